@@ -1,0 +1,70 @@
+#include "app/mainwindow.h"
+
+#include "orv/application.h"
+#include "orv/application_log.h"
+#include "orv/language.h"
+#include "orv/message_handler.h"
+#include "orv/proxy_style.h"
+
+#include <QLibraryInfo>
+#include <QTranslator>
+
+namespace {
+
+// The translators live until the process ends. A plain array (never
+// destroyed) keeps them reachable to the end.
+QTranslator* installed_translators[3] = {};
+int installed_translator_count = 0;
+
+void install_translator(const QString& file_name, const QString& directory = QString())
+{
+    // Installed whether or not the file loaded: an empty translator translates nothing.
+    auto* translator = new QTranslator;
+    translator->load(file_name, directory);
+    QCoreApplication::installTranslator(translator);
+    installed_translators[installed_translator_count++ % 3] = translator;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    qSetMessagePattern(QStringLiteral("%{time hh:mm:ss.zzz} %{if-category}%{category}: %{endif}%{message}"));
+    orv::install_qt_message_handler(true, false);
+
+    QCoreApplication::setOrganizationName(QStringLiteral("Orvane"));
+    QCoreApplication::setOrganizationDomain(QStringLiteral("orvane.com"));
+    QCoreApplication::setApplicationName(QStringLiteral("Datewell"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("2.1.2"));
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
+
+    orv::application<MainWindow> app(argc, argv);
+
+    auto* style = new orv::proxy_style;
+    style->tooltip_delay = 2000;
+    QApplication::setStyle(style);
+
+    const QString suffix = orv::get_language_suffix(QStringLiteral("lang"));
+    install_translator(QStringLiteral("qt_") + suffix, QLibraryInfo::location(QLibraryInfo::TranslationsPath));
+    install_translator(QStringLiteral(":/translations/") + suffix);
+    install_translator(QStringLiteral(":/translations/toolkit_") + suffix);
+
+    orv::application_log::init(&app);
+
+    auto create_main_window = [&app]() {
+        auto* window = new MainWindow(nullptr);
+        app.main_window = window;
+        return window;
+    };
+    MainWindow* window = create_main_window();
+    QGuiApplication::setQuitOnLastWindowClosed(true);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+
+    const int result = QApplication::exec();
+
+    // Give std::cout and std::cerr their own buffers back while the
+    // application object still exists.
+    delete orv::application_log::instance();
+    return result;
+}

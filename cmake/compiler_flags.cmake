@@ -1,0 +1,11 @@
+# Warning and sanitizer flags shared by every target of the project.
+add_library(datewell_build_flags INTERFACE)
+target_compile_options(datewell_build_flags INTERFACE -Wall -Wextra -Wpedantic)
+if(DATEWELL_WERROR)
+    target_compile_options(datewell_build_flags INTERFACE -Werror)
+endif()
+if(DATEWELL_SANITIZE)
+    set(_san -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    target_compile_options(datewell_build_flags INTERFACE ${_san})
+    target_link_options(datewell_build_flags INTERFACE ${_san})
+endif()

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+namespace test_support {
+
+struct child_result
+{
+    int exit_code = -1;
+    bool normal_exit = false;
+    QByteArray standard_output;
+    QByteArray standard_error;
+
+    bool crashed_or_failed() const { return !normal_exit || exit_code != 0; }
+    QString stdout_text() const { return QString::fromUtf8(standard_output); }
+    QString stderr_text() const { return QString::fromUtf8(standard_error); }
+    // Lines of the stream, without sanitizer reports and empty lines.
+    QStringList stdout_lines() const;
+    QStringList stderr_lines() const;
+};
+
+// Path of a program built into the tests' folder.
+QString helper_path(const QString& name);
+
+// Runs a program to its end (at most timeout_ms) and collects both streams.
+child_result run_program(const QString& program, const QStringList& arguments,
+                         const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
+                         int timeout_ms = 60000);
+
+child_result run_helper(const QString& name, const QStringList& arguments);
+
+} // namespace test_support
