@@ -1,0 +1,57 @@
+#include "app/drop_files_widget.h"
+
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QUrl>
+
+namespace {
+
+// Local paths of the dropped URLs; a folder stands for the files directly
+// inside it. Web links are skipped.
+QStringList candidate_paths(const QMimeData& mime)
+{
+    QStringList candidates;
+    if (!mime.hasUrls())
+        return candidates;
+    for (const QUrl& url : mime.urls()) {
+        if (!url.isLocalFile())
+            continue;
+        const QString path = url.toLocalFile();
+        if (QFileInfo(path).isDir()) {
+            const QFileInfoList entries = QDir(path).entryInfoList(
+                QDir::Files | QDir::Readable | QDir::NoDotAndDotDot, QDir::NoSort);
+            for (const QFileInfo& entry : entries)
+                candidates.append(entry.absoluteFilePath());
+        } else {
+            candidates.append(path);
+        }
+    }
+    return candidates;
+}
+
+} // namespace
+
+drop_files_widget::drop_files_widget(QWidget* parent)
+    : QWidget(parent)
+{
+}
+
+void drop_files_widget::dragEnterEvent(QDragEnterEvent* e)
+{
+    if (e->mimeData()->hasFormat(QStringLiteral("text/uri-list")))
+        e->acceptProposedAction();
+}
+
+void drop_files_widget::dropEvent(QDropEvent* e)
+{
+    QStringList files;
+    for (const QString& path : candidate_paths(*e->mimeData())) {
+        if (QFileInfo(path).isFile())
+            files.append(path);
+    }
+    emit files_dropped(files);
+    e->acceptProposedAction();
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+
+class QDragEnterEvent;
+class QDropEvent;
+
+// The area of the main window onto which files and folders are dragged.
+// A drop becomes a list of local file paths: dropped files as they are, and
+// the readable, non-hidden files directly inside each dropped folder.
+class drop_files_widget : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit drop_files_widget(QWidget* parent = nullptr);
+    ~drop_files_widget() override = default;
+
+signals:
+    // Once per drop, in the order of the dropped URLs; may be empty.
+    void files_dropped(QStringList filenames);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
+};
