@@ -12,9 +12,9 @@ namespace {
 
 const char* const disabled_sheet = "QPushButton::disabled{color:rgba(129,136,133,50%);}";
 const char* const disabled_color_template = "QPushButton::disabled{color:rgba(%1,%2,%3,50%);}";
-const char* const checked_template = "QPushButton::checked{border-style:none;border-width:3px;"
+const char* const default_checked_template = "QPushButton::checked{border-style:none;border-width:3px;"
                                      "border-image:url(:/gui/button/%1_pressed.png) 3 stretch;}";
-const char* const pressed_template = "QPushButton::pressed{border-style:none;border-width:3px;"
+const char* const default_pressed_template = "QPushButton::pressed{border-style:none;border-width:3px;"
                                      "border-image:url(:/gui/button/%1_pressed.png) 3 stretch;}";
 const char* const padding_template = "padding-left: %1px; padding-right: %1px;";
 
@@ -42,6 +42,8 @@ button_dark::button_dark(QWidget* parent)
 button_dark::button_dark(QString const& text, QWidget* parent)
     : QPushButton(text, parent)
     , sheet_template(build_sheet_template(enable_padding))
+    , checked_template(QLatin1String(default_checked_template))
+    , pressed_template(QLatin1String(default_pressed_template))
 {
     update_stylesheet();
     setFocusPolicy(Qt::NoFocus);
@@ -93,10 +95,13 @@ void button_dark::update_stylesheet()
 {
     QString sheet = sheet_template;
     if (use_checked_sheet)
-        sheet += QLatin1String(checked_template);
+        sheet += checked_template;
     if (use_pressed_sheet)
-        sheet += QLatin1String(pressed_template);
-    sheet = sheet.arg(type, text_align);
+        sheet += pressed_template;
+    // QString::arg warns about a text without placeholders.
+    const bool templated = sheet.contains(QLatin1String("%1"));
+    if (templated)
+        sheet = sheet.arg(type, text_align);
 
     QString extra;
     if (extra_padding != 0)
@@ -111,7 +116,7 @@ void button_dark::update_stylesheet()
     } else {
         sheet += QLatin1String(disabled_sheet);
     }
-    setStyleSheet(sheet.arg(extra));
+    setStyleSheet(templated ? sheet.arg(extra) : sheet);
 }
 
 void button_dark::set_icon_colors(img_highlighter& set, QString const& path, pixel_argb const& hover_color,

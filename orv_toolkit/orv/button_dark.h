@@ -122,11 +122,17 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
+    // The sheet's parts; subclasses with a look of their own replace them
+    // and rebuild. Templates without placeholders take no type, alignment
+    // or extra rules.
+    QString sheet_template; // %1 type, %2 text alignment, %3 extra rules
+    QString checked_template; // %1 type
+    QString pressed_template; // %1 type
+
 private:
     void set_icon_colors(img_highlighter& set, QString const& path, pixel_argb const& hover_color,
                          pixel_argb const& normal_color);
 
-    QString sheet_template;
     Qt::KeyboardModifiers press_modifiers;
 };
 
