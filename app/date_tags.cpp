@@ -1,0 +1,69 @@
+#include "app/date_tags.h"
+
+#include "app/exif_date_text.h"
+#include "app/timezone_text.h"
+
+namespace {
+
+const QString exif_original = QStringLiteral("ExifIFD:DateTimeOriginal");
+const QString ifd0_original = QStringLiteral("IFD0:DateTimeOriginal");
+const QString iptc_date = QStringLiteral("IPTC:DateCreated");
+const QString iptc_time = QStringLiteral("IPTC:TimeCreated");
+
+} // namespace
+
+QStringList date_tags_of_file(const QMap<QString, QString>& values)
+{
+    QStringList tags{exif_original,
+                     QStringLiteral("ExifIFD:CreateDate"),
+                     QStringLiteral("IFD0:ModifyDate"),
+                     QStringLiteral("XMP-photoshop:DateCreated"),
+                     iptc_date,
+                     iptc_time,
+                     QStringLiteral("System:FileModifyDate"),
+                     QStringLiteral("System:FileInodeChangeDate"),
+                     QStringLiteral("System:FileCreateDate")};
+    if (values.contains(QStringLiteral("DateTimeOriginalInIFD0"))) {
+        tags.removeOne(exif_original);
+        tags.append(ifd0_original);
+    }
+    return tags;
+}
+
+bool is_exif_or_xmp_date_tag(const QString& tag)
+{
+    return !tag.startsWith(QLatin1String("IPTC:")) && !tag.startsWith(QLatin1String("System:"));
+}
+
+exif_tag_map fix_tag_map(const exif_tag_map& tags, const QMap<QString, QString>& values,
+                         const QDateTime& new_time, bool alter_timezone, double timezone)
+{
+    const QString stored_zone = values.value(QStringLiteral("iptc_timezone"));
+    const QString new_text = new_time.toString(QLatin1String(exif_datetime_format));
+    const QString zoned_text = new_text + shifted_timezone(stored_zone, timezone);
+    // Zone-capable tags get the zone unless the user entered none and the file has none.
+    const QString zone_capable_text = alter_timezone || !stored_zone.isEmpty() ? zoned_text : new_text;
+
+    exif_tag_map map;
+    for (const QString& tag : date_tags_of_file(values)) {
+        const bool present = tags.contains(tag);
+        if (is_exif_or_xmp_date_tag(tag)) {
+            if (present)
+                map.insert(tag, new_text);
+        } else if (present) {
+            map.insert(tag, zone_capable_text);
+        } else if (alter_timezone && (tag == iptc_date || tag == iptc_time)) {
+            map.insert(tag, zoned_text);
+        }
+    }
+    return map;
+}
+
+exif_tag_map without_unsettable_file_dates(exif_tag_map tags)
+{
+    tags.remove(QStringLiteral("System:FileInodeChangeDate"));
+#if !defined(Q_OS_WIN) && !defined(Q_OS_MACOS)
+    tags.remove(QStringLiteral("System:FileCreateDate"));
+#endif
+    return tags;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "exiftool/exif_tag_map.h"
+
+#include <QDateTime>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+// The date tags that the fix writes and the undo restores.
+
+// The nine date tags of a file in the order they are handled. A file whose
+// recording time came from IFD0 has "IFD0:DateTimeOriginal" (at the end)
+// instead of "ExifIFD:DateTimeOriginal".
+QStringList date_tags_of_file(const QMap<QString, QString>& values);
+
+// EXIF and XMP date tags hold no zone; IPTC and file-system ones may.
+bool is_exif_or_xmp_date_tag(const QString& tag);
+
+// What the fix writes into one file: only the date tags it already has,
+// plus the IPTC date and time when a zone was entered.
+exif_tag_map fix_tag_map(const exif_tag_map& tags, const QMap<QString, QString>& values,
+                         const QDateTime& new_time, bool alter_timezone, double timezone);
+
+// `tags` without the file-system dates that ExifTool cannot set on this
+// platform: the inode change date never, the creation date outside Windows
+// and macOS. Sending them only earns warnings.
+exif_tag_map without_unsettable_file_dates(exif_tag_map tags);

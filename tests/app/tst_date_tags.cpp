@@ -1,0 +1,190 @@
+// What the fix writes into a file and what the undo records, decided from a
+// file's cached tags and derived values alone (no ExifTool involved).
+#include "app/date_tags.h"
+#include "app/undo.h"
+
+#include <QtTest>
+
+using value_map = QMap<QString, QString>;
+
+namespace {
+
+const QDateTime new_time(QDate(2019, 7, 5), QTime(15, 3, 59), Qt::LocalTime);
+
+// The three file-system dates ExifTool reports for every file.
+exif_tag_map with_file_dates(exif_tag_map tags)
+{
+    tags.insert("System:FileModifyDate", "2024:01:02 03:04:05+00:00");
+    tags.insert("System:FileAccessDate", "2024:01:02 03:04:05+00:00");
+    tags.insert("System:FileInodeChangeDate", "2024:01:02 03:04:05+00:00");
+    return tags;
+}
+
+value_map recording_values(const QString& zone, bool from_ifd0 = false)
+{
+    value_map values{{"rec_year", "2019"}, {"rec_month", "07"}, {"rec_day", "05"},
+                     {"rec_hour", "14"},   {"rec_minute", "03"}, {"rec_second", "59"},
+                     {"iptc_timezone", zone}};
+    if (from_ifd0)
+        values.insert("DateTimeOriginalInIFD0", "true");
+    return values;
+}
+
+// "+02:00" for 7200 seconds east of UTC.
+QString format_zone_for_test(int seconds)
+{
+    const QChar sign = seconds < 0 ? '-' : '+';
+    seconds = std::abs(seconds);
+    return QString("%1%2:%3").arg(sign).arg(seconds / 3600, 2, 10, QChar('0')).arg(seconds % 3600 / 60, 2, 10, QChar('0'));
+}
+
+} // namespace
+
+class tst_date_tags : public QObject
+{
+    Q_OBJECT
+private slots:
+    void fix_writes_only_what_the_file_has_data();
+    void fix_writes_only_what_the_file_has();
+    void file_dates_this_platform_cannot_set_are_left_out();
+    void undo_records_every_date_tag_data();
+    void undo_records_every_date_tag();
+    void undo_map_deletes_added_tags();
+};
+
+void tst_date_tags::fix_writes_only_what_the_file_has_data()
+{
+    QTest::addColumn<exif_tag_map>("tags");
+    QTest::addColumn<value_map>("values");
+    QTest::addColumn<bool>("alter_timezone");
+    QTest::addColumn<double>("timezone");
+    QTest::addColumn<exif_tag_map>("expected");
+
+    const exif_tag_map zoned_file = with_file_dates({{"ExifIFD:DateTimeOriginal", "2019:07:05 14:03:59"},
+                                                     {"IPTC:TimeCreated", "14:03:59+02:00"}});
+    QTest::newRow("stored zone kept, no zone entered")
+        << zoned_file << recording_values("+02:00") << false << 0.0
+        << exif_tag_map{{"ExifIFD:DateTimeOriginal", "2019:07:05 15:03:59"},
+                        {"IPTC:TimeCreated", "2019:07:05 15:03:59+02:00"},
+                        {"System:FileModifyDate", "2019:07:05 15:03:59+02:00"},
+                        {"System:FileInodeChangeDate", "2019:07:05 15:03:59+02:00"}};
+    QTest::newRow("zone entered shifts it and adds the IPTC date")
+        << zoned_file << recording_values("+02:00") << true << 1.5
+        << exif_tag_map{{"ExifIFD:DateTimeOriginal", "2019:07:05 15:03:59"},
+                        {"IPTC:DateCreated", "2019:07:05 15:03:59+03:30"},
+                        {"IPTC:TimeCreated", "2019:07:05 15:03:59+03:30"},
+                        {"System:FileModifyDate", "2019:07:05 15:03:59+03:30"},
+                        {"System:FileInodeChangeDate", "2019:07:05 15:03:59+03:30"}};
+    QTest::newRow("no IPTC, no zone: file dates without a zone")
+        << with_file_dates({{"ExifIFD:CreateDate", "2019:07:05 14:03:59"},
+                            {"IFD0:ModifyDate", "2019:07:05 14:03:59"},
+                            {"XMP-photoshop:DateCreated", "2019:07:05 14:03:59+02:00"}})
+        << recording_values("") << false << 0.0
+        << exif_tag_map{{"ExifIFD:CreateDate", "2019:07:05 15:03:59"},
+                        {"IFD0:ModifyDate", "2019:07:05 15:03:59"},
+                        {"XMP-photoshop:DateCreated", "2019:07:05 15:03:59"},
+                        {"System:FileModifyDate", "2019:07:05 15:03:59"},
+                        {"System:FileInodeChangeDate", "2019:07:05 15:03:59"}};
+    QTest::newRow("no stored zone, negative zone entered")
+        << exif_tag_map{{"System:FileModifyDate", "x"}} << recording_values("") << true << -3.5
+        << exif_tag_map{{"IPTC:DateCreated", "2019:07:05 15:03:59-03:30"},
+                        {"IPTC:TimeCreated", "2019:07:05 15:03:59-03:30"},
+                        {"System:FileModifyDate", "2019:07:05 15:03:59-03:30"}};
+    QTest::newRow("recording time from IFD0")
+        << exif_tag_map{{"IFD0:DateTimeOriginal", "2019:07:05 14:03:59"}} << recording_values("", true) << false
+        << 0.0 << exif_tag_map{{"IFD0:DateTimeOriginal", "2019:07:05 15:03:59"}};
+    QTest::newRow("ExifIFD original ignored when the time came from IFD0")
+        << exif_tag_map{{"ExifIFD:DateTimeOriginal", ""}, {"IFD0:DateTimeOriginal", "2019:07:05 14:03:59"}}
+        << recording_values("", true) << false << 0.0
+        << exif_tag_map{{"IFD0:DateTimeOriginal", "2019:07:05 15:03:59"}};
+    QTest::newRow("other date tags are never written")
+        << exif_tag_map{{"QuickTime:CreateDate", "2019:07:05 14:03:59"},
+                        {"System:FileAccessDate", "2019:07:05 14:03:59"},
+                        {"Composite:DateTimeCreated", "2019:07:05 14:03:59"}}
+        << recording_values("") << false << 0.0 << exif_tag_map{};
+}
+
+void tst_date_tags::fix_writes_only_what_the_file_has()
+{
+    QFETCH(exif_tag_map, tags);
+    QFETCH(value_map, values);
+    QFETCH(bool, alter_timezone);
+    QFETCH(double, timezone);
+    QFETCH(exif_tag_map, expected);
+    QCOMPARE(fix_tag_map(tags, values, new_time, alter_timezone, timezone), expected);
+}
+
+void tst_date_tags::file_dates_this_platform_cannot_set_are_left_out()
+{
+    const exif_tag_map all{{"ExifIFD:DateTimeOriginal", "a"},
+                           {"System:FileModifyDate", "b"},
+                           {"System:FileInodeChangeDate", "c"},
+                           {"System:FileCreateDate", "d"}};
+    exif_tag_map expected{{"ExifIFD:DateTimeOriginal", "a"}, {"System:FileModifyDate", "b"}};
+#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
+    expected.insert("System:FileCreateDate", "d");
+#endif
+    QCOMPARE(without_unsettable_file_dates(all), expected);
+}
+
+void tst_date_tags::undo_records_every_date_tag_data()
+{
+    QTest::addColumn<exif_tag_map>("tags");
+    QTest::addColumn<value_map>("values");
+    QTest::addColumn<QString>("tag");
+    QTest::addColumn<bool>("existed");
+    QTest::addColumn<QString>("old_value");
+
+    const exif_tag_map exif_only{{"ExifIFD:DateTimeOriginal", "2019:07:05 14:03:59"}};
+    QTest::newRow("present tag keeps its value")
+        << exif_only << recording_values("") << "ExifIFD:DateTimeOriginal" << true << "2019:07:05 14:03:59";
+    QTest::newRow("absent tag is empty") << exif_only << recording_values("") << "IPTC:DateCreated" << false << "";
+    QTest::newRow("IPTC time with positive zone")
+        << exif_tag_map{{"IPTC:TimeCreated", "14:03:59+05:30"}} << recording_values("+05:30") << "IPTC:TimeCreated"
+        << true << "2019:07:05 14:03:59+05:30";
+    QTest::newRow("IPTC time with negative zone")
+        << exif_tag_map{{"IPTC:TimeCreated", "14:03:59-03:00"}} << recording_values("-03:00") << "IPTC:TimeCreated"
+        << true << "2019:07:05 14:03:59-03:00";
+    const QDateTime local(QDate(2019, 7, 5), QTime(14, 3, 59), Qt::LocalTime);
+    QTest::newRow("IPTC time without zone takes the local one")
+        << exif_tag_map{{"IPTC:TimeCreated", "14:03:59"}} << recording_values("") << "IPTC:TimeCreated" << true
+        << "2019:07:05 14:03:59" + format_zone_for_test(local.offsetFromUtc());
+    QTest::newRow("unreadable IPTC time gives midnight")
+        << exif_tag_map{{"IPTC:TimeCreated", "noon+01:00"}} << recording_values("+01:00") << "IPTC:TimeCreated"
+        << true << "2019:07:05 00:00:00+01:00";
+}
+
+void tst_date_tags::undo_records_every_date_tag()
+{
+    QFETCH(exif_tag_map, tags);
+    QFETCH(value_map, values);
+    QFETCH(QString, tag);
+    QFETCH(bool, existed);
+    QFETCH(QString, old_value);
+
+    const QList<undo_entry> entries = build_undo_info(values, tags);
+    QStringList tag_order;
+    for (const undo_entry& entry : entries)
+        tag_order << entry.tag;
+    QCOMPARE(tag_order, date_tags_of_file(values));
+    QCOMPARE(entries.size(), 9);
+
+    const auto found = std::find_if(entries.begin(), entries.end(),
+                                    [&](const undo_entry& entry) { return entry.tag == tag; });
+    QVERIFY(found != entries.end());
+    QCOMPARE(found->existed, existed);
+    QCOMPARE(found->old_value, old_value);
+}
+
+void tst_date_tags::undo_map_deletes_added_tags()
+{
+    const exif_tag_map tags{{"ExifIFD:DateTimeOriginal", "2019:07:05 14:03:59"}};
+    const exif_tag_map map = undo_tag_map(build_undo_info(recording_values(""), tags));
+    QCOMPARE(map.size(), 9);
+    QCOMPARE(map.value("ExifIFD:DateTimeOriginal"), QString("2019:07:05 14:03:59"));
+    QVERIFY(map.contains("IPTC:DateCreated"));
+    QCOMPARE(map.value("IPTC:DateCreated"), QString()); // an empty assignment deletes the tag
+}
+
+QTEST_GUILESS_MAIN(tst_date_tags)
+#include "tst_date_tags.moc"
