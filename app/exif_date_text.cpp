@@ -1,0 +1,41 @@
+#include "app/exif_date_text.h"
+
+#include <QStringList>
+
+namespace {
+
+QString without_zone(QString time)
+{
+    for (const QChar sign : {QLatin1Char('+'), QLatin1Char('-')}) {
+        const int at = time.indexOf(sign);
+        if (at >= 0)
+            time.truncate(at);
+    }
+    return time;
+}
+
+} // namespace
+
+std::optional<recording_time_fields> split_exif_datetime(const QString& text)
+{
+    const QStringList parts = text.split(QLatin1Char(' '));
+    const QStringList date = parts.at(0).split(QLatin1Char(':'));
+    if (date.size() < 3)
+        return std::nullopt;
+
+    recording_time_fields fields;
+    fields.year = date.at(0);
+    fields.month = date.at(1);
+    fields.day = date.at(2);
+    if (parts.size() < 2)
+        return fields;
+
+    const QStringList time = without_zone(parts.at(1)).split(QLatin1Char(':'));
+    if (time.size() < 3)
+        return std::nullopt;
+    fields.has_time = true;
+    fields.hour = time.at(0);
+    fields.minute = time.at(1);
+    fields.second = time.at(2);
+    return fields;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+// Time-zone texts as ExifTool stores them after a time: a sign, two-digit
+// hours, ":" and two-digit minutes ("+05:30").
+
+// The zone text for a number of hours. Works in single precision and cuts the
+// minutes toward zero: 5.5 gives "+05:30", 5.45 gives "+05:26".
+QString format_timezone(float hours);
+
+// The hours of a zone text: characters 1-2 are the hours, 4-5 the minutes (a
+// pair that is no number counts 0), negative when the text starts with "-".
+// The empty text gives 0.
+float timezone_hours(const QString& zone);
+
+// The stored zone moved by change_hours, as the new-time column and the fix
+// show and write it. An empty stored zone counts as +00:00.
+QString shifted_timezone(const QString& stored_zone, double change_hours);
