@@ -1,0 +1,21 @@
+#pragma once
+
+#include "exiftool/exif_tag_map.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace orv::exif_answer {
+
+// ExifTool's answer bytes as text: UTF-8 up to the first NUL byte.
+QString text(const QByteArray& data);
+
+// The tag lines "-NAME=VALUE" of an answer. Lines without "=" are skipped;
+// names and values are trimmed; a later line replaces an earlier one of the
+// same name; text after a second "=" is not part of the value.
+exif_tag_map parse_tags(const QString& text);
+
+// Whether the answer to a write says that the file was not updated.
+bool reports_failed_write(const QString& text);
+
+} // namespace orv::exif_answer

@@ -1,0 +1,148 @@
+#include "exiftool/exif_response.h"
+
+#include <QEventLoop>
+#include <QMetaObject>
+#include <QSet>
+#include <QTimer>
+
+namespace orv {
+
+namespace {
+
+// Every response that exists. The worker thread checks membership and uses a
+// response under the same lock that the response's destructor takes, so the
+// two never interleave. Allocated once and kept until the process ends:
+// responses may be deleted during exit-time destruction.
+struct live_responses
+{
+    QMutex mutex;
+    QSet<const exif_response*> set;
+};
+
+live_responses& registry()
+{
+    static auto* instance = new live_responses;
+    return *instance;
+}
+
+} // namespace
+
+exif_response::exif_response()
+{
+    qRegisterMetaType<orv::exif_response*>();
+    qRegisterMetaType<orv::exif_error>();
+    QMutexLocker lock(&registry().mutex);
+    registry().set.insert(this);
+}
+
+exif_response::~exif_response()
+{
+    QMutexLocker lock(&registry().mutex);
+    registry().set.remove(this);
+}
+
+bool exif_response::use_if_alive(exif_response* response, int id, const std::function<void(exif_response&)>& use)
+{
+    QMutexLocker lock(&registry().mutex);
+    if (!response || !registry().set.contains(response) || response->id != id)
+        return false;
+    use(*response);
+    return true;
+}
+
+void exif_response::stop_timer()
+{
+    if (QTimer* t = timer.load())
+        QMetaObject::invokeMethod(t, "stop", Qt::AutoConnection);
+}
+
+void exif_response::mark_ready()
+{
+    stop_timer();
+    {
+        QMutexLocker lock(&state_mutex);
+        if (failed.load())
+            return;
+        answered.store(true);
+    }
+    emit ready(this);
+    emit finished();
+}
+
+void exif_response::mark_error(exif_error e)
+{
+    stop_timer();
+    {
+        QMutexLocker lock(&state_mutex);
+        if (failed.load())
+            return;
+        error_code.store(e);
+        answered.store(false);
+        failed.store(true);
+    }
+    emit error(e);
+    emit finished();
+}
+
+void exif_response::timeout()
+{
+    if (answered.load() && !failed.load())
+        return;
+    mark_error(task_timed_out);
+}
+
+bool exif_response::is_ready() const
+{
+    return answered.load() && !failed.load();
+}
+
+exif_error exif_response::get_error() const
+{
+    return error_code.load();
+}
+
+QByteArray exif_response::get_data() const
+{
+    return data;
+}
+
+void exif_response::await_async(int ms)
+{
+    if (timer.load())
+        return;
+    auto* t = new QTimer(this);
+    connect(t, &QTimer::timeout, this, &exif_response::timeout);
+    t->setTimerType(Qt::PreciseTimer);
+    t->setSingleShot(true);
+    t->start(ms);
+    timer.store(t);
+}
+
+bool exif_response::await(int ms)
+{
+    await_async(ms);
+
+    // Connected before the state is checked, so an answer that arrives from
+    // now on always wakes the loop; the queued call also wakes a sleeping
+    // event dispatcher when the worker thread marks the response.
+    QEventLoop loop;
+    connect(this, &exif_response::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    const auto flags = QEventLoop::ExcludeUserInputEvents;
+    loop.processEvents(flags, 0);
+    for (;;) {
+        if (answered.load() && !failed.load())
+            return true;
+        if (failed.load()) {
+            mark_error(task_aborted);
+            return false;
+        }
+        loop.exec(flags);
+    }
+}
+
+void exif_response::abort(exif_error e)
+{
+    mark_error(e == task_no_error ? task_aborted : e);
+}
+
+} // namespace orv

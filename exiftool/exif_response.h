@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QByteArray>
+#include <QMutex>
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+#include <functional>
+
+class QTimer;
+
+namespace orv {
+
+enum exif_error : int
+{
+    task_no_error = 0,
+    task_timed_out = 1, // the response's timer fired before the answer
+    task_aborted = 2,   // a wait ended without an answer, or abort() without a code
+};
+
+// One request to the ExifTool bridge. The calling thread creates it, the
+// worker thread stores the answer and marks it answered, and the calling
+// thread waits on it, reads the answer and deletes it.
+//
+// `answered`, `failed` and `error_code` may be read from any thread; `data` is
+// complete once `answered` is seen. The worker reaches a response only through
+// use_if_alive(), so it never touches one that its caller is deleting.
+class exif_response : public QObject
+{
+    Q_OBJECT
+
+public:
+    exif_response();
+    ~exif_response() override;
+
+    int id = 0;
+    std::atomic<bool> answered{false};
+    std::atomic<bool> failed{false};
+    std::atomic<exif_error> error_code{task_no_error};
+    QString file;
+    QByteArray data;
+    qint64 start_time = 0;
+    std::atomic<QTimer*> timer{nullptr};
+
+    void mark_ready();
+    void mark_error(orv::exif_error e);
+
+    bool is_ready() const;
+    exif_error get_error() const;
+    QByteArray get_data() const;
+
+    // Arms the time-out (once) and waits, handling every event of the calling
+    // thread except user input and sleeping while there is none. True when
+    // the answer arrived, false when the request failed.
+    bool await(int ms);
+    // Arms the single-shot time-out; a second call changes nothing.
+    void await_async(int ms);
+    // Ends the request with failure; task_no_error counts as task_aborted.
+    void abort(orv::exif_error e = task_aborted);
+
+    // Runs `use` with `response` while it cannot be deleted, provided it still
+    // exists and still carries `id` (a new response at a reused address does
+    // not). Returns whether `use` ran. `use` must not delete the response.
+    static bool use_if_alive(exif_response* response, int id, const std::function<void(exif_response&)>& use);
+
+public slots:
+    void timeout();
+
+signals:
+    void ready(orv::exif_response* request);
+    void error(orv::exif_error);
+    void finished();
+
+private:
+    void stop_timer();
+
+    QMutex state_mutex; // orders mark_ready and mark_error from two threads
+};
+
+} // namespace orv
+
+Q_DECLARE_METATYPE(orv::exif_response*)
+Q_DECLARE_METATYPE(orv::exif_error)

@@ -1,0 +1,260 @@
+#include "exiftool/exiftool.h"
+
+#include "exiftool/exif_answer.h"
+#include "exiftool/exif_response.h"
+#include "exiftool/exiftool_arguments.h"
+#include "exiftool/exiftool_log.h"
+#include "exiftool/exiftool_worker.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDebug>
+#include <QMutex>
+#include <QThread>
+
+#include <atomic>
+#include <optional>
+
+namespace orv {
+
+namespace {
+
+constexpr const char* sig_init = "void orv::exiftool_worker_init()";
+constexpr const char* sig_start_task =
+    "static exif_response *orv::exiftool::start_task(const QString &, const QString &, const QByteArray &)";
+constexpr const char* sig_write_tags = "static bool orv::exiftool::write_tags(const QString &, const exif_tag_map &)";
+constexpr const char* sig_shutdown = "static void orv::exiftool::shutdown(bool)";
+
+constexpr int request_timeout_ms = 60000;
+constexpr unsigned long thread_join_wait_ms = 10000;
+
+// Guarded by exiftool_worker_mutex(): the worker and its thread exist from
+// the first request until shutdown.
+exiftool_worker* exiftool_worker_instance = nullptr;
+QThread* exiftool_worker_thread = nullptr;
+std::atomic<int> exiftool_request_counter{0};
+
+QMutex& exiftool_worker_mutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+void shutdown_exiftool_on_quit()
+{
+    exiftool::shutdown(true);
+}
+
+// For programs that end without aboutToQuit (no event loop ran): the worker
+// thread is still joined and both objects deleted.
+void shutdown_exiftool_at_exit()
+{
+    exiftool::shutdown(false);
+}
+
+exif_response* new_response(const QString& file)
+{
+    auto* response = new exif_response;
+    response->id = exiftool_request_counter.fetch_add(1);
+    response->file = file;
+    response->start_time = QDateTime::currentMSecsSinceEpoch();
+    return response;
+}
+
+// A request whose command cannot be sent ends as failed at once, without a
+// byte reaching ExifTool.
+exif_response* submit(const QString& file, const QString& operation, const std::optional<QByteArray>& command)
+{
+    if (command)
+        return exiftool::start_task(file, operation, *command);
+    exif_response* response = new_response(file);
+    response->mark_error(task_aborted);
+    return response;
+}
+
+// Waits for the answer; the response is deleted later in every case.
+std::optional<QString> wait_for_answer(exif_response* response)
+{
+    std::optional<QString> answer;
+    if (response->await(request_timeout_ms))
+        answer = exif_answer::text(response->data);
+    response->deleteLater();
+    return answer;
+}
+
+exif_tag_map read(const QString& file, const QString& operation, QStringList arguments)
+{
+    exiftool_worker_init();
+    arguments << exiftool_arguments::file_argument(file);
+    const std::optional<QString> answer = wait_for_answer(submit(file, operation, exiftool_arguments::encode(arguments)));
+    return answer ? exif_answer::parse_tags(*answer) : exif_tag_map();
+}
+
+} // namespace
+
+void exiftool_worker_init()
+{
+    QMutexLocker lock(&exiftool_worker_mutex());
+    if (exiftool_worker_instance)
+        return;
+
+    exiftool_worker_thread = new QThread;
+    exiftool_worker_thread->setObjectName(QStringLiteral("Exiftol IO Worker"));
+    exiftool_worker_thread->start(QThread::InheritPriority);
+
+    exiftool_worker_instance = new exiftool_worker;
+    exiftool_worker_instance->moveToThread(exiftool_worker_thread);
+
+    bool started = false;
+    if (!QMetaObject::invokeMethod(exiftool_worker_instance, "start", Qt::BlockingQueuedConnection,
+                                   Q_RETURN_ARG(bool, started)))
+        qCWarning(exiftool_log(), "Failed to call start method on exiftool worker");
+    qCInfo(exiftool_log(), "%s: Worker started: %s (thread=%p).", sig_init, started ? "Ok" : "Failed",
+           static_cast<void*>(exiftool_worker_thread));
+
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        QObject::connect(app, &QCoreApplication::aboutToQuit, exiftool_worker_thread, &shutdown_exiftool_on_quit,
+                         Qt::DirectConnection);
+        qAddPostRoutine(&shutdown_exiftool_at_exit);
+    }
+}
+
+exiftool::~exiftool() = default;
+
+void exiftool::start()
+{
+    exiftool_worker_init();
+}
+
+exif_response* exiftool::start_task(const QString& file, const QString& operation, const QByteArray& data)
+{
+    exif_response* response = new_response(file);
+    bool queued = false;
+    {
+        // Held so the worker cannot be destroyed by a shutdown on another
+        // thread while the task is handed over.
+        QMutexLocker lock(&exiftool_worker_mutex());
+        queued = exiftool_worker_instance
+                 && QMetaObject::invokeMethod(exiftool_worker_instance, "add_task", Qt::BlockingQueuedConnection,
+                                              Q_ARG(orv::exif_response*, response), Q_ARG(QString, operation),
+                                              Q_ARG(QByteArray, data));
+    }
+    if (!queued) {
+        qCWarning(exiftool_log(), "%s: Failed to invoke add_task method in exiftool worker.", sig_start_task);
+        response->mark_error(task_aborted);
+    }
+    return response;
+}
+
+exif_tag_map exiftool::read_tags(const QString& file, bool group1, bool verbose)
+{
+    QStringList arguments;
+    if (group1)
+        arguments << QStringLiteral("-G1");
+    const exif_tag_map tags = read(file, QStringLiteral("read"), arguments);
+    if (verbose && exiftool_log().isDebugEnabled()) {
+        QString line;
+        QDebug(&line) << file << tags;
+        qCDebug(exiftool_log(), "%s", qUtf8Printable(line));
+    }
+    return tags;
+}
+
+exif_tag_map exiftool::read_specific_tags(const QString& file, const QStringList& names)
+{
+    QStringList arguments;
+    for (const QString& name : names)
+        arguments << QLatin1Char('-') + name;
+    return read(file, QStringLiteral("read specific tags"), arguments);
+}
+
+exif_response* exiftool::write_tags_async(const QString& file, const exif_tag_map& tags)
+{
+    exiftool_worker_init();
+    QStringList arguments{exiftool_arguments::file_argument(file), QStringLiteral("-overwrite_original_in_place"),
+                          QStringLiteral("-m")};
+    for (auto it = tags.cbegin(); it != tags.cend(); ++it)
+        arguments << QLatin1Char('-') + it.key() + QLatin1Char('=') + it.value();
+
+    std::optional<QByteArray> command = exiftool_arguments::encode(arguments);
+    if (command)
+        command->prepend('\n');
+    return submit(file, QStringLiteral("write"), command);
+}
+
+bool exiftool::write_tags(const QString& file, const exif_tag_map& tags)
+{
+    const std::optional<QString> answer = wait_for_answer(write_tags_async(file, tags));
+    if (!answer)
+        return false;
+    if (exif_answer::reports_failed_write(*answer)) {
+        qCWarning(exiftool_log(), "%s: Failed to execute command on '%s': '%s'.", sig_write_tags,
+                  qUtf8Printable(file), qUtf8Printable(*answer));
+        return false;
+    }
+    return true;
+}
+
+void exiftool::set_application_info(exif_tag_map& tags)
+{
+    const QString info =
+        QStringLiteral("%1 - %2").arg(QCoreApplication::organizationName(), QCoreApplication::applicationName());
+    tags.insert(QStringLiteral("Software"), info);
+    tags.insert(QStringLiteral("CreatorTool"), info);
+}
+
+bool exiftool::write_application_info_to_exif(const QString& file)
+{
+    exif_tag_map tags;
+    set_application_info(tags);
+    return write_tags(file, tags);
+}
+
+void exiftool::verbose(bool value)
+{
+    QMutexLocker lock(&exiftool_worker_mutex());
+    if (exiftool_worker_instance)
+        QMetaObject::invokeMethod(exiftool_worker_instance, "verbose", Qt::QueuedConnection, Q_ARG(bool, value));
+}
+
+void exiftool::do_ping(bool value)
+{
+    QMutexLocker lock(&exiftool_worker_mutex());
+    if (exiftool_worker_instance)
+        QMetaObject::invokeMethod(exiftool_worker_instance, "do_ping", Qt::QueuedConnection, Q_ARG(bool, value));
+}
+
+void exiftool::shutdown(bool deferred)
+{
+    QMutexLocker lock(&exiftool_worker_mutex());
+    if (!exiftool_worker_thread)
+        return;
+
+    bool stopped = false;
+    if (!QMetaObject::invokeMethod(exiftool_worker_instance, "shutdown", Qt::BlockingQueuedConnection,
+                                   Q_RETURN_ARG(bool, stopped)))
+        qCWarning(exiftool_log(), "Failed to call shutdown method on exiftool worker");
+    qCInfo(exiftool_log(), "%s: Worker shutdown: %s", sig_shutdown, stopped ? "Ok" : "Failed");
+
+    // The worker belongs to the worker thread: deleted there as the thread
+    // finishes (deferred), or here once the thread has ended.
+    if (deferred)
+        exiftool_worker_instance->deleteLater();
+    exiftool_worker_thread->quit();
+    if (!exiftool_worker_thread->wait(thread_join_wait_ms)) {
+        qCWarning(exiftool_log(), "%s: The worker thread did not end within %lu ms; still waiting.", sig_shutdown,
+                  thread_join_wait_ms);
+        exiftool_worker_thread->wait();
+    }
+    if (!deferred)
+        delete exiftool_worker_instance;
+    exiftool_worker_instance = nullptr;
+
+    if (deferred)
+        exiftool_worker_thread->deleteLater();
+    else
+        delete exiftool_worker_thread;
+    exiftool_worker_thread = nullptr;
+}
+
+} // namespace orv

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "exiftool/exif_tag_map.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+namespace orv {
+
+class exif_response;
+
+// Creates the worker thread, the worker and the ExifTool process on the first
+// call; later calls return at once. Every read and write calls it first.
+void exiftool_worker_init();
+
+// The face of the ExifTool bridge. Static operations only; any thread except
+// the worker thread may call them. The blocking ones wait at most 60 s, and
+// while they wait the calling thread keeps handling events other than user
+// input.
+class exiftool : public QObject
+{
+    Q_OBJECT
+
+public:
+    exiftool() = delete;
+    ~exiftool() override;
+
+    // All tags of `file`; an empty map when the request failed or timed out.
+    static exif_tag_map read_tags(const QString& file, bool group1 = true, bool verbose = false);
+    // Only the tags `names` of `file` (bare names, no group in the keys).
+    static exif_tag_map read_specific_tags(const QString& file, const QStringList& names);
+    // Writes `tags` into `file` in place; false when the request failed, timed
+    // out or ExifTool reports that the file was not updated. An empty value
+    // deletes the tag.
+    static bool write_tags(const QString& file, const exif_tag_map& tags);
+    // Queues the write and returns its response at once; the caller owns it.
+    static exif_response* write_tags_async(const QString& file, const exif_tag_map& tags);
+    // Hands one command (argument lines, each ending with "\n") to the worker
+    // and returns its response; the caller owns it.
+    static exif_response* start_task(const QString& file, const QString& operation, const QByteArray& data);
+
+    // Stores "<organization> - <application>" as "Software" and "CreatorTool".
+    static void set_application_info(exif_tag_map& tags);
+    static bool write_application_info_to_exif(const QString& file);
+
+    // A copy of `tags` without the names ExifTool does not write, the look
+    // and thumbnail/image-structure names and, unless kept, "FileName" and
+    // "Directory". Keys with a group in front are left alone.
+    static exif_tag_map remove_nonwriteable_tags(const exif_tag_map& tags, bool keep_file_location = false);
+
+    static void start();
+    static void verbose(bool value = true);
+    static void do_ping(bool value = true);
+    // Stops the ExifTool process, ends the worker thread (waiting up to 10 s)
+    // and deletes both, at once or, when `deferred`, through deleteLater.
+    static void shutdown(bool deferred = false);
+};
+
+} // namespace orv

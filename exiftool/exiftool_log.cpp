@@ -1,0 +1,7 @@
+#include "exiftool/exiftool_log.h"
+
+namespace orv {
+
+Q_LOGGING_CATEGORY(exiftool_log, "exiftool")
+
+} // namespace orv

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace orv {
+
+class exif_response;
+
+// One queued command of the ExifTool worker.
+struct exiftool_task
+{
+    QString operation;                 // the caller's name for it; used in log lines
+    exif_response* response = nullptr; // the caller's response; reached only through exif_response::use_if_alive
+    int response_id = 0;               // the response's id, which frames the command
+    QByteArray data;                   // argument lines, each ending with "\n", without the execute line
+    int attempts = 0;                  // writes of this command that ended without its answer
+};
+
+} // namespace orv

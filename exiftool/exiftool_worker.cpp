@@ -1,0 +1,405 @@
+#include "exiftool/exiftool_worker.h"
+
+#include "exiftool/exif_response.h"
+#include "exiftool/exiftool_log.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTimer>
+
+namespace orv {
+
+namespace {
+
+constexpr const char* sig_write = "exiftool_worker::WriteResult orv::exiftool_worker::write(const QString &)";
+constexpr const char* sig_send_restart = "bool orv::exiftool_worker::send_restart()";
+constexpr const char* sig_read_output = "void orv::exiftool_worker::read_output()";
+constexpr const char* sig_execute_task = "void orv::exiftool_worker::execute_task()";
+constexpr const char* sig_start = "bool orv::exiftool_worker::start()";
+constexpr const char* sig_shutdown = "bool orv::exiftool_worker::shutdown()";
+constexpr const char* sig_add_task = "void orv::exiftool_worker::add_task(orv::exif_response *, QString, QByteArray)";
+constexpr const char* sig_script_path = "static QString orv::exiftool_worker::script_path()";
+constexpr const char* sig_recover = "void orv::exiftool_worker::recover_head_task(const char *)";
+constexpr const char* sig_abandoned = "void orv::exiftool_worker::check_abandoned_task()";
+
+constexpr char stop_command[] = "-stay_open\n0\n";
+constexpr int max_write_calls = 11;
+constexpr int read_chunk_size = 2048;
+constexpr int first_start_wait_ms = 2000;
+constexpr int restart_wait_ms = 5000;
+constexpr int restart_stop_wait_ms = 500;
+constexpr int retry_delay_ms = 250;
+constexpr int abandon_check_interval_ms = 1000;
+
+// Trimmed and cut at the first NUL byte, for the end-of-process diagnostics.
+QByteArray printable(QByteArray bytes)
+{
+    const int nul = bytes.indexOf('\0');
+    if (nul >= 0)
+        bytes.truncate(nul);
+    return bytes.trimmed();
+}
+
+} // namespace
+
+exiftool_worker::exiftool_worker()
+    : exiftool_worker(QStringLiteral("perl"), stay_open_arguments(script_path()))
+{
+}
+
+exiftool_worker::exiftool_worker(const QString& program, const QStringList& arguments)
+    : process(new QProcess(this))
+    , abandon_check(new QTimer(this))
+{
+    process->setReadChannel(QProcess::StandardOutput);
+    connect(process, &QProcess::readyReadStandardOutput, this, &exiftool_worker::read_output);
+    process->setProgram(program);
+    process->setArguments(arguments);
+
+    connect(process, &QProcess::readyReadStandardError, this, &exiftool_worker::read_standard_error);
+    connect(process, &QProcess::stateChanged, this, &exiftool_worker::on_process_state_changed);
+    connect(process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this,
+            &exiftool_worker::on_process_finished);
+
+    abandon_check->setInterval(abandon_check_interval_ms);
+    connect(abandon_check, &QTimer::timeout, this, &exiftool_worker::check_abandoned_task);
+}
+
+exiftool_worker::~exiftool_worker()
+{
+    shutdown();
+}
+
+QString exiftool_worker::script_path()
+{
+    const QString bundled = QCoreApplication::applicationDirPath() + QStringLiteral("/../Resources/exiftool/exiftool");
+    if (QFileInfo::exists(bundled))
+        return bundled;
+    const QString installed = QStandardPaths::findExecutable(QStringLiteral("exiftool"));
+    if (!installed.isEmpty())
+        return installed;
+    qCWarning(exiftool_log(), "%s: ExifTool not found: neither '%s' nor an 'exiftool' on the search path (%s) exists.",
+              sig_script_path, qUtf8Printable(bundled), qgetenv("PATH").constData());
+    return bundled;
+}
+
+QStringList exiftool_worker::stay_open_arguments(const QString& script)
+{
+    return {script,
+            QStringLiteral("-stay_open"),
+            QStringLiteral("1"),
+            QStringLiteral("-@"),
+            QStringLiteral("-"),
+            QStringLiteral("-common_args"),
+            QStringLiteral("-charset"),
+            QStringLiteral("filename=utf8"),
+            QStringLiteral("-args"),
+            QStringLiteral("-sort"),
+            QStringLiteral("-fast"),
+            QStringLiteral("-userParam"),
+            QStringLiteral("processOwner=%1").arg(QCoreApplication::applicationName())};
+}
+
+QByteArray exiftool_worker::gen_execute(int id) const
+{
+    return QStringLiteral("\n-execute%1\n").arg(id).toUtf8();
+}
+
+QByteArray exiftool_worker::gen_marker(int id) const
+{
+    return QStringLiteral("{ready%1}\n").arg(id).toUtf8();
+}
+
+bool exiftool_worker::start()
+{
+    process->start(QIODevice::ReadWrite);
+    const bool started = process->waitForStarted(first_start_wait_ms);
+    if (!started)
+        qCWarning(exiftool_log(), "%s: Could not start exiftool: %s (%d).", sig_start,
+                  qUtf8Printable(process->errorString()), int(process->error()));
+    return started;
+}
+
+bool exiftool_worker::send_restart()
+{
+    stopping = true;
+    while (process->state() != QProcess::NotRunning) {
+        write(QString::fromLatin1(stop_command));
+        if (!process->waitForFinished(restart_stop_wait_ms))
+            process->kill();
+    }
+    output.clear(); // whatever the old process still said belongs to no command
+    stopping = false;
+
+    process->start(QIODevice::OpenMode(start_mode));
+    qCDebug(exiftool_log(), "%s: Waiting for exiftool to start.", sig_send_restart);
+    if (!process->waitForStarted(restart_wait_ms))
+        qCWarning(exiftool_log(), "%s: Could not start exiftool: %s (%d).", sig_send_restart,
+                  qUtf8Printable(process->errorString()), int(process->error()));
+    return process->state() == QProcess::Running;
+}
+
+bool exiftool_worker::shutdown()
+{
+    stopping = true;
+    const int max_iterations = busy ? 5 : 25;
+    const int wait_ms = busy ? 1000 : 200;
+    int iterations = 0;
+    if (process->state() != QProcess::NotRunning) {
+        do {
+            if (write(QString::fromLatin1(stop_command)) != Written)
+                qCDebug(exiftool_log(), "%s: Failed to write close command.", sig_shutdown);
+            if (process->waitForFinished(wait_ms)) {
+                qCDebug(exiftool_log(), "%s: Process finished on iteration %d", sig_shutdown, iterations);
+            } else {
+                ++iterations;
+                if (iterations < max_iterations) {
+                    qCDebug(exiftool_log(), "%s: Sending termination signal to process.", sig_shutdown);
+                    process->terminate();
+                } else {
+                    qCDebug(exiftool_log(), "%s: Sending kill signal to process.", sig_shutdown);
+                    process->kill();
+                }
+            }
+        } while (process->state() != QProcess::NotRunning && iterations < max_iterations);
+    }
+    qCDebug(exiftool_log(), "%s: Did %d iterations, state: %d", sig_shutdown, iterations, int(process->state()));
+
+    // Nobody answers the queued commands any more: their callers learn it now.
+    fail_all_tasks();
+    output.clear();
+    stopping = false;
+    return process->state() == QProcess::NotRunning;
+}
+
+void exiftool_worker::add_task(exif_response* response, QString operation, QByteArray data)
+{
+    exiftool_task task;
+    task.operation = operation;
+    task.response = response;
+    task.response_id = response ? response->id : 0;
+    task.data = data;
+
+    // A NUL byte would end the command early and leave its execute line
+    // unwritten, so the next command would run together with this one.
+    if (data.contains('\0')) {
+        qCWarning(exiftool_log(), "%s: Refusing the %s command: it holds a NUL byte.", sig_add_task,
+                  qUtf8Printable(operation));
+        exif_response::use_if_alive(response, task.response_id, [](exif_response& r) { r.mark_error(task_aborted); });
+        return;
+    }
+    queue.append(task);
+    execute_task();
+}
+
+void exiftool_worker::verbose(bool value)
+{
+    verbose_enabled = value;
+}
+
+void exiftool_worker::do_ping(bool value)
+{
+    ping_enabled = value;
+}
+
+exiftool_worker::WriteResult exiftool_worker::write(const QString& text)
+{
+    if (process->state() != QProcess::Running) {
+        qCWarning(exiftool_log(), "%s: Not writing: Process is not running.", sig_write);
+        return NotRunning;
+    }
+    const QByteArray bytes = text.toUtf8();
+    const qint64 total = bytes.size();
+    if (verbose_enabled && exiftool_log().isDebugEnabled())
+        qCDebug(exiftool_log(), "%s: Writing '%s' to process.", sig_write, bytes.constData());
+
+    qint64 offset = 0;
+    int calls = 0;
+    while (offset < total && calls < max_write_calls) {
+        const qint64 written = process->write(bytes.constData() + offset, total - offset);
+        ++calls;
+        if (written == -1)
+            qCWarning(exiftool_log(), "%s: Failed to write to process: %s (%d).", sig_write,
+                      qUtf8Printable(process->errorString()), int(process->error()));
+        else
+            offset += written;
+    }
+    if (offset == total)
+        return Written;
+    qCCritical(exiftool_log(), "%s: Couldn't write all data. Wrote %d/%d bytes after %d attempts.", sig_write,
+               int(offset), int(total), calls);
+    return Incomplete;
+}
+
+bool exiftool_worker::head_response_alive() const
+{
+    const exiftool_task& head = queue.first();
+    return exif_response::use_if_alive(head.response, head.response_id, [](exif_response&) {});
+}
+
+void exiftool_worker::set_busy(bool value)
+{
+    busy = value;
+    if (busy)
+        abandon_check->start();
+    else
+        abandon_check->stop();
+}
+
+void exiftool_worker::schedule_execute(int delay_ms)
+{
+    QTimer::singleShot(delay_ms, Qt::PreciseTimer, this, &exiftool_worker::execute_task);
+}
+
+void exiftool_worker::execute_task()
+{
+    while (!busy && !queue.isEmpty()) {
+        const exiftool_task& task = queue.first();
+        if (!head_response_alive()) {
+            qCCritical(exiftool_log(), "%s: Current %s task response object was unset!", sig_execute_task,
+                       qUtf8Printable(task.operation));
+            queue.removeFirst();
+            continue;
+        }
+        set_busy(true);
+        marker = gen_marker(task.response_id);
+        const WriteResult result = write(QString::fromUtf8(task.data + gen_execute(task.response_id)));
+        if (result == Written)
+            return;
+        qCCritical(exiftool_log(), "%s: Failed to write data to exiftool process. result=%d.", sig_execute_task,
+                   int(result));
+        // Part of a command may sit in the child's input: it must never run,
+        // so the child goes without being asked to finish its input.
+        if (result == Incomplete)
+            stop_process();
+        recover_head_task("it could not be written");
+        return;
+    }
+}
+
+void exiftool_worker::read_output()
+{
+    char chunk[read_chunk_size];
+    while (process->bytesAvailable() > 0) {
+        const qint64 count = process->read(chunk, read_chunk_size);
+        if (count < 0) {
+            qCWarning(exiftool_log(), "%s: Reading process output failed: %s (%d).", sig_read_output,
+                      qUtf8Printable(process->errorString()), int(process->error()));
+            continue;
+        }
+        output.append(chunk, int(count));
+
+        for (;;) {
+            if (!busy) {
+                // Output before the first command: it stays and begins the first answer.
+                if (queue.isEmpty() && marker.isEmpty())
+                    qCCritical(exiftool_log(), "%s: Got expected output marker but the command queue is empty?",
+                               sig_read_output);
+                break;
+            }
+            const int at = output.indexOf(marker);
+            if (at < 0)
+                break;
+            const QByteArray answer = output.left(at);
+            output.remove(0, at + marker.size());
+            const exiftool_task task = queue.takeFirst();
+            set_busy(false);
+            const bool delivered = exif_response::use_if_alive(task.response, task.response_id, [&](exif_response& r) {
+                r.data = answer;
+                r.mark_ready();
+            });
+            if (!delivered)
+                qCCritical(exiftool_log(), "%s: Current task response object was unset!", sig_read_output);
+            execute_task();
+        }
+    }
+}
+
+void exiftool_worker::read_standard_error()
+{
+    // Always read, so a long run full of warnings neither fills the pipe nor
+    // grows a buffer; the text is only kept for the debug line.
+    const QByteArray text = process->readAllStandardError().trimmed();
+    if (exiftool_log().isDebugEnabled())
+        qCDebug(exiftool_log(), "cerr: '%s'", text.constData());
+}
+
+void exiftool_worker::on_process_state_changed(QProcess::ProcessState state)
+{
+    if (verbose_enabled)
+        qCDebug(exiftool_log(), "Process changed state to %d.", int(state));
+}
+
+void exiftool_worker::on_process_finished(int exit_code, QProcess::ExitStatus exit_status)
+{
+    if (verbose_enabled) {
+        qCDebug(exiftool_log(), "Process finshed with code %d (%d).", exit_code, int(exit_status));
+        const QByteArray err = printable(process->readAllStandardError());
+        const QByteArray out = printable(process->readAllStandardOutput());
+        qCDebug(exiftool_log(), "In stdout: '%s'.", out.constData());
+        qCDebug(exiftool_log(), "In stderr: '%s'.", err.constData());
+    }
+    if (busy && !stopping)
+        recover_head_task("exiftool ended before its answer");
+}
+
+void exiftool_worker::check_abandoned_task()
+{
+    if (!busy || queue.isEmpty() || head_response_alive())
+        return;
+    // The caller gave up on the command in progress; a child that still works
+    // on it (or hangs) would hold up every later command.
+    const exiftool_task task = queue.takeFirst();
+    qCWarning(exiftool_log(), "%s: The caller of the %s command (request %d) gave up; restarting exiftool.",
+              sig_abandoned, qUtf8Printable(task.operation), task.response_id);
+    set_busy(false);
+    send_restart();
+    execute_task();
+}
+
+void exiftool_worker::recover_head_task(const char* reason)
+{
+    set_busy(false);
+    output.clear();
+    if (queue.isEmpty())
+        return;
+
+    exiftool_task& task = queue.first();
+    ++task.attempts;
+    if (task.attempts >= max_attempts || !head_response_alive()) {
+        qCWarning(exiftool_log(), "%s: The %s command (request %d) failed: %s.", sig_recover,
+                  qUtf8Printable(task.operation), task.response_id, reason);
+        fail_head_task();
+    } else {
+        qCWarning(exiftool_log(), "%s: The %s command (request %d) is sent again to a new exiftool: %s.", sig_recover,
+                  qUtf8Printable(task.operation), task.response_id, reason);
+    }
+    if (queue.isEmpty())
+        return;
+    send_restart();
+    schedule_execute(retry_delay_ms);
+}
+
+void exiftool_worker::fail_head_task()
+{
+    const exiftool_task task = queue.takeFirst();
+    exif_response::use_if_alive(task.response, task.response_id, [](exif_response& r) { r.mark_error(task_aborted); });
+}
+
+void exiftool_worker::fail_all_tasks()
+{
+    while (!queue.isEmpty())
+        fail_head_task();
+    set_busy(false);
+}
+
+void exiftool_worker::stop_process()
+{
+    stopping = true;
+    process->kill();
+    process->waitForFinished(restart_stop_wait_ms);
+    stopping = false;
+}
+
+} // namespace orv

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "exiftool/exiftool_task.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+
+class QTimer;
+
+namespace orv {
+
+class exif_response;
+
+// Owns the ExifTool child process and speaks its stay-open protocol: one
+// numbered command at a time on standard input, each answer matched by its
+// ready marker on standard output. Lives on the bridge's worker thread and is
+// reached only through its slots (blocking queued invocations).
+//
+// Recovery: a command whose child ends or is killed before the answer is
+// written once more on a fresh process; when that fails too, or the process
+// cannot be started, its response fails at once. A command whose caller has
+// given up (its response is gone) while the child still works on it gets the
+// child restarted, so later commands are not stuck behind it.
+class exiftool_worker : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum WriteResult
+    {
+        Written = 0,    // every byte was written
+        NotRunning = 1, // the process was not running; nothing was written
+        Incomplete = 2, // the write calls ended before every byte was written
+    };
+
+    // Runs "perl" with the ExifTool script and the stay-open arguments.
+    exiftool_worker();
+    // Runs `program` with `arguments` as the child instead (a stand-in).
+    exiftool_worker(const QString& program, const QStringList& arguments);
+    ~exiftool_worker() override;
+
+    WriteResult write(const QString& text);
+    QByteArray gen_execute(int id) const;
+    QByteArray gen_marker(int id) const;
+
+    // The ExifTool script: the bundle's copy next to the application when it
+    // exists, else the "exiftool" found on the search path.
+    static QString script_path();
+    static QStringList stay_open_arguments(const QString& script);
+
+    // Writes of one command that may end without its answer before the
+    // command fails.
+    static constexpr int max_attempts = 2;
+
+private slots:
+    bool send_restart();
+    void read_output();
+    void execute_task();
+
+public slots:
+    bool start();
+    bool shutdown();
+    void add_task(orv::exif_response* response, QString operation, QByteArray data);
+    void verbose(bool value = true);
+    void do_ping(bool value = true);
+
+private:
+    void read_standard_error();
+    void on_process_state_changed(QProcess::ProcessState state);
+    void on_process_finished(int exit_code, QProcess::ExitStatus exit_status);
+    void check_abandoned_task();
+    void recover_head_task(const char* reason);
+    void fail_head_task();
+    void fail_all_tasks();
+    void set_busy(bool value);
+    void schedule_execute(int delay_ms);
+    void stop_process();
+    bool head_response_alive() const;
+
+    QProcess* process;
+    int start_mode = QIODevice::ReadWrite | QIODevice::Text | QIODevice::Unbuffered;
+    std::atomic<bool> verbose_enabled{false};
+    std::atomic<bool> ping_enabled{false};
+    QList<exiftool_task> queue;
+    bool busy = false;
+    QByteArray marker;
+    QByteArray output;
+
+    QTimer* abandon_check; // runs while busy: restarts a child whose caller gave up
+    bool stopping = false; // the worker itself is ending the process
+    bool down = false;     // after shutdown(): no restarts any more
+};
+
+} // namespace orv
