@@ -3,6 +3,8 @@
 #include "app/exif_date_text.h"
 #include "app/timezone_text.h"
 
+#include "exiftool/exiftool.h"
+
 namespace {
 
 const QString exif_original = QStringLiteral("ExifIFD:DateTimeOriginal");
@@ -66,4 +68,9 @@ exif_tag_map without_unsettable_file_dates(exif_tag_map tags)
     tags.remove(QStringLiteral("System:FileCreateDate"));
 #endif
     return tags;
+}
+
+bool write_date_tags(const QString& path, const exif_tag_map& tags)
+{
+    return orv::exiftool::write_tags(path, without_unsettable_file_dates(tags));
 }

@@ -26,3 +26,7 @@ exif_tag_map fix_tag_map(const exif_tag_map& tags, const QMap<QString, QString>&
 // platform: the inode change date never, the creation date outside Windows
 // and macOS. Sending them only earns warnings.
 exif_tag_map without_unsettable_file_dates(exif_tag_map tags);
+
+// Writes `tags` into `path` through ExifTool, leaving out the file dates that
+// this platform cannot set; true when ExifTool updated the file.
+bool write_date_tags(const QString& path, const exif_tag_map& tags);
