@@ -1,0 +1,88 @@
+#include "workflow_files.h"
+
+#include "child_process.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPainter>
+
+namespace workflow_files {
+
+namespace {
+
+QImage test_picture()
+{
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(QColor(40, 90, 160));
+    QPainter painter(&image);
+    painter.fillRect(8, 8, 24, 16, QColor(230, 180, 40));
+    return image;
+}
+
+bool run(const QString& program, const QStringList& arguments)
+{
+    const test_support::child_result result = test_support::run_program(program, arguments);
+    return !result.crashed_or_failed();
+}
+
+} // namespace
+
+bool make_media(const QString& path, const QString& format)
+{
+    if (format == QLatin1String("jpg") || format == QLatin1String("png"))
+        return test_picture().save(path, format.toLatin1().constData());
+    if (format == QLatin1String("tif"))
+        return run(QStringLiteral("convert"), {QStringLiteral("-size"), QStringLiteral("32x24"),
+                                               QStringLiteral("xc:steelblue"), QStringLiteral("tiff:") + path});
+    if (format == QLatin1String("mp4"))
+        return run(QStringLiteral("ffmpeg"),
+                   {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"),
+                    QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("testsrc=size=32x32:rate=5"),
+                    QStringLiteral("-t"), QStringLiteral("0.4"), QStringLiteral("-pix_fmt"),
+                    QStringLiteral("yuv420p"), QStringLiteral("-f"), QStringLiteral("mp4"), path});
+    return false;
+}
+
+bool set_tags(const QString& path, const QStringList& assignments)
+{
+    return run(QStringLiteral("exiftool"),
+               QStringList{QStringLiteral("-q"), QStringLiteral("-overwrite_original")} + assignments
+                   + QStringList{QStringLiteral("--"), path});
+}
+
+tag_dump dump(const QString& path)
+{
+    const test_support::child_result result = test_support::run_program(
+        QStringLiteral("exiftool"), {QStringLiteral("-j"), QStringLiteral("-G1"), QStringLiteral("-a"),
+                                     QStringLiteral("--"), path});
+    const QJsonArray files = QJsonDocument::fromJson(result.standard_output).array();
+    tag_dump tags;
+    if (files.isEmpty())
+        return tags;
+    const QJsonObject object = files.first().toObject();
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (it.key() == QLatin1String("System:FileAccessDate")
+            || it.key() == QLatin1String("System:FileInodeChangeDate"))
+            continue;
+        tags.insert(it.key(), it.value().toVariant().toString());
+    }
+    return tags;
+}
+
+QByteArray bytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+qint64 modification_time(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() ? info.lastModified().toSecsSinceEpoch() : -1;
+}
+
+} // namespace workflow_files
