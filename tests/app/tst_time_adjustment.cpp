@@ -37,6 +37,7 @@ class tst_time_adjustment : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -55,6 +56,11 @@ private:
 
     time_adjustment* strip = nullptr;
 };
+
+void tst_time_adjustment::initTestCase()
+{
+    QLocale::setDefault(QLocale::c()); // decimal point, whatever the machine's language
+}
 
 void tst_time_adjustment::init()
 {
