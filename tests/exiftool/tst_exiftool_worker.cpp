@@ -1,0 +1,287 @@
+// The stay-open worker against a scripted stand-in for ExifTool: framing,
+// answers split or shared between reads, responses that go away, a child
+// that dies, hangs or cannot start, and the shutdown iterations.
+
+#include "exiftool/exif_response.h"
+#include "exiftool/exiftool_worker.h"
+#include "support/message_capture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <memory>
+
+using orv::exif_response;
+using orv::exiftool_worker;
+using response_ptr = std::unique_ptr<exif_response>;
+
+namespace {
+
+QString stand_in_script()
+{
+    return QStringLiteral(DATEWELL_SOURCE_DIR "/tests/exiftool/stand_in_exiftool.pl");
+}
+
+// A worker on its own thread, reached the way the bridge reaches it.
+class worker_on_thread
+{
+public:
+    explicit worker_on_thread(const QStringList& arguments, const QString& program = QStringLiteral("perl"))
+    {
+        thread.start();
+        worker = new exiftool_worker(program, arguments);
+        worker->moveToThread(&thread);
+        QMetaObject::invokeMethod(worker, "start", Qt::BlockingQueuedConnection, Q_RETURN_ARG(bool, started));
+    }
+    ~worker_on_thread() { stop(); }
+
+    bool stop()
+    {
+        if (!worker)
+            return true;
+        bool stopped = false;
+        QMetaObject::invokeMethod(worker, "shutdown", Qt::BlockingQueuedConnection, Q_RETURN_ARG(bool, stopped));
+        worker->deleteLater();
+        thread.quit();
+        thread.wait();
+        worker = nullptr;
+        return stopped;
+    }
+
+    response_ptr send(int id, const QByteArray& data)
+    {
+        response_ptr response(new exif_response);
+        response->id = id;
+        QMetaObject::invokeMethod(worker, "add_task", Qt::BlockingQueuedConnection,
+                                  Q_ARG(orv::exif_response*, response.get()), Q_ARG(QString, QStringLiteral("read")),
+                                  Q_ARG(QByteArray, data));
+        return response;
+    }
+
+    QThread thread;
+    exiftool_worker* worker = nullptr;
+    bool started = false;
+};
+
+QByteArray read_file(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void touch(const QString& path)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+}
+
+} // namespace
+
+class tst_exiftool_worker : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void framing_data();
+    void framing();
+    void answers_data();
+    void answers();
+    void output_after_the_marker_begins_the_next_answer();
+    void output_before_the_first_command_begins_the_first_answer();
+    void response_deleted_before_its_command_was_written();
+    void response_deleted_while_its_command_runs();
+    void command_with_a_nul_byte_is_refused();
+    void child_killed_during_a_command_is_restarted();
+    void child_that_keeps_dying_fails_the_command();
+    void child_that_cannot_start_fails_requests_quickly();
+    void shutdown_iterations_data();
+    void shutdown_iterations();
+
+private:
+    std::unique_ptr<QTemporaryDir> dir;
+    QString log_path() const { return dir->filePath(QStringLiteral("stdin.log")); }
+    QStringList stand_in(const QStringList& options = {}) const
+    {
+        return QStringList{stand_in_script(), QStringLiteral("--log=") + log_path()} + options;
+    }
+};
+
+void tst_exiftool_worker::init()
+{
+    dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir->isValid());
+}
+
+void tst_exiftool_worker::framing_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QByteArray>("written");
+    QTest::newRow("id 0") << 0 << QByteArray("-G1\n/a/b.jpg\n\n-execute0\n");
+    QTest::newRow("id 12") << 12 << QByteArray("-G1\n/a/b.jpg\n\n-execute12\n");
+}
+
+void tst_exiftool_worker::framing()
+{
+    QFETCH(int, id);
+    QFETCH(QByteArray, written);
+    worker_on_thread child(stand_in());
+    QVERIFY(child.started);
+    response_ptr response = child.send(id, "-G1\n/a/b.jpg\n");
+    QVERIFY(response->await(10000));
+    QCOMPARE(read_file(log_path()), written);
+    QCOMPARE(child.worker->gen_marker(id), QStringLiteral("{ready%1}\n").arg(id).toUtf8());
+}
+
+void tst_exiftool_worker::answers_data()
+{
+    QTest::addColumn<QByteArray>("command");
+    QTest::addColumn<QByteArray>("answer");
+    QTest::newRow("lines") << QByteArray("say=-A=1\nsay=-B=2\n") << QByteArray("-A=1\n-B=2\n");
+    QTest::newRow("marker split over two reads") << QByteArray("say=one\nsplit\n") << QByteArray("one\n");
+    QTest::newRow("nothing before the marker") << QByteArray("") << QByteArray("");
+    QTest::newRow("text like another marker") << QByteArray("say={ready1}\n") << QByteArray("{ready1}\n");
+}
+
+void tst_exiftool_worker::answers()
+{
+    QFETCH(QByteArray, command);
+    QFETCH(QByteArray, answer);
+    worker_on_thread child(stand_in());
+    response_ptr response = child.send(7, command);
+    QVERIFY(response->await(10000));
+    QCOMPARE(response->data, answer);
+}
+
+void tst_exiftool_worker::output_after_the_marker_begins_the_next_answer()
+{
+    worker_on_thread child(stand_in());
+    response_ptr first = child.send(1, "say=a\nextra=early\n");
+    QVERIFY(first->await(10000));
+    response_ptr second = child.send(2, "say=b\n");
+    QVERIFY(second->await(10000));
+    QCOMPARE(first->data, QByteArray("a\n"));
+    QCOMPARE(second->data, QByteArray("earlyb\n"));
+}
+
+void tst_exiftool_worker::output_before_the_first_command_begins_the_first_answer()
+{
+    worker_on_thread child(stand_in({QStringLiteral("--greet")}));
+    response_ptr response = child.send(0, "say=x\n");
+    QVERIFY(response->await(10000));
+    QCOMPARE(response->data, QByteArray("hello\nx\n"));
+}
+
+void tst_exiftool_worker::response_deleted_before_its_command_was_written()
+{
+    test_support::message_capture log;
+    const QString gate = dir->filePath(QStringLiteral("gate"));
+    worker_on_thread child(stand_in());
+    response_ptr first = child.send(1, "wait-for=" + gate.toUtf8() + "\nsay=one\n");
+    response_ptr dropped = child.send(2, "say=two\n");
+    dropped.reset();
+    response_ptr third = child.send(3, "say=three\n");
+    touch(gate);
+    QVERIFY(first->await(10000));
+    QVERIFY(third->await(10000));
+    QCOMPARE(first->data, QByteArray("one\n"));
+    QCOMPARE(third->data, QByteArray("three\n"));
+    QVERIFY(!read_file(log_path()).contains("two"));
+    QVERIFY(log.contains(QStringLiteral("Current read task response object was unset!")));
+}
+
+void tst_exiftool_worker::response_deleted_while_its_command_runs()
+{
+    // Whether the child still answers (the answer is dropped) or hangs (the
+    // worker restarts it), the next command gets its own answer only.
+    test_support::message_capture log;
+    worker_on_thread child(stand_in());
+    response_ptr hung = child.send(1, "say=one\nhang\n");
+    hung.reset();
+    response_ptr next = child.send(2, "say=two\n");
+    QVERIFY(next->await(20000));
+    QCOMPARE(next->data, QByteArray("two\n"));
+    QVERIFY(log.contains(QStringLiteral("gave up; restarting exiftool")));
+}
+
+void tst_exiftool_worker::command_with_a_nul_byte_is_refused()
+{
+    worker_on_thread child(stand_in());
+    response_ptr refused = child.send(1, QByteArray("say=bad\0\n-all=\n", 16));
+    QVERIFY(!refused->await(10000));
+    QCOMPARE(refused->get_error(), orv::task_aborted);
+    response_ptr next = child.send(2, "say=good\n");
+    QVERIFY(next->await(10000));
+    QCOMPARE(next->data, QByteArray("good\n"));
+    QVERIFY(!read_file(log_path()).contains("bad"));
+}
+
+void tst_exiftool_worker::child_killed_during_a_command_is_restarted()
+{
+    const QString flag = dir->filePath(QStringLiteral("died"));
+    worker_on_thread child(stand_in());
+    response_ptr response = child.send(5, "die-once=" + flag.toUtf8() + "\nsay=again\n");
+    QVERIFY(response->await(20000));
+    QCOMPARE(response->data, QByteArray("again\n"));
+    QCOMPARE(read_file(log_path()).count("-execute5\n"), 2);
+}
+
+void tst_exiftool_worker::child_that_keeps_dying_fails_the_command()
+{
+    worker_on_thread child(stand_in());
+    response_ptr dying = child.send(1, "die\n");
+    QVERIFY(!dying->await(20000));
+    QCOMPARE(dying->get_error(), orv::task_aborted); // failed by the worker, not by the time-out
+    QCOMPARE(read_file(log_path()).count("-execute1\n"), exiftool_worker::max_attempts);
+
+    response_ptr next = child.send(2, "say=alive\n");
+    QVERIFY(next->await(20000));
+    QCOMPARE(next->data, QByteArray("alive\n"));
+}
+
+void tst_exiftool_worker::child_that_cannot_start_fails_requests_quickly()
+{
+    test_support::message_capture log;
+    worker_on_thread child({}, dir->filePath(QStringLiteral("no-such-perl")));
+    QVERIFY(!child.started);
+    for (int id = 0; id < 2; ++id) {
+        response_ptr response = child.send(id, "say=x\n");
+        QVERIFY(!response->await(50000));
+        QCOMPARE(response->get_error(), orv::task_aborted);
+    }
+    QVERIFY(log.contains(QStringLiteral("Could not start exiftool")));
+}
+
+void tst_exiftool_worker::shutdown_iterations_data()
+{
+    QTest::addColumn<bool>("busy");
+    QTest::addColumn<QString>("summary");
+    QTest::newRow("idle") << false << QStringLiteral("Did 25 iterations");
+    QTest::newRow("busy") << true << QStringLiteral("Did 5 iterations");
+}
+
+void tst_exiftool_worker::shutdown_iterations()
+{
+    QFETCH(bool, busy);
+    QFETCH(QString, summary);
+    test_support::message_capture log;
+    worker_on_thread child(stand_in({QStringLiteral("--stubborn")}));
+    response_ptr response;
+    if (busy) {
+        const QString gate = dir->filePath(QStringLiteral("gate"));
+        response = child.send(1, "wait-for=" + gate.toUtf8() + "\n");
+    }
+    child.stop();
+    QVERIFY(log.contains(summary));
+    QVERIFY(log.contains(QStringLiteral("Sending kill signal to process.")));
+    if (busy) {
+        QVERIFY(!response->await(10000));
+        QCOMPARE(response->get_error(), orv::task_aborted);
+    }
+}
+
+QTEST_GUILESS_MAIN(tst_exiftool_worker)
+#include "tst_exiftool_worker.moc"
