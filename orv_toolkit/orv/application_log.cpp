@@ -58,16 +58,19 @@ application_log::application_log(QObject* parent)
 
 application_log::~application_log()
 {
-    if (installed) {
-        // The console streams get their own buffers back.
-        cout_buffer.reset();
-        cerr_buffer.reset();
-        window->close();
-        timer.stop();
+    // The console streams get their own buffers back.
+    cout_buffer.reset();
+    cerr_buffer.reset();
+    timer.stop();
+    if (QCoreApplication::closingDown()) {
+        // Destroyed as a child of the application object: its widgets can no
+        // longer be touched. Owners destroy the log before that (as main does).
+        window = nullptr;
+    } else {
+        // Deleted now rather than later: after the event loop has ended a
+        // later deletion would never happen.
+        delete window;
     }
-    // Deleted now rather than later: after the event loop has ended a later
-    // deletion would never happen.
-    delete window;
     if (the_instance == this)
         the_instance = nullptr;
 }
