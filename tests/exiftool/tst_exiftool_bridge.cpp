@@ -1,0 +1,249 @@
+// The bridge facade against the real ExifTool: reads and writes of files the
+// test creates, failures, file names that would inject arguments, the
+// argument lines and the parsing of answers.
+
+#include "exiftool/exif_answer.h"
+#include "exiftool/exif_response.h"
+#include "exiftool/exiftool.h"
+#include "exiftool/exiftool_arguments.h"
+#include "support/child_process.h"
+#include "support/tagged_files.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <optional>
+
+using orv::exiftool;
+
+Q_DECLARE_METATYPE(exif_tag_map)
+Q_DECLARE_METATYPE(std::optional<QByteArray>)
+
+class tst_exiftool_bridge : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void first_request_has_id_zero();
+    void written_tags_read_back();
+    void failed_requests_data();
+    void failed_requests();
+    void file_name_cannot_inject_arguments_data();
+    void file_name_cannot_inject_arguments();
+    void unsendable_argument_fails_without_writing();
+    void argument_lines_data();
+    void argument_lines();
+    void answer_parsing_data();
+    void answer_parsing();
+    void quit_hook_stops_the_worker_data();
+    void quit_hook_stops_the_worker();
+
+private:
+    QString jpeg(const QString& name, const QStringList& assignments = {});
+    QTemporaryDir dir;
+};
+
+QString tst_exiftool_bridge::jpeg(const QString& name, const QStringList& assignments)
+{
+    const QString path = dir.filePath(name);
+    if (!test_support::write_jpeg(path))
+        return {};
+    if (!assignments.isEmpty() && !test_support::exiftool_assign(path, assignments).isEmpty())
+        return {};
+    return path;
+}
+
+void tst_exiftool_bridge::initTestCase()
+{
+    QVERIFY(dir.isValid());
+}
+
+void tst_exiftool_bridge::first_request_has_id_zero()
+{
+    const QString path = jpeg(QStringLiteral("first.jpg"));
+    exiftool::start();
+    orv::exif_response* first = exiftool::start_task(path, QStringLiteral("read"), path.toUtf8() + '\n');
+    orv::exif_response* second = exiftool::start_task(path, QStringLiteral("read"), path.toUtf8() + '\n');
+    QCOMPARE(first->id, 0);
+    QCOMPARE(second->id, 1);
+    QVERIFY(first->await(60000));
+    QVERIFY(second->await(60000));
+    QVERIFY(orv::exif_answer::text(second->data).contains(QStringLiteral("-FileName=first.jpg")));
+    delete first;
+    delete second;
+}
+
+void tst_exiftool_bridge::written_tags_read_back()
+{
+    const QString path = jpeg(QStringLiteral("round trip.jpg"), {QStringLiteral("-XMP:Title=old")});
+    QVERIFY(!path.isEmpty());
+    const exif_tag_map written{
+        {QStringLiteral("ExifIFD:DateTimeOriginal"), QStringLiteral("2020:01:02 10:11:12")},
+        {QStringLiteral("IPTC:TimeCreated"), QStringLiteral("10:11:12+02:00")},
+        {QStringLiteral("XMP:Title"), QString()}, // an empty value deletes the tag
+        {QStringLiteral("XMP:Description"), QStringLiteral("50% = half")},
+    };
+    QVERIFY(exiftool::write_tags(path, written));
+
+    const exif_tag_map tags = exiftool::read_tags(path, true, false);
+    QCOMPARE(tags.value(QStringLiteral("ExifIFD:DateTimeOriginal")), QStringLiteral("2020:01:02 10:11:12"));
+    QCOMPARE(tags.value(QStringLiteral("IPTC:TimeCreated")), QStringLiteral("10:11:12+02:00"));
+    QCOMPARE(tags.value(QStringLiteral("XMP-dc:Description")), QStringLiteral("50%")); // cut at the second "="
+    QVERIFY(!tags.contains(QStringLiteral("XMP-dc:Title")));
+    QCOMPARE(tags.value(QStringLiteral("System:FileName")), QStringLiteral("round trip.jpg"));
+
+    const exif_tag_map bare = exiftool::read_tags(path, false, false);
+    QCOMPARE(bare.value(QStringLiteral("DateTimeOriginal")), QStringLiteral("2020:01:02 10:11:12"));
+    const exif_tag_map specific =
+        exiftool::read_specific_tags(path, {QStringLiteral("TimeCreated"), QStringLiteral("FileName")});
+    QCOMPARE(specific.keys(), QStringList({QStringLiteral("FileName"), QStringLiteral("TimeCreated")}));
+}
+
+void tst_exiftool_bridge::failed_requests_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("text under a .jpg name") << QStringLiteral("text.jpg") << QByteArray("not an image\n");
+    QTest::newRow("missing file") << QStringLiteral("missing.jpg") << QByteArray();
+}
+
+void tst_exiftool_bridge::failed_requests()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    const QString path = dir.filePath(name);
+    if (!content.isNull()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    QVERIFY(!exiftool::write_tags(path, {{QStringLiteral("XMP:Title"), QStringLiteral("x")}}));
+    if (content.isNull())
+        QVERIFY(exiftool::read_tags(path, true, false).isEmpty());
+    else
+        QCOMPARE(exiftool::read_tags(path, true, false).value(QStringLiteral("System:FileName")), name);
+}
+
+void tst_exiftool_bridge::file_name_cannot_inject_arguments_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("line feed with an option") << QStringLiteral("\n-all=");
+    QTest::newRow("line feed with another file") << QStringLiteral("\n") + dir.filePath(QStringLiteral("other.jpg"));
+    QTest::newRow("trailing carriage return") << QStringLiteral("\r");
+}
+
+void tst_exiftool_bridge::file_name_cannot_inject_arguments()
+{
+    QFETCH(QString, suffix);
+    const QStringList victim_tags{QStringLiteral("-Artist=victim"), QStringLiteral("-XMP:Title=kept")};
+    const QString victim = jpeg(QStringLiteral("victim.jpg"), victim_tags);
+    const QString other = jpeg(QStringLiteral("other.jpg"), victim_tags);
+    const QString tricky = suffix.startsWith(QLatin1Char('\n')) ? victim + suffix : jpeg(QStringLiteral("victim.jpg") + suffix);
+    QVERIFY(!victim.isEmpty() && !other.isEmpty());
+    if (suffix.startsWith(QLatin1Char('\n'))) {
+        // A file whose name holds the line feed (and the rest) in a folder
+        // named like the victim's path.
+        QVERIFY(QDir().mkpath(QFileInfo(tricky).path()));
+        QVERIFY(test_support::write_jpeg(tricky));
+    }
+    QVERIFY(!tricky.isEmpty());
+
+    QVERIFY(exiftool::write_tags(tricky, {{QStringLiteral("XMP:Title"), QStringLiteral("written")}}));
+
+    QCOMPARE(exiftool::read_tags(tricky, true, false).value(QStringLiteral("XMP-dc:Title")), QStringLiteral("written"));
+    for (const QString& untouched : {victim, other}) {
+        const exif_tag_map tags = exiftool::read_tags(untouched, true, false);
+        QCOMPARE(tags.value(QStringLiteral("IFD0:Artist")), QStringLiteral("victim"));
+        QCOMPARE(tags.value(QStringLiteral("XMP-dc:Title")), QStringLiteral("kept"));
+    }
+}
+
+void tst_exiftool_bridge::unsendable_argument_fails_without_writing()
+{
+    const QString victim = jpeg(QStringLiteral("money.jpg"), {QStringLiteral("-XMP:Title=kept")});
+    // ExifTool's escaped lines cannot carry "$" or "@" unchanged.
+    QVERIFY(!exiftool::write_tags(victim + QStringLiteral("\n-all="), {{QStringLiteral("XMP:Title"), QStringLiteral("$")}}));
+    QVERIFY(!exiftool::write_tags(victim, {{QStringLiteral("XMP:Title"), QStringLiteral("a\n$HOME")}}));
+    QVERIFY(exiftool::read_tags(victim + QStringLiteral("\nx"), true, false).isEmpty());
+    // Later requests are still in step with their answers.
+    QCOMPARE(exiftool::read_tags(victim, true, false).value(QStringLiteral("XMP-dc:Title")), QStringLiteral("kept"));
+}
+
+void tst_exiftool_bridge::argument_lines_data()
+{
+    using lines = std::optional<QByteArray>;
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<lines>("expected");
+    QTest::newRow("plain") << QStringList{QStringLiteral("-G1"), QStringLiteral("/a/b c.jpg")}
+                           << lines("-G1\n/a/b c.jpg\n");
+    QTest::newRow("assignment") << QStringList{QStringLiteral("-IPTC:DateCreated=2020:01:02")}
+                                << lines("-IPTC:DateCreated=2020:01:02\n");
+    QTest::newRow("dollar and at in a plain line") << QStringList{QStringLiteral("/a/$x@y.jpg")}
+                                                   << lines("/a/$x@y.jpg\n");
+    QTest::newRow("line feed") << QStringList{QStringLiteral("/a\n-all=")} << lines("#[CSTR]/a\\n-all=\n");
+    QTest::newRow("carriage return, backslash, quote")
+        << QStringList{QStringLiteral("/a\\\"b\r")} << lines("#[CSTR]/a\\\\\\\"b\\r\n");
+    QTest::newRow("leading space") << QStringList{QStringLiteral(" a.jpg")} << lines("#[CSTR] a.jpg\n");
+    QTest::newRow("leading hash") << QStringList{QStringLiteral("#a.jpg")} << lines("#[CSTR]#a.jpg\n");
+    QTest::newRow("space after =") << QStringList{QStringLiteral("-XMP:Title= x")} << lines("#[CSTR]-XMP:Title= x\n");
+    QTest::newRow("empty") << QStringList{QString()} << lines("#[CSTR]\n");
+    QTest::newRow("nul byte") << QStringList{QStringLiteral("ok"), QString(QChar(0))} << lines();
+    QTest::newRow("dollar with line feed") << QStringList{QStringLiteral("$\n")} << lines();
+    QTest::newRow("at with line feed") << QStringList{QStringLiteral("@\n")} << lines();
+}
+
+void tst_exiftool_bridge::argument_lines()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(std::optional<QByteArray>, expected);
+    QCOMPARE(orv::exiftool_arguments::encode(arguments), expected);
+}
+
+void tst_exiftool_bridge::answer_parsing_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<exif_tag_map>("tags");
+    QTest::newRow("two tags") << QStringLiteral("-ExifIFD:DateTimeOriginal=2020:01:02 10:11:12\n"
+                                                "-IPTC:TimeCreated=10:11:12+02:00\n")
+                              << exif_tag_map{{QStringLiteral("ExifIFD:DateTimeOriginal"), QStringLiteral("2020:01:02 10:11:12")},
+                                              {QStringLiteral("IPTC:TimeCreated"), QStringLiteral("10:11:12+02:00")}};
+    QTest::newRow("second = ends the value") << QStringLiteral("-XMP:Title=a=b\n")
+                                             << exif_tag_map{{QStringLiteral("XMP:Title"), QStringLiteral("a")}};
+    QTest::newRow("lines without = and empty lines") << QStringLiteral("\n\nno tag\n-A=1\n\n")
+                                                     << exif_tag_map{{QStringLiteral("A"), QStringLiteral("1")}};
+    QTest::newRow("white space and carriage returns") << QStringLiteral("- A \t= x y \r\n")
+                                                      << exif_tag_map{{QStringLiteral("A"), QStringLiteral("x y")}};
+    QTest::newRow("last of a name wins") << QStringLiteral("-A=1\n-A=2\n")
+                                         << exif_tag_map{{QStringLiteral("A"), QStringLiteral("2")}};
+    QTest::newRow("empty value") << QStringLiteral("-A=\n") << exif_tag_map{{QStringLiteral("A"), QString()}};
+    QTest::newRow("empty answer") << QString() << exif_tag_map();
+}
+
+void tst_exiftool_bridge::answer_parsing()
+{
+    QFETCH(QString, answer);
+    QFETCH(exif_tag_map, tags);
+    QCOMPARE(orv::exif_answer::parse_tags(answer), tags);
+}
+
+void tst_exiftool_bridge::quit_hook_stops_the_worker_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::newRow("event loop quits") << QStringLiteral("quit");
+    QTest::newRow("no event loop ran") << QStringLiteral("exit");
+}
+
+void tst_exiftool_bridge::quit_hook_stops_the_worker()
+{
+    QFETCH(QString, mode);
+    const QString path = jpeg(QStringLiteral("quit.jpg"));
+    const test_support::child_result result = test_support::run_helper(QStringLiteral("helper_exiftool_quit"), {mode, path});
+    QVERIFY2(!result.crashed_or_failed(), qPrintable(result.stdout_text() + result.stderr_text()));
+    QVERIFY(result.stdout_text().contains(QStringLiteral("FileName=quit.jpg")));
+    QVERIFY2(result.stdout_text().contains(QStringLiteral("Worker shutdown: Ok")), qPrintable(result.stdout_text()));
+}
+
+QTEST_GUILESS_MAIN(tst_exiftool_bridge)
+#include "tst_exiftool_bridge.moc"
