@@ -1,0 +1,127 @@
+#include "app/exif_cache.h"
+
+#include "exiftool/exiftool.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QtDebug>
+
+namespace {
+
+const QString exif_date_time_original = QStringLiteral("ExifIFD:DateTimeOriginal");
+const QString ifd0_date_time_original = QStringLiteral("IFD0:DateTimeOriginal");
+const QString iptc_date_created = QStringLiteral("IPTC:DateCreated");
+const QString iptc_time_created = QStringLiteral("IPTC:TimeCreated");
+const QString text_true = QStringLiteral("true");
+const QString text_false = QStringLiteral("false");
+
+// When the file came into being, in local time: its birth time where the file
+// system keeps one, else the last change of its metadata.
+QDateTime creation_time(const QString& path)
+{
+    const QFileInfo info(path);
+    const QDateTime birth = info.birthTime();
+    return birth.isValid() ? birth : info.metadataChangeTime();
+}
+
+QString two_digits(int value)
+{
+    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+std::shared_ptr<exif_cache> exif_cache::instance()
+{
+    static const std::shared_ptr<exif_cache> _cache = std::make_shared<exif_cache>(construction_key{});
+    return _cache;
+}
+
+void exif_cache::load_file(const QString& path)
+{
+    load_tags(path, orv::exiftool::read_tags(path, true, false));
+}
+
+void exif_cache::load_tags(const QString& path, const exif_tag_map& file_tags)
+{
+    tags[path] = file_tags;
+
+    QString recording_time;
+    if (file_tags.contains(exif_date_time_original)) {
+        recording_time = file_tags.value(exif_date_time_original);
+    } else if (file_tags.contains(ifd0_date_time_original)) {
+        recording_time = file_tags.value(ifd0_date_time_original);
+        values[path][exif_key::date_time_original_in_ifd0] = text_true;
+    }
+
+    if (recording_time.isEmpty()) {
+        use_creation_date(path);
+        use_creation_time(path);
+    } else {
+        parse_recording_time(path, recording_time);
+    }
+    read_iptc_fields(path, file_tags);
+    values[path][exif_key::has_data] = text_true;
+}
+
+void exif_cache::parse_recording_time(const QString& path, const QString& text)
+{
+    if (text.isEmpty())
+        return;
+    const std::optional<recording_time_fields> fields = split_exif_datetime(text);
+    if (!fields) {
+        qWarning() << path << "Can't parse exif recording date/time..." << text;
+        return;
+    }
+    value_map& file_values = values[path];
+    file_values[exif_key::rec_year] = fields->year;
+    file_values[exif_key::rec_month] = fields->month;
+    file_values[exif_key::rec_day] = fields->day;
+    if (fields->has_time) {
+        file_values[exif_key::rec_hour] = fields->hour;
+        file_values[exif_key::rec_minute] = fields->minute;
+        file_values[exif_key::rec_second] = fields->second;
+    }
+}
+
+void exif_cache::read_iptc_fields(const QString& path, const exif_tag_map& file_tags)
+{
+    value_map& file_values = values[path];
+    file_values[exif_key::has_iptc_date] = file_tags.contains(iptc_date_created) ? text_true : text_false;
+    file_values[exif_key::has_iptc_time] = text_false;
+    file_values[exif_key::iptc_timezone] = QString();
+
+    if (!file_tags.contains(iptc_time_created))
+        return;
+    file_values[exif_key::has_iptc_time] = text_true;
+    const QString time = file_tags.value(iptc_time_created);
+    int zone_start = time.lastIndexOf(QLatin1Char('+'));
+    if (zone_start < 0)
+        zone_start = time.lastIndexOf(QLatin1Char('-'));
+    if (zone_start >= 0)
+        file_values[exif_key::iptc_timezone] = time.mid(zone_start);
+}
+
+void exif_cache::use_creation_date(const QString& path)
+{
+    const QDate date = creation_time(path).date();
+    value_map& file_values = values[path];
+    file_values[exif_key::rec_year] = QString::number(date.year());
+    file_values[exif_key::rec_month] = two_digits(date.month());
+    file_values[exif_key::rec_day] = two_digits(date.day());
+}
+
+void exif_cache::use_creation_time(const QString& path)
+{
+    const QTime time = creation_time(path).time();
+    value_map& file_values = values[path];
+    file_values[exif_key::rec_hour] = two_digits(time.hour());
+    file_values[exif_key::rec_minute] = two_digits(time.minute());
+    file_values[exif_key::rec_second] = two_digits(time.second());
+}
+
+void exif_cache::clear()
+{
+    values.clear();
+    tags.clear();
+}

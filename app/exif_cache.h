@@ -1,0 +1,78 @@
+#pragma once
+
+// The two text formats that go with the cache: ExifTool's date-time text and
+// the zone text.
+#include "app/exif_date_text.h"
+#include "app/timezone_text.h"
+#include "exiftool/exif_tag_map.h"
+
+#include <QMap>
+#include <QString>
+
+#include <memory>
+
+// Keys of the values derived for each file. A key that is absent reads as the
+// empty text.
+namespace exif_key {
+// The recording time, split into its digit groups.
+constexpr char rec_year[] = "rec_year";
+constexpr char rec_month[] = "rec_month";
+constexpr char rec_day[] = "rec_day";
+constexpr char rec_hour[] = "rec_hour";
+constexpr char rec_minute[] = "rec_minute";
+constexpr char rec_second[] = "rec_second";
+// "true" when the recording time came from IFD0:DateTimeOriginal.
+constexpr char date_time_original_in_ifd0[] = "DateTimeOriginalInIFD0";
+// "true" or "false": the file has IPTC:DateCreated / IPTC:TimeCreated.
+constexpr char has_iptc_date[] = "has_iptc_date";
+constexpr char has_iptc_time[] = "has_iptc_time";
+// The zone at the end of IPTC:TimeCreated ("+02:00"), or the empty text.
+constexpr char iptc_timezone[] = "iptc_timezone";
+// "true" once the file has been loaded.
+constexpr char has_data[] = "has_data";
+} // namespace exif_key
+
+// The process-wide store of what is known about each loaded file: the tags
+// ExifTool returned for it and a few values derived from them. Used on the GUI
+// thread only; there is no lock.
+class exif_cache
+{
+    struct construction_key
+    {
+        explicit construction_key() = default;
+    };
+
+public:
+    using value_map = QMap<QString, QString>;
+
+    // The one cache, created on the first call.
+    static std::shared_ptr<exif_cache> instance();
+
+    explicit exif_cache(construction_key) {}
+    exif_cache(const exif_cache&) = delete;
+    exif_cache& operator=(const exif_cache&) = delete;
+
+    // Reads every tag of the file through ExifTool and derives its values.
+    // A failed read leaves an empty tag map; the recording time then comes
+    // from the file's creation time.
+    void load_file(const QString& path);
+
+    // The part of load_file after the read: stores file_tags as the file's
+    // tags and derives its values from them.
+    void load_tags(const QString& path, const exif_tag_map& file_tags);
+
+    // The steps of a load.
+    void parse_recording_time(const QString& path, const QString& text);
+    void read_iptc_fields(const QString& path, const exif_tag_map& file_tags);
+    void use_creation_date(const QString& path);
+    void use_creation_time(const QString& path);
+
+    // Forgets every file: first the derived values, then the tags.
+    void clear();
+
+    // Per file path: the derived values (keys in exif_key) and the tags as
+    // ExifTool returned them. Indexing a path that was never loaded gives an
+    // empty entry.
+    QMap<QString, value_map> values;
+    QMap<QString, exif_tag_map> tags;
+};

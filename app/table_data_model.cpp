@@ -1,0 +1,228 @@
+#include "app/table_data_model.h"
+
+#include "app/exif_cache.h"
+
+#include <QFileInfo>
+#include <QSize>
+
+#include <algorithm>
+
+namespace {
+
+QFont make_header_font()
+{
+    QFont font(QStringLiteral("FreeSansBold"));
+    font.setWeight(75);
+    font.setPointSize(14);
+    return font;
+}
+
+QString file_name(const QString& path)
+{
+    return QFileInfo(path).fileName();
+}
+
+} // namespace
+
+table_data_model::table_data_model(QObject* parent)
+    : QAbstractTableModel(parent)
+    , header_font(make_header_font())
+{
+}
+
+table_data_model::~table_data_model() = default;
+
+void table_data_model::add_file(const QString& path, bool notify)
+{
+    if (files.contains(path))
+        return;
+    const int row = files.size();
+    if (notify)
+        beginInsertRows(QModelIndex(), row, row);
+    files.append(path);
+    // Runs ExifTool and waits; views see the row only once its values exist.
+    exif_cache::instance()->load_file(path);
+    if (notify)
+        endInsertRows();
+}
+
+void table_data_model::add_files(const QStringList& paths)
+{
+    for (const QString& path : paths)
+        add_file(path, true);
+    resort();
+}
+
+void table_data_model::resort()
+{
+    sort(sort_column, static_cast<Qt::SortOrder>(sort_order));
+}
+
+void table_data_model::clear()
+{
+    beginResetModel();
+    files.clear();
+    endResetModel();
+}
+
+int table_data_model::rowCount(const QModelIndex&) const
+{
+    return files.size();
+}
+
+int table_data_model::columnCount(const QModelIndex&) const
+{
+    return 3;
+}
+
+QVariant table_data_model::data(const QModelIndex& index, int role) const
+{
+    const QString& path = files.at(index.row());
+    if (role == Qt::DisplayRole) {
+        switch (index.column()) {
+        case column_name:
+            return file_name(path);
+        case column_recording_time:
+        case column_new_recording_time:
+            return time_text(path, index.column());
+        }
+    } else if (role == Qt::UserRole) {
+        switch (index.column()) {
+        case column_name:
+            return path;
+        case column_recording_time:
+            return get_dt(path);
+        case column_new_recording_time:
+            return get_offset_dt(path);
+        }
+    }
+    return QVariant();
+}
+
+QVariant table_data_model::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    const QVariant base = QAbstractTableModel::headerData(section, orientation, role);
+    if (orientation != Qt::Horizontal)
+        return base;
+    switch (role) {
+    case Qt::DisplayRole:
+        switch (section) {
+        case column_name:
+            return tr("Photos");
+        case column_recording_time:
+            return tr("Recording Time");
+        case column_new_recording_time:
+            return tr("New Recording Time");
+        }
+        return base;
+    case Qt::FontRole:
+        return header_font;
+    case Qt::TextAlignmentRole:
+        return static_cast<unsigned>(Qt::AlignLeft | Qt::AlignVCenter);
+    case Qt::InitialSortOrderRole:
+        return static_cast<int>(Qt::AscendingOrder);
+    case Qt::SizeHintRole: {
+        QSize size = base.toSize();
+        size.setHeight(30);
+        if (section == column_name)
+            size.setWidth(300);
+        return size;
+    }
+    }
+    return base;
+}
+
+void table_data_model::sort(int column, Qt::SortOrder order)
+{
+    if (column != column_name && column != column_recording_time) {
+        emit sort_order_override(sort_column, static_cast<Qt::SortOrder>(sort_order));
+        return;
+    }
+    emit layoutAboutToBeChanged();
+    const auto less = [this, column, order](const QString& a, const QString& b) {
+        return column == column_name ? file_name_less(a, b, order) : recording_time_less(a, b, order);
+    };
+    std::sort(files.begin(), files.end(), less);
+    emit layoutChanged();
+    sort_column = column;
+    sort_order = order;
+}
+
+bool table_data_model::file_name_less(const QString& a, const QString& b, Qt::SortOrder order) const
+{
+    const QString name_a = file_name(a);
+    const QString name_b = file_name(b);
+    const int result = name_a == name_b ? QString::localeAwareCompare(a, b)
+                                        : QString::localeAwareCompare(name_a, name_b);
+    return order == Qt::AscendingOrder ? result < 0 : result > 0;
+}
+
+bool table_data_model::recording_time_less(const QString& a, const QString& b, Qt::SortOrder order) const
+{
+    const QDateTime time_a = get_dt(a);
+    const QDateTime time_b = get_dt(b);
+    return order == Qt::AscendingOrder ? time_a < time_b : time_b < time_a;
+}
+
+QDateTime table_data_model::get_dt(const QString& path) const
+{
+    const exif_cache::value_map file_values = exif_cache::instance()->values.value(path);
+    const auto number = [&file_values](const char* key) { return file_values.value(key).toInt(); };
+    return QDateTime(QDate(number(exif_key::rec_year), number(exif_key::rec_month), number(exif_key::rec_day)),
+                     QTime(number(exif_key::rec_hour), number(exif_key::rec_minute), number(exif_key::rec_second), 0),
+                     Qt::LocalTime);
+}
+
+QDateTime table_data_model::get_offset_dt(const QString& path) const
+{
+    const QDateTime time = get_dt(path);
+    if (!time.isValid())
+        return time;
+    return time.addYears(years)
+        .addMonths(months)
+        .addDays(days)
+        .addSecs(qint64(hours) * 3600)
+        .addSecs(qint64(minutes) * 60)
+        .addSecs(seconds);
+}
+
+QString table_data_model::get_timezone_string(const QString& path, bool with_offset) const
+{
+    const QString zone = exif_cache::instance()->values.value(path).value(exif_key::iptc_timezone);
+    if (!with_offset || !alter_timezone)
+        return zone;
+    return shifted_timezone(zone, timezone);
+}
+
+QString table_data_model::time_text(const QString& path, int column) const
+{
+    const bool is_new_time = column == column_new_recording_time;
+    const QDateTime time = is_new_time ? get_offset_dt(path) : get_dt(path);
+    const QString text = time.isValid() && !display_format.isEmpty() ? time.toString(display_format) : QString();
+    if (text.isEmpty())
+        return QStringLiteral("-");
+    const QString zone = get_timezone_string(path, is_new_time);
+    return zone.isEmpty() ? text : text + QStringLiteral("  UTC") + zone;
+}
+
+void table_data_model::datetime_format_changed(QString format)
+{
+    emit layoutAboutToBeChanged();
+    display_format = format;
+    emit layoutChanged();
+}
+
+void table_data_model::datetime_offset_changed(int year, int month, int day, int hour, int minute, int second,
+                                               bool alter_zone, double zone_hours)
+{
+    emit layoutAboutToBeChanged();
+    years = year;
+    months = month;
+    days = day;
+    hours = hour;
+    minutes = minute;
+    seconds = second;
+    alter_timezone = alter_zone;
+    timezone = zone_hours;
+    emit layoutChanged();
+}

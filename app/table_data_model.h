@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QDateTime>
+#include <QFont>
+#include <QString>
+#include <QStringList>
+
+// The model behind the main window's file table: one row per loaded file with
+// its name, its recording time and its new recording time (the recording time
+// moved by the entered offset). Times and zones are derived from the metadata
+// cache at every request; the model keeps no metadata of its own.
+class table_data_model : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    enum column { column_name = 0, column_recording_time = 1, column_new_recording_time = 2 };
+
+    explicit table_data_model(QObject* parent = nullptr);
+    ~table_data_model() override;
+
+    // Appends a row for the file and loads its metadata; a path already in the
+    // table is skipped. Without notify the views are not told of the new row.
+    void add_file(const QString& path, bool notify);
+    // Adds every path in list order, then sorts again as last sorted.
+    void add_files(const QStringList& paths);
+    // Sorts again by the column and order of the last sort.
+    void resort();
+    // Removes every row.
+    void clear();
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    // Display role: the file name and the two time texts. User role: the full
+    // path and the two times as local QDateTime values (invalid without a
+    // valid recording time).
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    // Column 0 sorts by file name, column 1 by recording time. Any other
+    // column is refused with sort_order_override.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
+    // The file's recording time, invalid when the cache holds no valid one.
+    QDateTime get_dt(const QString& path) const;
+    // The recording time moved by the offset: years, months, days, then hours,
+    // minutes and seconds as elapsed seconds.
+    QDateTime get_offset_dt(const QString& path) const;
+    // The file's stored zone; with_offset and an entered zone change give the
+    // zone moved by that change.
+    QString get_timezone_string(const QString& path, bool with_offset) const;
+
+    // The entered zone change: whether one was entered, and its hours.
+    bool alter_timezone = false;
+    double timezone = 0.0;
+
+public slots:
+    void datetime_format_changed(QString format);
+    void datetime_offset_changed(int year, int month, int day, int hour, int minute, int second,
+                                 bool alter_zone, double zone_hours);
+
+signals:
+    // A sort was refused; column and order are those of the last sort done.
+    void sort_order_override(int column, Qt::SortOrder order);
+
+private:
+    QString time_text(const QString& path, int column) const;
+    bool file_name_less(const QString& a, const QString& b, Qt::SortOrder order) const;
+    bool recording_time_less(const QString& a, const QString& b, Qt::SortOrder order) const;
+
+    QStringList files;
+    int sort_order = Qt::AscendingOrder;
+    int sort_column = -1;
+    QString display_format;
+    QFont header_font;
+    int years = 0;
+    int months = 0;
+    int days = 0;
+    int hours = 0;
+    int minutes = 0;
+    int seconds = 0;
+};

@@ -1,0 +1,267 @@
+// The metadata cache's derivations from a tag map, and the zone texts; no
+// ExifTool involved.
+#include "app/exif_cache.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const char* const rec_keys[] = {exif_key::rec_year,   exif_key::rec_month,  exif_key::rec_day,
+                                exif_key::rec_hour,   exif_key::rec_minute, exif_key::rec_second};
+
+// The stored recording-time fields, in order, up to the first absent one.
+QStringList stored_fields(const QString& path)
+{
+    const exif_cache::value_map values = exif_cache::instance()->values.value(path);
+    QStringList fields;
+    for (const char* key : rec_keys) {
+        if (!values.contains(key))
+            break;
+        fields << values.value(key);
+    }
+    return fields;
+}
+
+} // namespace
+
+class tst_exif_cache : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+
+    void format_timezone_text_data();
+    void format_timezone_text();
+    void timezone_hours_of_text_data();
+    void timezone_hours_of_text();
+    void shifted_zone_data();
+    void shifted_zone();
+
+    void parse_recording_time_data();
+    void parse_recording_time();
+
+    void recording_time_source_data();
+    void recording_time_source();
+    void missing_file_has_no_creation_date();
+    void iptc_fields_data();
+    void iptc_fields();
+
+    void one_shared_instance_and_clear();
+
+private:
+    QTemporaryDir dir;
+    QString file;
+};
+
+void tst_exif_cache::init()
+{
+    QVERIFY(dir.isValid());
+    file = dir.filePath(QStringLiteral("photo.jpg"));
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    exif_cache::instance()->clear();
+}
+
+void tst_exif_cache::format_timezone_text_data()
+{
+    QTest::addColumn<float>("hours");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("zero") << 0.0f << "+00:00";
+    QTest::newRow("half") << 5.5f << "+05:30";
+    QTest::newRow("three quarters") << 5.75f << "+05:45";
+    QTest::newRow("negative half") << -3.5f << "-03:30";
+    QTest::newRow("minus half hour only") << -0.5f << "-00:30";
+    QTest::newRow("max") << 14.0f << "+14:00";
+    QTest::newRow("min") << -12.0f << "-12:00";
+    // 5.45 in single precision lies just below 5.45; minutes are cut, not rounded.
+    QTest::newRow("minutes truncated") << 5.45f << "+05:26";
+    QTest::newRow("negative truncated") << -5.45f << "-05:26";
+}
+
+void tst_exif_cache::format_timezone_text()
+{
+    QFETCH(float, hours);
+    QFETCH(QString, text);
+    QCOMPARE(format_timezone(hours), text);
+}
+
+void tst_exif_cache::timezone_hours_of_text_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<float>("hours");
+    QTest::newRow("half") << "+05:30" << 5.5f;
+    QTest::newRow("negative half") << "-03:30" << -3.5f;
+    QTest::newRow("negative minutes only") << "-00:30" << -0.5f;
+    QTest::newRow("zero") << "+00:00" << 0.0f;
+    QTest::newRow("empty") << "" << 0.0f;
+    QTest::newRow("no number") << "+ab:cd" << 0.0f;
+    QTest::newRow("short") << "+02" << 2.0f;
+}
+
+void tst_exif_cache::timezone_hours_of_text()
+{
+    QFETCH(QString, text);
+    QFETCH(float, hours);
+    QCOMPARE(timezone_hours(text), hours);
+}
+
+void tst_exif_cache::shifted_zone_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<double>("change");
+    QTest::addColumn<QString>("shifted");
+    QTest::newRow("no zone, change 2") << "" << 2.0 << "+02:00";
+    QTest::newRow("no zone, change 0") << "" << 0.0 << "+00:00";
+    QTest::newRow("+02:00, change -3.5") << "+02:00" << -3.5 << "-01:30";
+    QTest::newRow("-00:30, change 0") << "-00:30" << 0.0 << "-00:30";
+    QTest::newRow("+05:45, change 0.25") << "+05:45" << 0.25 << "+06:00";
+}
+
+void tst_exif_cache::shifted_zone()
+{
+    QFETCH(QString, stored);
+    QFETCH(double, change);
+    QFETCH(QString, shifted);
+    QCOMPARE(shifted_timezone(stored, change), shifted);
+}
+
+void tst_exif_cache::parse_recording_time_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("fields");
+    QTest::addColumn<bool>("warns");
+    const QStringList all{"2019", "07", "05", "14", "03", "59"};
+    QTest::newRow("plain") << "2019:07:05 14:03:59" << all << false;
+    QTest::newRow("positive zone cut off") << "2019:07:05 14:03:59+02:00" << all << false;
+    QTest::newRow("negative zone cut off") << "2019:07:05 14:03:59-05:00" << all << false;
+    QTest::newRow("further parts ignored") << "2019:07:05 14:03:59 DST" << all << false;
+    QTest::newRow("further fields ignored") << "2019:07:05:01 14:03:59:99" << all << false;
+    QTest::newRow("digits kept as written") << "19:7:5 4:3:9" << QStringList{"19", "7", "5", "4", "3", "9"} << false;
+    QTest::newRow("no time part") << "2019:07:05" << QStringList{"2019", "07", "05"} << false;
+    QTest::newRow("fractional seconds")
+        << "2019:07:05 14:03:59.25" << QStringList{"2019", "07", "05", "14", "03", "59.25"} << false;
+    QTest::newRow("empty text stores nothing") << "" << QStringList() << false;
+    QTest::newRow("short date") << "2019:07 14:03:59" << QStringList() << true;
+    QTest::newRow("short time") << "2019:07:05 14:03" << QStringList() << true;
+    QTest::newRow("empty time part") << "2019:07:05 " << QStringList() << true;
+    QTest::newRow("dashes") << "2019-07-05 14:03:59" << QStringList() << true;
+}
+
+void tst_exif_cache::parse_recording_time()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, fields);
+    QFETCH(bool, warns);
+    if (warns)
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("Can't parse exif recording date/time\\.\\.\\..*")
+                                                + QRegularExpression::escape(text)));
+    exif_cache::instance()->parse_recording_time(file, text);
+    QCOMPARE(stored_fields(file), fields);
+}
+
+void tst_exif_cache::recording_time_source_data()
+{
+    QTest::addColumn<exif_tag_map>("tags");
+    QTest::addColumn<QStringList>("fields"); // empty: the file's creation time
+    QTest::addColumn<bool>("in_ifd0");
+    const QString exif = QStringLiteral("ExifIFD:DateTimeOriginal");
+    const QString ifd0 = QStringLiteral("IFD0:DateTimeOriginal");
+    const QStringList exif_fields{"2019", "07", "05", "14", "03", "59"};
+    const QStringList ifd0_fields{"2018", "01", "02", "03", "04", "05"};
+
+    QTest::newRow("ExifIFD") << exif_tag_map{{exif, "2019:07:05 14:03:59"}} << exif_fields << false;
+    QTest::newRow("ExifIFD before IFD0")
+        << exif_tag_map{{exif, "2019:07:05 14:03:59"}, {ifd0, "2018:01:02 03:04:05"}} << exif_fields << false;
+    QTest::newRow("IFD0 only") << exif_tag_map{{ifd0, "2018:01:02 03:04:05"}} << ifd0_fields << true;
+    QTest::newRow("empty ExifIFD hides IFD0")
+        << exif_tag_map{{exif, ""}, {ifd0, "2018:01:02 03:04:05"}} << QStringList() << false;
+    QTest::newRow("no DateTimeOriginal")
+        << exif_tag_map{{"IFD0:ModifyDate", "2017:01:01 00:00:00"}} << QStringList() << false;
+    QTest::newRow("failed read") << exif_tag_map() << QStringList() << false;
+}
+
+void tst_exif_cache::recording_time_source()
+{
+    QFETCH(exif_tag_map, tags);
+    QFETCH(QStringList, fields);
+    QFETCH(bool, in_ifd0);
+    const auto cache = exif_cache::instance();
+    cache->load_tags(file, tags);
+
+    QCOMPARE(cache->tags.value(file), tags);
+    const exif_cache::value_map values = cache->values.value(file);
+    QCOMPARE(values.value(exif_key::has_data), QStringLiteral("true"));
+    QCOMPARE(values.contains(exif_key::date_time_original_in_ifd0), in_ifd0);
+    if (in_ifd0)
+        QCOMPARE(values.value(exif_key::date_time_original_in_ifd0), QStringLiteral("true"));
+    if (!fields.isEmpty()) {
+        QCOMPARE(stored_fields(file), fields);
+        return;
+    }
+    // Taken from the file system: the file was created a moment ago.
+    const QStringList stored = stored_fields(file);
+    QCOMPARE(stored.size(), 6);
+    const QDateTime created = QDateTime::fromString(stored.join(QLatin1Char(' ')), QStringLiteral("yyyy MM dd HH mm ss"));
+    QVERIFY2(created.isValid(), qPrintable(stored.join(QLatin1Char(' '))));
+    QVERIFY(qAbs(created.secsTo(QDateTime::currentDateTime())) < 300);
+}
+
+void tst_exif_cache::missing_file_has_no_creation_date()
+{
+    // A file that does not exist has no creation time: the date reads as 0.
+    const QString missing = dir.filePath(QStringLiteral("missing.jpg"));
+    exif_cache::instance()->load_tags(missing, exif_tag_map());
+    QCOMPARE(stored_fields(missing).mid(0, 3), (QStringList{"0", "00", "00"}));
+}
+
+void tst_exif_cache::iptc_fields_data()
+{
+    QTest::addColumn<exif_tag_map>("tags");
+    QTest::addColumn<QString>("has_date");
+    QTest::addColumn<QString>("has_time");
+    QTest::addColumn<QString>("zone");
+    const QString date = QStringLiteral("IPTC:DateCreated");
+    const QString time = QStringLiteral("IPTC:TimeCreated");
+    QTest::newRow("none") << exif_tag_map{{"XMP:DateCreated", "2019:07:05"}} << "false" << "false" << "";
+    QTest::newRow("date only") << exif_tag_map{{date, "2019:07:05"}} << "true" << "false" << "";
+    QTest::newRow("time without zone") << exif_tag_map{{time, "14:03:59"}} << "false" << "true" << "";
+    QTest::newRow("positive zone") << exif_tag_map{{date, "2019:07:05"}, {time, "14:03:59+02:00"}}
+                                   << "true" << "true" << "+02:00";
+    QTest::newRow("negative zone") << exif_tag_map{{time, "14:03:59-05:00"}} << "false" << "true" << "-05:00";
+    QTest::newRow("half-hour zone") << exif_tag_map{{time, "14:03:59+05:30"}} << "false" << "true" << "+05:30";
+    QTest::newRow("empty time") << exif_tag_map{{time, ""}} << "false" << "true" << "";
+}
+
+void tst_exif_cache::iptc_fields()
+{
+    QFETCH(exif_tag_map, tags);
+    QFETCH(QString, has_date);
+    QFETCH(QString, has_time);
+    QFETCH(QString, zone);
+    const auto cache = exif_cache::instance();
+    cache->load_tags(file, tags);
+    const exif_cache::value_map values = cache->values.value(file);
+    QCOMPARE(values.value(exif_key::has_iptc_date), has_date);
+    QCOMPARE(values.value(exif_key::has_iptc_time), has_time);
+    QVERIFY(values.contains(exif_key::iptc_timezone));
+    QCOMPARE(values.value(exif_key::iptc_timezone), zone);
+}
+
+void tst_exif_cache::one_shared_instance_and_clear()
+{
+    const auto first = exif_cache::instance();
+    QCOMPARE(exif_cache::instance().get(), first.get());
+    first->load_tags(file, exif_tag_map{{"ExifIFD:DateTimeOriginal", "2019:07:05 14:03:59"}});
+    QVERIFY(!first->values.isEmpty());
+    QVERIFY(!first->tags.isEmpty());
+    exif_cache::instance()->clear();
+    QVERIFY(first->values.isEmpty());
+    QVERIFY(first->tags.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(tst_exif_cache)
+#include "tst_exif_cache.moc"
