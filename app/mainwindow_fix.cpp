@@ -1,0 +1,185 @@
+// Fixing the recording times of the loaded files, and undoing the last fix.
+#include "app/mainwindow.h"
+
+#include "app/date_tags.h"
+#include "app/exif_cache.h"
+#include "app/table_data_model.h"
+#include "ui_mainwindow.h"
+
+#include "orv/button_dark.h"
+#include "orv/message_box.h"
+#include "orv/progress_dialog.h"
+
+#include <QDateTime>
+
+namespace {
+
+// One row of the table as the fix sees it.
+struct table_row
+{
+    QString path;
+    QDateTime recording_time;
+    QDateTime new_time;
+
+    bool has_valid_times() const { return recording_time.isValid() && new_time.isValid(); }
+};
+
+table_row read_row(const QAbstractItemModel& model, int row)
+{
+    return {model.index(row, 0).data(Qt::UserRole).toString(),
+            model.index(row, 1).data(Qt::UserRole).toDateTime(),
+            model.index(row, 2).data(Qt::UserRole).toDateTime()};
+}
+
+QList<table_row> read_rows(const QAbstractItemModel& model)
+{
+    QList<table_row> rows;
+    for (int row = 0; row < model.rowCount(); ++row)
+        rows << read_row(model, row);
+    return rows;
+}
+
+// True unless the user answers the question with its No button.
+bool user_continues(QWidget* parent, const QString& text, const QString& yes_text, const QString& no_text)
+{
+    return orv::message_box::question(parent, MainWindow::tr("Continue?"), text, yes_text, no_text,
+                                      QMessageBox::NoButton) != QMessageBox::No;
+}
+
+bool user_continues(QWidget* parent, const QString& text)
+{
+    return user_continues(parent, text, MainWindow::tr("Continue"), MainWindow::tr("Abort"));
+}
+
+// Lets the progress dialog and everything else that waits run once.
+void process_pending_events()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+} // namespace
+
+bool MainWindow::confirm_fix()
+{
+    const QList<table_row> rows = read_rows(*model);
+
+    if (model->alter_timezone) {
+        const auto cr3_files = std::count_if(rows.begin(), rows.end(), [](const table_row& row) {
+            return row.path.endsWith(QLatin1String(".cr3"), Qt::CaseInsensitive);
+        });
+        return cr3_files == 0
+            || user_continues(ui->centralWidget,
+                              tr("Trying to alter/set timezone of %1 CR3 images.\n"
+                                 "The CR3 format does not support timezone information.\n"
+                                 "All other values except the timezone will work normally.")
+                                  .arg(cr3_files));
+    }
+
+    const QDateTime limit(QDate(1972, 1, 1), QTime(0, 0, 0), Qt::LocalTime);
+    int before_1972 = 0;
+    int without_zone = 0;
+    const auto cache = exif_cache::instance();
+    for (const table_row& row : rows) {
+        if (row.new_time.isValid() && row.new_time < limit)
+            ++before_1972;
+        if (row.has_valid_times()) {
+            const exif_tag_map tags = cache->tags[row.path];
+            const bool has_iptc =
+                tags.contains(QStringLiteral("IPTC:DateCreated")) || tags.contains(QStringLiteral("IPTC:TimeCreated"));
+            if (has_iptc && cache->values[row.path].value(QStringLiteral("iptc_timezone")).isEmpty())
+                ++without_zone;
+        }
+    }
+
+    if (without_zone != 0
+        && !user_continues(ui->centralWidget,
+                           tr("%1 files do not have any timezone information set and you have not specified a "
+                              "timezone to use.\nIf you continue your computers local timezone will be used.\n\n"
+                              "Warning: Adding the timezone to an image can not be undone.")
+                               .arg(without_zone)))
+        return false;
+
+    return before_1972 == 0
+        || user_continues(
+               ui->centralWidget,
+               tr("%1 files would be assigned a recording time prior to the 1st of January 1972 00:00:00.\n"
+                  "The files system time can't be altered to times before this point.\n"
+                  "If you continue the files date/time according to your operating system might not be correct "
+                  "(i.e. displayed as a date in the future or simply stuck at the 1st of January 1972).\n"
+                  "The EXIF timestamps can handle this situation and dates prior to the 1st of January 1972 "
+                  "00:00:00 will be saved correctly.")
+                   .arg(before_1972));
+}
+
+QStringList MainWindow::write_new_times()
+{
+    undo_map.clear();
+    button_undo->setEnabled(false);
+
+    fix_progress->setRange(0, model->rowCount());
+    fix_progress->setValue(0);
+    process_pending_events();
+
+    QStringList failed;
+    const auto cache = exif_cache::instance();
+    for (int r = 0; r < model->rowCount(); ++r) {
+        const table_row row = read_row(*model, r);
+        if (row.has_valid_times()) {
+            const QList<undo_entry> undo_info = create_undo_info(row.path);
+            const exif_tag_map tags = fix_tag_map(cache->tags[row.path], cache->values[row.path], row.new_time,
+                                                  model->alter_timezone, model->timezone);
+            if (write_date_tags(row.path, tags))
+                undo_map.insert(row.path, undo_info);
+            else
+                failed << row.path;
+        }
+        fix_progress->setValue(r + 1);
+        process_pending_events();
+    }
+    fix_progress->reset();
+    return failed;
+}
+
+void MainWindow::on_button_fix_time_clicked()
+{
+    if (!confirm_fix())
+        return;
+
+    const QStringList failed = write_new_times();
+
+    if (!failed.isEmpty()) {
+        // Both markers in one pass, so a "%1" inside a path stays as it is.
+        const QString text =
+            tr("The following %1 files could not be fixed:\n%2\n\n Do you want to keep the changes in the other files")
+                .arg(QString::number(failed.size()), failed.join(QLatin1Char('\n')));
+        if (!user_continues(ui->centralWidget, text, tr("Keep changes"), tr("Undo Changes")))
+            on_button_undo_clicked();
+    }
+    button_undo->setEnabled(!undo_map.isEmpty());
+    on_button_reset_clicked();
+}
+
+QList<undo_entry> MainWindow::create_undo_info(QString const& path)
+{
+    const auto cache = exif_cache::instance();
+    return build_undo_info(cache->values[path], cache->tags[path]);
+}
+
+void MainWindow::on_button_undo_clicked()
+{
+    fix_progress->setRange(0, undo_map.size());
+    fix_progress->setValue(0);
+    process_pending_events();
+
+    int i = 0;
+    for (auto it = undo_map.cbegin(); it != undo_map.cend(); ++it) {
+        // The result is not looked at: a file that cannot be written back is not retried.
+        write_date_tags(it.key(), undo_tag_map(it.value()));
+        fix_progress->setValue(++i);
+        process_pending_events();
+    }
+    fix_progress->reset();
+
+    undo_map.clear();
+    button_undo->setEnabled(false);
+}
