@@ -260,7 +260,7 @@ void tst_misc_utilities::utf8_decode_rejects_invalid_input()
     std::copy(bytes.begin(), bytes.end(), exact.get());
     char* position = exact.get();
     QCOMPARE(orv::utf8_to_unicode_character(position, size_t(bytes.size())), 0u);
-    QCOMPARE(position, exact.get());
+    QCOMPARE(position - exact.get(), ptrdiff_t(0));
 }
 
 void tst_misc_utilities::utf16_encode_data()
@@ -300,7 +300,7 @@ void tst_misc_utilities::utf16_decode()
     QCOMPARE(position - text.get(), ptrdiff_t(4));
     wchar_t* end = text.get() + 5;
     QCOMPARE(orv::utf16_to_unicode_character(end, 0), 0u);
-    QCOMPARE(end, text.get() + 5);
+    QCOMPARE(end - text.get(), ptrdiff_t(5));
 }
 
 void tst_misc_utilities::utf16_decode_unpaired_high_surrogate_asserts()
@@ -314,7 +314,7 @@ void tst_misc_utilities::utf16_decode_unpaired_high_surrogate_asserts()
         QCOMPARE(message, std::string("assert \"0xDC00<=ptr[1]&&ptr[1]<=0xDFFF\" failed at ../orv_toolkit/orv/misc:198 in "
                                       "uint32_t orv::utf16_to_unicode_character(wchar_t *&, size_t)\n"));
     }
-    QCOMPARE(position, text.get());
+    QCOMPARE(position - text.get(), ptrdiff_t(0));
 }
 
 void tst_misc_utilities::read_dir_lists_entries()
