@@ -77,6 +77,8 @@ int table_data_model::columnCount(const QModelIndex&) const
 
 QVariant table_data_model::data(const QModelIndex& index, int role) const
 {
+    if (!index.isValid() || index.row() >= files.size())
+        return QVariant();
     const QString& path = files.at(index.row());
     if (role == Qt::DisplayRole) {
         switch (index.column()) {

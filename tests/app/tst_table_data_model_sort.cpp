@@ -235,8 +235,17 @@ void tst_table_data_model_sort::loaded_files_keep_the_sort_order()
 
 int main(int argc, char** argv)
 {
-    // Collation and daylight saving must not depend on the machine.
+    // Collation and daylight saving must not depend on the machine. Qt reads
+    // the system locale once; ExifTool's perl gets the machine's setting back,
+    // since it would complain about a locale that is not installed.
+    const QByteArray machine_locale = qgetenv("LC_ALL");
     qputenv("LC_ALL", "en_US.UTF-8");
+    if (QLocale::system().name() != QLatin1String("en_US"))
+        qFatal("system locale not taken over");
+    if (machine_locale.isEmpty())
+        qunsetenv("LC_ALL");
+    else
+        qputenv("LC_ALL", machine_locale);
     qputenv("TZ", "Europe/Berlin");
     tzset();
     QApplication app(argc, argv);
