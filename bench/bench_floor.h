@@ -1,0 +1,168 @@
+#pragma once
+
+// The floor: one stay-open ExifTool, started with the bridge's own program
+// and arguments, fed the bridge's own read and write commands one after
+// another through plain pipes. No Qt event loop, no threads: the driver
+// sleeps in read() until the ready marker of each command has arrived. What
+// the bridge costs beyond this is Datewell's overhead.
+
+#include "exiftool/exif_tag_map.h"
+#include "exiftool/exiftool_arguments.h"
+#include "exiftool/exiftool_worker.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace bench {
+
+// The command lines the bridge sends to read every tag of a file with
+// family-1 group names.
+inline QByteArray read_command(const QString& path)
+{
+    return orv::exiftool_arguments::encode({QStringLiteral("-G1"), orv::exiftool_arguments::file_argument(path)})
+        .value_or(QByteArray());
+}
+
+// The command lines the bridge sends to write `tags` into a file in place.
+inline QByteArray write_command(const QString& path, const exif_tag_map& tags)
+{
+    QStringList arguments{orv::exiftool_arguments::file_argument(path),
+                          QStringLiteral("-overwrite_original_in_place"), QStringLiteral("-m")};
+    for (auto it = tags.cbegin(); it != tags.cend(); ++it)
+        arguments << QLatin1Char('-') + it.key() + QLatin1Char('=') + it.value();
+    return QByteArray("\n") + orv::exiftool_arguments::encode(arguments).value_or(QByteArray());
+}
+
+class floor_exiftool
+{
+public:
+    floor_exiftool() = default;
+    floor_exiftool(const floor_exiftool&) = delete;
+    floor_exiftool& operator=(const floor_exiftool&) = delete;
+    ~floor_exiftool() { stop(); }
+
+    // Starts "perl" with the script and arguments the bridge uses; standard
+    // error goes to /dev/null.
+    bool start()
+    {
+        const QStringList arguments = orv::exiftool_worker::stay_open_arguments(orv::exiftool_worker::script_path());
+        std::vector<QByteArray> storage{QByteArray("perl")};
+        for (const QString& argument : arguments)
+            storage.push_back(argument.toUtf8());
+        std::vector<char*> argv;
+        for (QByteArray& argument : storage)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+
+        int to_child[2];
+        int from_child[2];
+        if (pipe2(to_child, O_CLOEXEC) != 0)
+            return false;
+        if (pipe2(from_child, O_CLOEXEC) != 0) {
+            close(to_child[0]);
+            close(to_child[1]);
+            return false;
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, to_child[0], STDIN_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, from_child[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        const int spawned = posix_spawnp(&child, "perl", &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(to_child[0]);
+        close(from_child[1]);
+        input = to_child[1];
+        output = from_child[0];
+        if (spawned != 0) {
+            child = 0;
+            stop();
+            return false;
+        }
+        return true;
+    }
+
+    pid_t pid() const { return child; }
+
+    // Sends one command (its lines, each ending with "\n") with the next
+    // number and returns the answer before the ready marker; nothing when
+    // the pipes failed.
+    std::optional<QByteArray> request(const QByteArray& command)
+    {
+        const int id = next_id++;
+        const QByteArray framed = command + QStringLiteral("\n-execute%1\n").arg(id).toUtf8();
+        const QByteArray marker = QStringLiteral("{ready%1}\n").arg(id).toUtf8();
+        if (!write_all(framed))
+            return std::nullopt;
+        char chunk[2048];
+        for (;;) {
+            const int found = pending.indexOf(marker);
+            if (found >= 0) {
+                const QByteArray answer = pending.left(found);
+                pending.remove(0, found + marker.size());
+                return answer;
+            }
+            const ssize_t got = ::read(output, chunk, sizeof chunk);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                return std::nullopt;
+            pending.append(chunk, int(got));
+        }
+    }
+
+    // The stop command, then waits for the child to end.
+    void stop()
+    {
+        if (input >= 0) {
+            write_all("-stay_open\n0\n");
+            close(input);
+            input = -1;
+        }
+        if (output >= 0) {
+            close(output);
+            output = -1;
+        }
+        if (child > 0) {
+            int status = 0;
+            waitpid(child, &status, 0);
+            child = 0;
+        }
+    }
+
+private:
+    bool write_all(const QByteArray& bytes)
+    {
+        qsizetype offset = 0;
+        while (offset < bytes.size()) {
+            const ssize_t put = ::write(input, bytes.constData() + offset, size_t(bytes.size() - offset));
+            if (put < 0 && errno == EINTR)
+                continue;
+            if (put <= 0)
+                return false;
+            offset += put;
+        }
+        return true;
+    }
+
+    pid_t child = 0;
+    int input = -1;
+    int output = -1;
+    int next_id = 0;
+    QByteArray pending;
+};
+
+} // namespace bench

@@ -1,0 +1,446 @@
+// The workflow benchmark: loading and fixing N photos three ways, side by side
+// in one run, on files it makes itself.
+//   1. the floor: the bridge's own read and write commands, one after another
+//      through one stay-open ExifTool, by a driver without an event loop;
+//   2. Datewell's road: MainWindow::load_files and the fix-time slot, headless;
+//   3. what a user would type instead: one exiftool command over the folder.
+// Then the file table with many rows: sorting and a scroll pass.
+// Run it through bench/run_workflow_bench.sh (see the README).
+
+#include "bench_files.h"
+#include "bench_floor.h"
+#include "bench_measure.h"
+#include "bench_modal.h"
+#include "bench_parts.h"
+#include "bench_report.h"
+#include "bench_table.h"
+
+#include "app/date_tags.h"
+#include "app/exif_cache.h"
+#include "app/mainwindow.h"
+#include "app/table_data_model.h"
+#include "exiftool/exif_answer.h"
+#include "exiftool/exiftool.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QLoggingCategory>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <cstdio>
+#include <memory>
+
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+namespace {
+
+// The offset every road applies.
+constexpr int offset_hours = 1;
+constexpr char expected_new_time[] = "2019:07:05 15:03:59";
+
+struct options
+{
+    int files = 300;
+    int rows = 5000;
+    int rounds = 1;
+    QString folder; // empty: a temporary folder
+    bool keep = false;
+};
+
+struct road_figures
+{
+    std::vector<bench::span> load;
+    std::vector<bench::span> fix;
+};
+
+bool fail(const char* what)
+{
+    std::fprintf(stderr, "workflow_bench: %s\n", what);
+    return false;
+}
+
+// The recording time ExifTool reads from a fixed file, as a check that a road
+// did its work.
+QString recording_time_of(const QString& path)
+{
+    QProcess exiftool;
+    exiftool.start(QStringLiteral("exiftool"), {QStringLiteral("-s3"), QStringLiteral("-ExifIFD:DateTimeOriginal"), path});
+    exiftool.waitForFinished(60000);
+    return QString::fromUtf8(exiftool.readAllStandardOutput()).trimmed();
+}
+
+bool check_fixed(const char* road, const QStringList& paths)
+{
+    for (const QString& path : {paths.first(), paths.last()}) {
+        const QString time = recording_time_of(path);
+        if (time != QLatin1String(expected_new_time)) {
+            std::fprintf(stderr, "workflow_bench: %s left %s at '%s', expected '%s'\n", road, qPrintable(path),
+                         qPrintable(time), expected_new_time);
+            return false;
+        }
+    }
+    return true;
+}
+
+// ---- 1. The floor ---------------------------------------------------------
+
+// The write commands the fix sends for the files, built by the application's
+// own code from what the floor read.
+QList<QByteArray> fix_commands(const QStringList& paths, const QList<QByteArray>& answers)
+{
+    const auto cache = exif_cache::instance();
+    table_data_model offsets;
+    offsets.datetime_offset_changed(0, 0, 0, offset_hours, 0, 0, false, 0.0);
+    QList<QByteArray> commands;
+    for (int i = 0; i < paths.size(); ++i) {
+        const QString& path = paths.at(i);
+        cache->load_tags(path, orv::exif_answer::parse_tags(orv::exif_answer::text(answers.at(i))));
+        const exif_tag_map tags =
+            fix_tag_map(cache->tags[path], cache->values[path], offsets.get_offset_dt(path), false, 0.0);
+        commands << bench::write_command(path, without_unsettable_file_dates(tags));
+    }
+    cache->clear();
+    return commands;
+}
+
+bool run_floor(bench::floor_exiftool& floor, const QStringList& paths, road_figures& figures)
+{
+    QList<QByteArray> answers;
+    const bench::stopwatch load_watch(floor.pid());
+    for (const QString& path : paths) {
+        std::optional<QByteArray> answer = floor.request(bench::read_command(path));
+        if (!answer)
+            return fail("the floor's ExifTool stopped answering a read");
+        answers << *answer;
+    }
+    figures.load.push_back(load_watch.finish());
+
+    const QList<QByteArray> commands = fix_commands(paths, answers);
+    const bench::stopwatch fix_watch(floor.pid());
+    for (const QByteArray& command : commands) {
+        std::optional<QByteArray> answer = floor.request(command);
+        if (!answer || orv::exif_answer::reports_failed_write(orv::exif_answer::text(*answer)))
+            return fail("the floor's ExifTool did not write a file");
+    }
+    figures.fix.push_back(fix_watch.finish());
+    return check_fixed("the floor", paths);
+}
+
+// ---- 2. Datewell's road -----------------------------------------------------
+
+class datewell_road
+{
+public:
+    datewell_road()
+        : window(new MainWindow)
+        , table(window->findChild<QTableView*>(QStringLiteral("tableView")))
+        , hour_field(window->findChild<QLineEdit*>(QStringLiteral("lineedit_hour")))
+    {
+        window->resize(1100, 800);
+        window->show();
+        QCoreApplication::processEvents();
+    }
+
+    bool usable() const { return table && hour_field; }
+    QTableView& view() const { return *table; }
+
+    // The ExifTool child of the bridge (started by the first request).
+    pid_t exiftool_pid(pid_t other) const
+    {
+        for (pid_t pid : bench::child_processes()) {
+            if (pid != other)
+                return pid;
+        }
+        return 0;
+    }
+
+    bool load(const QStringList& paths)
+    {
+        return QMetaObject::invokeMethod(window.get(), "load_files", Qt::DirectConnection, Q_ARG(QStringList, paths))
+            && table->model()->rowCount() == paths.size();
+    }
+
+    bool fix()
+    {
+        hour_field->setText(QString::number(offset_hours));
+        return QMetaObject::invokeMethod(window.get(), "on_button_fix_time_clicked", Qt::DirectConnection)
+            && table->model()->rowCount() == 0;
+    }
+
+    void reset() { QMetaObject::invokeMethod(window.get(), "on_button_reset_clicked", Qt::DirectConnection); }
+
+private:
+    std::unique_ptr<MainWindow> window;
+    QTableView* table;
+    QLineEdit* hour_field;
+};
+
+// What the loaded files hold: growth of the resident memory and of the heap.
+struct memory_growth
+{
+    long resident_kib = 0;
+    double heap_bytes = 0.0;
+};
+
+bool run_datewell(datewell_road& road, pid_t exiftool_pid, const QStringList& paths, road_figures& figures,
+                  memory_growth& growth)
+{
+    const long resident_before = bench::resident_kib();
+    const double heap_before = bench::heap_in_use_bytes();
+    const bench::stopwatch load_watch(exiftool_pid);
+    if (!road.load(paths))
+        return fail("MainWindow::load_files did not fill the table");
+    figures.load.push_back(load_watch.finish());
+    growth.resident_kib = bench::resident_kib() - resident_before;
+    growth.heap_bytes = bench::heap_in_use_bytes() - heap_before;
+
+    const bench::stopwatch fix_watch(exiftool_pid);
+    if (!road.fix())
+        return fail("the fix did not end with an empty table");
+    figures.fix.push_back(fix_watch.finish());
+    return check_fixed("Datewell", paths);
+}
+
+// ---- 3. One command over the folder ---------------------------------------
+
+// The command a user would type to shift the same date tags by the offset.
+QStringList command_line_arguments(const QString& folder)
+{
+    const QString shift = QStringLiteral("+=%1").arg(offset_hours);
+    return {QStringLiteral("exiftool"),
+            QStringLiteral("-q"),
+            QStringLiteral("-m"),
+            QStringLiteral("-overwrite_original_in_place"),
+            QStringLiteral("-AllDates") + shift,
+            QStringLiteral("-XMP-photoshop:DateCreated") + shift,
+            QStringLiteral("-IPTC:TimeCreated") + shift,
+            QStringLiteral("-FileModifyDate") + shift,
+            folder};
+}
+
+bool run_command_line(const QString& folder, const QStringList& paths, std::vector<bench::span>& fixes)
+{
+    std::vector<QByteArray> storage;
+    for (const QString& argument : command_line_arguments(folder))
+        storage.push_back(argument.toUtf8());
+    std::vector<char*> argv;
+    for (QByteArray& argument : storage)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+
+    const bench::stopwatch watch;
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, "exiftool", nullptr, nullptr, argv.data(), environ) != 0)
+        return fail("could not run the exiftool command line");
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    bench::span result = watch.finish();
+    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    result.child_cpu = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    fixes.push_back(result);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return fail("the exiftool command line failed");
+    return check_fixed("the command line", paths);
+}
+
+// ---- The run ----------------------------------------------------------------
+
+options parse_options(const QCoreApplication& app)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Loads and fixes N photos three ways and times each."));
+    parser.addHelpOption();
+    const QCommandLineOption files({QStringLiteral("n"), QStringLiteral("files")},
+                                   QStringLiteral("Photos per road (default 300)."), QStringLiteral("N"), "300");
+    const QCommandLineOption rows(QStringLiteral("rows"), QStringLiteral("Rows of the table test, 0 skips it (default 5000)."),
+                                  QStringLiteral("N"), "5000");
+    const QCommandLineOption rounds(QStringLiteral("rounds"),
+                                    QStringLiteral("Rounds; the figures are their medians (default 1)."),
+                                    QStringLiteral("N"), "1");
+    const QCommandLineOption folder(QStringLiteral("dir"), QStringLiteral("Working folder (default: a temporary one)."),
+                                    QStringLiteral("folder"));
+    const QCommandLineOption keep(QStringLiteral("keep"), QStringLiteral("Keep the working folder."));
+    parser.addOptions({files, rows, rounds, folder, keep});
+    parser.process(app);
+
+    options result;
+    result.files = std::max(1, parser.value(files).toInt());
+    result.rows = std::max(0, parser.value(rows).toInt());
+    result.rounds = std::max(1, parser.value(rounds).toInt());
+    result.folder = parser.value(folder);
+    result.keep = parser.isSet(keep);
+    return result;
+}
+
+QString load_average()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).section(QLatin1Char(' '), 0, 2)
+                                          : QStringLiteral("?");
+}
+
+QString exiftool_version()
+{
+    QProcess exiftool;
+    exiftool.start(QStringLiteral("exiftool"), {QStringLiteral("-ver")});
+    exiftool.waitForFinished(60000);
+    return QString::fromUtf8(exiftool.readAllStandardOutput()).trimmed();
+}
+
+bool run(const options& opts, const QString& work)
+{
+    const QString photo = work + QStringLiteral("/template.jpg");
+    if (!bench::make_template_photo(photo))
+        return fail("could not make the template photo (Qt JPEG writer and exiftool needed)");
+
+    // Both ExifTools are started and have read and written one photo before
+    // any clock runs, so neither start nor Perl's loading of modules counts.
+    const QStringList warm_up = bench::copy_photos(photo, work + QStringLiteral("/warm_up"), 2);
+    bench::floor_exiftool floor;
+    if (!floor.start() || !floor.request(bench::read_command(warm_up.at(0)))
+        || !floor.request(bench::write_command(warm_up.at(0), {{QStringLiteral("IFD0:Make"), QStringLiteral("x")}})))
+        return fail("could not start the floor's ExifTool");
+    datewell_road road;
+    if (!road.usable())
+        return fail("the main window lacks its table or hour field");
+    bench::modal_answerer answerer;
+    if (!road.load({warm_up.at(1)})
+        || !orv::exiftool::write_tags(warm_up.at(1), {{QStringLiteral("IFD0:Make"), QStringLiteral("x")}}))
+        return fail("Datewell could not load and write the warm-up photo");
+    road.reset();
+    const pid_t bridge_exiftool = road.exiftool_pid(floor.pid());
+
+    road_figures floor_figures;
+    road_figures datewell_figures;
+    std::vector<bench::span> command_fixes;
+    memory_growth loaded_memory;
+    for (int round = 0; round < opts.rounds; ++round) {
+        const QString base = work + QStringLiteral("/round_%1").arg(round);
+        const QStringList floor_paths = bench::copy_photos(photo, base + QStringLiteral("/floor"), opts.files);
+        const QStringList datewell_paths = bench::copy_photos(photo, base + QStringLiteral("/datewell"), opts.files);
+        const QStringList command_paths = bench::copy_photos(photo, base + QStringLiteral("/command"), opts.files);
+        if (floor_paths.isEmpty() || datewell_paths.isEmpty() || command_paths.isEmpty())
+            return fail("could not copy the photos");
+
+        // Alternating which road goes first evens out a machine whose load drifts.
+        memory_growth growth;
+        const bool floor_first = round % 2 == 0;
+        if (floor_first && !run_floor(floor, floor_paths, floor_figures))
+            return false;
+        if (!run_datewell(road, bridge_exiftool, datewell_paths, datewell_figures, growth))
+            return false;
+        if (!floor_first && !run_floor(floor, floor_paths, floor_figures))
+            return false;
+        if (!run_command_line(base + QStringLiteral("/command"), command_paths, command_fixes))
+            return false;
+        if (round == 0)
+            loaded_memory = growth;
+        if (!opts.keep)
+            QDir(base).removeRecursively();
+    }
+    floor.stop();
+
+    // The layers under the window on their own, on a set of their own.
+    const QStringList part_paths = bench::copy_photos(photo, work + QStringLiteral("/parts"), opts.files);
+    if (part_paths.isEmpty())
+        return fail("could not copy the photos");
+    const bench::part_figures parts = bench::measure_parts(part_paths, bridge_exiftool, offset_hours);
+    if (!check_fixed("the bridge's write_tags", part_paths))
+        return false;
+
+    const bench::span floor_load = bench::median(floor_figures.load);
+    const bench::span floor_fix = bench::median(floor_figures.fix);
+    const bench::span datewell_load = bench::median(datewell_figures.load);
+    const bench::span datewell_fix = bench::median(datewell_figures.fix);
+    const bench::span command_fix = bench::median(command_fixes);
+
+    std::printf("Datewell workflow benchmark: %d JPEG photos with EXIF, IPTC and XMP dates, offset +%d h,\n"
+                "%d round(s) (medians), load average %s, ExifTool %s\n\n",
+                opts.files, offset_hours, opts.rounds, qPrintable(load_average()),
+                qPrintable(exiftool_version()));
+    bench::print_header();
+    bench::print_span("1 floor: load", floor_load, opts.files);
+    bench::print_span("1 floor: fix", floor_fix, opts.files);
+    bench::print_span("2 Datewell: load", datewell_load, opts.files);
+    bench::print_span("2 Datewell: fix", datewell_fix, opts.files);
+    bench::print_span("3 one exiftool command: fix", command_fix, opts.files, false);
+    std::printf("  (own CPU: the measuring process, all threads; ExifTool s: CPU of the ExifTool process)\n");
+    std::printf("Under the window (measured once, after the rounds)\n");
+    bench::print_span("  bridge read_tags", parts.bridge_read, opts.files);
+    bench::print_span("  table_data_model::add_file", parts.model_add, opts.files);
+    bench::print_span("  bridge write_tags", parts.bridge_write, opts.files);
+    std::printf("\n");
+
+    std::printf("Ratios\n");
+    bench::print_ratio("load, Datewell / floor", datewell_load.wall / floor_load.wall, 1.15);
+    bench::print_ratio("fix, Datewell / floor", datewell_fix.wall / floor_fix.wall, 1.15);
+    bench::print_ratio("fix, Datewell / one command", datewell_fix.wall / command_fix.wall, 0);
+    bench::print_ratio("load + fix, Datewell / one command", (datewell_load.wall + datewell_fix.wall) / command_fix.wall, 0);
+    std::printf("Datewell's own CPU while it waits for ExifTool\n");
+    bench::print_share("loading", datewell_load, 20);
+    bench::print_share("fixing", datewell_fix, 20);
+    std::printf("Memory held per loaded file (growth over the load / %d): heap %.1f KiB, VmRSS %.1f KiB\n",
+                opts.files, loaded_memory.heap_bytes / 1024.0 / opts.files,
+                double(loaded_memory.resident_kib) / opts.files);
+    if (!answerer.answered.isEmpty())
+        std::printf("Questions answered with Yes: %d\n", int(answerer.answered.size()));
+
+    if (opts.rows > 0) {
+        // ExifTool reports each missing file on standard error; the bridge's
+        // debug line for each is of no interest here.
+        QLoggingCategory::setFilterRules(QStringLiteral("exiftool.debug=false"));
+        QStringList rows;
+        for (int i = 0; i < opts.rows; ++i)
+            rows << QStringLiteral("%1/table/missing_%2.jpg").arg(work).arg(i, 5, 10, QLatin1Char('0'));
+        const bench::stopwatch fill_watch(bridge_exiftool);
+        if (!road.load(rows))
+            return fail("the table did not take the rows");
+        const bench::span fill = fill_watch.finish();
+        std::printf("\n");
+        bench::print_header();
+        bench::print_span("load_files, files not found", fill, opts.rows);
+        std::printf("  (every row one bridge round trip in which ExifTool finds no file)\n");
+        bench::give_rows_recording_times(rows);
+        bench::print_table_figures(road.view(), opts.rows);
+        road.reset();
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::signal(SIGPIPE, SIG_IGN);
+    QCoreApplication::setOrganizationName(QStringLiteral("Orvane"));
+    QCoreApplication::setApplicationName(QStringLiteral("Datewell"));
+    QApplication app(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+
+    const options opts = parse_options(app);
+    std::unique_ptr<QTemporaryDir> temporary;
+    QString work = opts.folder;
+    if (work.isEmpty()) {
+        temporary = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/datewell_bench_XXXXXX"));
+        temporary->setAutoRemove(!opts.keep);
+        work = temporary->path();
+    }
+    QDir().mkpath(work);
+
+    const bool ok = run(opts, work);
+    std::fflush(stdout);
+    return ok ? 0 : 1;
+}
