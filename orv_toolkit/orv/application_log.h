@@ -1,5 +1,9 @@
 #pragma once
 
+// Included whole rather than forward-declared: lupdate loses the namespace
+// of the class below after a template forward declaration.
+#include "orv/copy_streambuf.h"
+
 #include <QMap>
 #include <QNetworkInterface>
 #include <QObject>
@@ -18,9 +22,6 @@ class QTextEdit;
 class QWidget;
 
 namespace orv {
-
-template <class Char, class Traits>
-class copy_streambuf;
 
 // The process-wide application log. Once installed it copies everything the
 // process writes to std::cout and std::cerr into a capture while the text

@@ -1,0 +1,149 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr" sourcelanguage="en">
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Could not open license text resource at </source>
+        <translation>Impossible d&apos;ouvrir la ressource du texte de licence située à </translation>
+    </message>
+    <message>
+        <source>Application language changed</source>
+        <translation>Langue de l&apos;application modifiée</translation>
+    </message>
+    <message>
+        <source>The application language has been changed.
+The application needs to be restarted to use the new language.</source>
+        <translation>La langue de l&apos;application a été modifiée.
+L&apos;application doit être redémarrée pour utiliser la nouvelle langue.</translation>
+    </message>
+    <message>
+        <source>Quit now</source>
+        <translation>Quitter maintenant</translation>
+    </message>
+    <message>
+        <source>Continue working</source>
+        <translation>Continuer à travailler</translation>
+    </message>
+    <message>
+        <source>Fatal error</source>
+        <translation>Erreur fatale</translation>
+    </message>
+    <message>
+        <source>%1 encountered a fatal error and must be terminated:
+%2</source>
+        <translation>%1 a rencontré une erreur fatale et doit s&apos;arrêter&#xa0;:
+%2</translation>
+    </message>
+</context>
+<context>
+    <name>orv::application_log</name>
+    <message>
+        <source>Application Log</source>
+        <translation>Journal de l&apos;application</translation>
+    </message>
+    <message>
+        <source>Save to disk</source>
+        <translation>Enregistrer sur le disque</translation>
+    </message>
+    <message>
+        <source>Clear log</source>
+        <translation>Effacer le journal</translation>
+    </message>
+    <message>
+        <source>Network report</source>
+        <translation>Rapport réseau</translation>
+    </message>
+    <message>
+        <source>Failed to save application logs</source>
+        <translation>Échec de l&apos;enregistrement des journaux de l&apos;application</translation>
+    </message>
+    <message>
+        <source>Can&apos;t save the application logs to
+%1
+
+You might not have write permission or the disk might be full.</source>
+        <translation>Impossible d&apos;enregistrer les journaux de l&apos;application dans
+%1
+
+Vous n&apos;avez peut-être pas les droits d&apos;écriture, ou le disque est peut-être plein.</translation>
+    </message>
+    <message>
+        <source>Failed to write the complete application logs to
+%1
+
+Could only write %2/%3 bytes. The disk might be full.</source>
+        <translation>Impossible d&apos;écrire la totalité des journaux de l&apos;application dans
+%1
+
+Seuls %2/%3 octets ont pu être écrits. Le disque est peut-être plein.</translation>
+    </message>
+    <message>
+        <source>Application logs saved</source>
+        <translation>Journaux de l&apos;application enregistrés</translation>
+    </message>
+    <message>
+        <source>The application logs were saved to
+%1</source>
+        <translation>Les journaux de l&apos;application ont été enregistrés dans
+%1</translation>
+    </message>
+    <message>
+        <source>Clear application logs</source>
+        <translation>Effacer les journaux de l&apos;application</translation>
+    </message>
+    <message>
+        <source>Do you really want to clear the application logs?</source>
+        <translation>Voulez-vous vraiment effacer les journaux de l&apos;application&#xa0;?</translation>
+    </message>
+</context>
+<context>
+    <name>orv::dialog_3rd_part_lib_info</name>
+    <message>
+        <source>About 3rd party libraries</source>
+        <translation>À propos des bibliothèques tierces</translation>
+    </message>
+    <message>
+        <source>%1 uses the following open source and/or 3rd party libraries:</source>
+        <translation>%1 utilise les bibliothèques open source et/ou tierces suivantes&#xa0;:</translation>
+    </message>
+    <message>
+        <source>This software dynamically links to Qt which is licensed under the LGPL license.</source>
+        <translation>Ce logiciel est lié dynamiquement à Qt, distribué sous licence LGPL.</translation>
+    </message>
+    <message>
+        <source>The source code for Qt SDK can be found at </source>
+        <translation>Le code source du SDK Qt est disponible à l&apos;adresse </translation>
+    </message>
+</context>
+<context>
+    <name>orv::dialog_about</name>
+    <message>
+        <source>About</source>
+        <translation>À propos</translation>
+    </message>
+    <message>
+        <source>Version:</source>
+        <translation>Version&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Webseite:</source>
+        <translation>Site web&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Click here for 3rd party library information</source>
+        <translation>Cliquez ici pour les informations sur les bibliothèques tierces</translation>
+    </message>
+</context>
+<context>
+    <name>orv::qt::widget_fold</name>
+    <message>
+        <source>fold</source>
+        <translation>replier</translation>
+    </message>
+    <message>
+        <source>unfold</source>
+        <translation>déplier</translation>
+    </message>
+</context>
+</TS>
