@@ -81,6 +81,9 @@ void tst_application_log::initTestCase()
 
 void tst_application_log::cleanupTestCase()
 {
+    // The filter line's clear button fades with a parentless Qt animation that
+    // deletes itself only when it ends; let it end.
+    QTest::qWait(400);
     delete log; // before the application object, as main does
     QCOMPARE(orv::application_log::instance(), nullptr);
 }

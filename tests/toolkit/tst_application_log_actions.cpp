@@ -109,6 +109,9 @@ void tst_application_log_actions::initTestCase()
 
 void tst_application_log_actions::cleanupTestCase()
 {
+    // The filter line's clear button fades with a parentless Qt animation that
+    // deletes itself only when it ends; let it end.
+    QTest::qWait(400);
     delete log; // before the application object, as main does
     qputenv("HOME", old_home);
 }
