@@ -15,9 +15,12 @@ thread_pool<void>::thread_pool(int n)
 
 thread_pool<void>::~thread_pool()
 {
-    // No signal: idle workers notice the flag at their next wake-up, and
-    // only once the queue is empty.
-    stop = true;
+    // Workers finish the queue first, then see the flag and end.
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        stop = true;
+    }
+    condition.notify_all();
     while (!workers.empty())
         workers.pop_back(); // joins, last worker first
 }
@@ -61,7 +64,7 @@ void thread_pool<void>::worker_loop(orv::thread& worker)
         }
 
         lock.lock();
-        condition.wait_for(lock, std::chrono::seconds(1), [this] { return !tasks.empty(); });
+        condition.wait_for(lock, std::chrono::seconds(1), [this] { return !tasks.empty() || stop; });
         lock.unlock();
 
         if (worker.stop)

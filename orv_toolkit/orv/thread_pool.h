@@ -1,9 +1,9 @@
 #pragma once
 
 // A fixed set of worker threads that run queued tasks in the order they were
-// queued. Idle workers sleep on a condition variable and look at the stop
-// flags once a second. Destroying the pool runs every task still queued,
-// then joins the workers.
+// queued. Idle workers sleep on a condition variable (and look at their stop
+// flags at least once a second). Destroying the pool wakes them, runs every
+// task still queued, then joins the workers.
 
 #include "orv/thread.h"
 
