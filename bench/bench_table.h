@@ -86,8 +86,19 @@ inline double sort_and_paint(QTableView& view, int column, Qt::SortOrder order)
     return (wall_seconds() - start) * 1000.0;
 }
 
-inline void print_table_figures(QTableView& view, int rows)
+// The recording time of every row looked up once, in milliseconds: what a
+// sort costs at least when it looks each row's time up only once.
+inline double recording_time_lookups(const table_data_model& model, const QStringList& paths)
 {
+    const double start = wall_seconds();
+    for (const QString& path : paths)
+        model.get_dt(path);
+    return (wall_seconds() - start) * 1000.0;
+}
+
+inline void print_table_figures(QTableView& view, const QStringList& paths)
+{
+    const int rows = paths.size();
     std::printf("\nFile table with %d rows (offscreen view %dx%d)\n", rows, view.viewport()->width(),
                 view.viewport()->height());
     struct sort_case
@@ -100,12 +111,26 @@ inline void print_table_figures(QTableView& view, int rows)
                                {"by recording time, descending", 1, Qt::DescendingOrder},
                                {"by name, ascending", 0, Qt::AscendingOrder},
                                {"by name, descending", 0, Qt::DescendingOrder}};
-    for (const sort_case& c : cases)
-        std::printf("  sort %-34s %9.1f ms (with the paint after it)\n", c.name, sort_and_paint(view, c.column, c.order));
+    // Smooth: a click on a header answered within 100 ms, 95% of the frames
+    // of a scroll within 16 ms (60 frames a second).
+    constexpr double sort_limit_ms = 100.0;
+    constexpr double frame_limit_ms = 16.0;
+    double slowest_sort = 0.0;
+    for (const sort_case& c : cases) {
+        const double ms = sort_and_paint(view, c.column, c.order);
+        slowest_sort = std::max(slowest_sort, ms);
+        std::printf("  sort %-36s %9.1f ms (with the paint after it)\n", c.name, ms);
+    }
+    if (const auto* model = qobject_cast<const table_data_model*>(view.model())) {
+        std::printf("  each row's recording time looked up once  %9.1f ms (a sort's least cost)\n",
+                    recording_time_lookups(*model, paths));
+    }
     const frame_times pass = scroll_pass(view);
-    std::printf("  scroll pass, a page per frame             %d frames: mean %.2f ms, p95 %.2f ms, max %.2f ms\n",
-                pass.frames, pass.mean_ms, pass.p95_ms, pass.max_ms);
-    std::printf("  (smooth: every sort and frame well under 100 ms, frames under 16 ms)\n");
+    std::printf("  scroll pass, a page per frame: %d frames, mean %.2f ms, p95 %.2f ms, max %.2f ms\n", pass.frames,
+                pass.mean_ms, pass.p95_ms, pass.max_ms);
+    std::printf("  sorting within %.0f ms: %s; scrolling, p95 frame within %.0f ms: %s\n", sort_limit_ms,
+                slowest_sort <= sort_limit_ms ? "met" : "MISSED", frame_limit_ms,
+                pass.p95_ms <= frame_limit_ms ? "met" : "MISSED");
 }
 
 } // namespace bench

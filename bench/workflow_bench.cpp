@@ -387,9 +387,11 @@ bool run(const options& opts, const QString& work)
     bench::print_ratio("fix, Datewell / floor", datewell_fix.wall / floor_fix.wall, 1.15);
     bench::print_ratio("fix, Datewell / one command", datewell_fix.wall / command_fix.wall, 0);
     bench::print_ratio("load + fix, Datewell / one command", (datewell_load.wall + datewell_fix.wall) / command_fix.wall, 0);
-    std::printf("Datewell's own CPU while it waits for ExifTool\n");
-    bench::print_share("loading", datewell_load, 20);
-    bench::print_share("fixing", datewell_fix, 20);
+    std::printf("Datewell's own CPU against the wall time\n");
+    bench::print_share("loading (load_files)", datewell_load, 20);
+    bench::print_share("fixing (the fix-time slot)", datewell_fix, 20);
+    bench::print_share("bridge read_tags alone (waits, parses)", parts.bridge_read, 20);
+    bench::print_share("bridge write_tags alone", parts.bridge_write, 20);
     std::printf("Memory held per loaded file (growth over the load / %d): heap %.1f KiB, VmRSS %.1f KiB\n",
                 opts.files, loaded_memory.heap_bytes / 1024.0 / opts.files,
                 double(loaded_memory.resident_kib) / opts.files);
@@ -412,7 +414,7 @@ bool run(const options& opts, const QString& work)
         bench::print_span("load_files, files not found", fill, opts.rows);
         std::printf("  (every row one bridge round trip in which ExifTool finds no file)\n");
         bench::give_rows_recording_times(rows);
-        bench::print_table_figures(road.view(), opts.rows);
+        bench::print_table_figures(road.view(), rows);
         road.reset();
     }
     return true;
