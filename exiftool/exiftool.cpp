@@ -149,8 +149,12 @@ exif_response* exiftool::start_task(const QString& file, const QString& operatio
 exif_tag_map exiftool::read_tags(const QString& file, bool group1, bool verbose)
 {
     QStringList arguments;
+    // With group names, "-a" keeps tags that share a name in different groups
+    // (IPTC:DateCreated beside XMP-photoshop:DateCreated, ExifIFD: beside
+    // IFD0:DateTimeOriginal). Without it ExifTool reports only one of them, and
+    // a fix or undo built from the map would miss or delete the others.
     if (group1)
-        arguments << QStringLiteral("-G1");
+        arguments << QStringLiteral("-a") << QStringLiteral("-G1");
     const exif_tag_map tags = read(file, QStringLiteral("read"), arguments);
     if (verbose && exiftool_log().isDebugEnabled()) {
         QString line;

@@ -42,11 +42,10 @@ void tst_exif_cache_exiftool::load_file_data()
     QTest::newRow("exif only, iptc date only")
         << QStringList{"-ExifIFD:DateTimeOriginal=2020:02:29 23:59:58", "-IPTC:DateCreated=2020:02:29"}
         << "2020 02 29 23 59 58" << false << "true" << "false" << "";
-    // Without -a ExifTool reports one tag per name; with both in the file it
-    // is the IFD0 one, so the cache never sees the ExifIFD value.
-    QTest::newRow("exif and ifd0, ExifTool reports ifd0")
+    // The bridge reads with "-a": both tags reach the cache, and ExifIFD's counts.
+    QTest::newRow("exif and ifd0, ExifIFD wins")
         << QStringList{"-ExifIFD:DateTimeOriginal=2019:07:05 14:03:59", "-IFD0:DateTimeOriginal=2018:01:02 03:04:05"}
-        << "2018 01 02 03 04 05" << true << "false" << "false" << "";
+        << "2019 07 05 14 03 59" << false << "false" << "false" << "";
     QTest::newRow("ifd0 only, iptc time west")
         << QStringList{"-IFD0:DateTimeOriginal=2018:01:02 03:04:05", "-IPTC:TimeCreated=03:04:05-05:00"}
         << "2018 01 02 03 04 05" << true << "false" << "true" << "-05:00";
