@@ -1,31 +1,11 @@
 #include "app/mainwindow.h"
+#include "app/translators.h"
 
 #include "orv/application.h"
 #include "orv/application_log.h"
 #include "orv/language.h"
 #include "orv/message_handler.h"
 #include "orv/proxy_style.h"
-
-#include <QLibraryInfo>
-#include <QTranslator>
-
-namespace {
-
-// The translators live until the process ends. A plain array (never
-// destroyed) keeps them reachable to the end.
-QTranslator* installed_translators[3] = {};
-int installed_translator_count = 0;
-
-void install_translator(const QString& file_name, const QString& directory = QString())
-{
-    // Installed whether or not the file loaded: an empty translator translates nothing.
-    auto* translator = new QTranslator;
-    translator->load(file_name, directory);
-    QCoreApplication::installTranslator(translator);
-    installed_translators[installed_translator_count++ % 3] = translator;
-}
-
-} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -45,9 +25,7 @@ int main(int argc, char* argv[])
     QApplication::setStyle(style);
 
     const QString suffix = orv::get_language_suffix(QStringLiteral("lang"));
-    install_translator(QStringLiteral("qt_") + suffix, QLibraryInfo::location(QLibraryInfo::TranslationsPath));
-    install_translator(QStringLiteral(":/translations/") + suffix);
-    install_translator(QStringLiteral(":/translations/toolkit_") + suffix);
+    install_translators(suffix);
 
     orv::application_log::init(&app);
 
