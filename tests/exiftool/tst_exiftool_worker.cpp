@@ -269,6 +269,8 @@ void tst_exiftool_worker::shutdown_iterations()
     QFETCH(QString, summary);
     test_support::message_capture log;
     worker_on_thread child(stand_in({QStringLiteral("--stubborn")}));
+    // An answer proves the stand-in runs and already ignores SIGTERM.
+    QVERIFY(child.send(0, "say=up\n")->await(10000));
     response_ptr response;
     if (busy) {
         const QString gate = dir->filePath(QStringLiteral("gate"));
