@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// The help page of a language from the resources (":/help/index_<lang>.html"),
+// with its key names adapted to this platform's keyboard; empty when there is
+// no page for the language.
+QString help_page_text(const QString& lang);
+
+// Where the help page of a language is written: the temporary folder.
+QString help_file_path(const QString& lang);
+
+// Writes the help page of the current language to the temporary folder and
+// opens it in the default browser. When the file cannot be written, tells the
+// user and opens nothing.
+void show_help_page(QWidget* parent);
