@@ -1,0 +1,550 @@
+// The program's main road with the real ExifTool on real files: load, shift,
+// fix, answer the questions, undo; then every tag of every file read back.
+#include "app/mainwindow.h"
+#include "support/main_window_driver.h"
+#include "support/modal_answerer.h"
+#include "support/workflow_files.h"
+
+#include "orv/application.h"
+
+#include <QDir>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cstdlib>
+#include <ctime>
+
+using workflow_files::tag_dump;
+
+namespace {
+
+const QString exif_format = QStringLiteral("yyyy:MM:dd hh:mm:ss");
+
+// A file of the fixture: its name, its format and the tags written into it.
+struct media_file
+{
+    QString name;
+    QString format;
+    QStringList assignments;
+};
+
+QList<media_file> road_files()
+{
+    return {
+        {"a.jpg", "jpg",
+         {"-ExifIFD:DateTimeOriginal=2019:07:05 14:03:59", "-ExifIFD:CreateDate=2019:07:05 14:03:59",
+          "-IFD0:ModifyDate=2019:07:05 14:03:59", "-IPTC:DateCreated=2019:07:05",
+          "-IPTC:TimeCreated=14:03:59+02:00", "-XMP-photoshop:DateCreated=2019:07:05 14:03:59+02:00",
+          "-IFD0:Artist=Somebody"}},
+        {"b.tif", "tif",
+         {"-ExifIFD:DateTimeOriginal=2020:02:29 23:30:00", "-IPTC:DateCreated=2020:02:29",
+          "-IPTC:TimeCreated=23:30:00-05:00"}},
+        {"c.png", "png",
+         {"-IFD0:DateTimeOriginal=2018:12:31 22:00:00", "-XMP-photoshop:DateCreated=2018:12:31 22:00:00"}},
+        {"d.mp4", "mp4", {"-XMP-photoshop:DateCreated=2017:03:04 05:06:07"}},
+        {"e.jpg", "jpg", {}},
+    };
+}
+
+// Makes the files in `folder`; false when a tool failed.
+bool make_files(const QString& folder, const QList<media_file>& files)
+{
+    for (const media_file& file : files) {
+        const QString path = folder + '/' + file.name;
+        if (!workflow_files::make_media(path, file.format))
+            return false;
+        if (!file.assignments.isEmpty() && !workflow_files::set_tags(path, file.assignments))
+            return false;
+    }
+    return true;
+}
+
+QMap<QString, tag_dump> dump_all(const QStringList& paths)
+{
+    QMap<QString, tag_dump> dumps;
+    for (const QString& path : paths)
+        dumps.insert(path, workflow_files::dump(path));
+    return dumps;
+}
+
+// "2019:07:05 14:03:59+02:00" (or without zone, in local time) as an instant.
+QDateTime instant_of(const QString& text)
+{
+    QDateTime time = QDateTime::fromString(text.left(19), exif_format);
+    const QString zone = text.mid(19);
+    if (zone.size() == 6) {
+        const int seconds = zone.mid(1, 2).toInt() * 3600 + zone.mid(4, 2).toInt() * 60;
+        time.setOffsetFromUtc(zone.startsWith('-') ? -seconds : seconds);
+    }
+    return time;
+}
+
+QString zone_text(double hours)
+{
+    const int minutes = int(std::abs(hours) * 60);
+    return QString("%1%2:%3").arg(hours < 0 ? '-' : '+').arg(minutes / 60, 2, 10, QChar('0')).arg(minutes % 60, 2, 10, QChar('0'));
+}
+
+// The zone a file's IPTC time holds: "+02:00" from "14:03:59+02:00".
+QString stored_zone(const tag_dump& tags)
+{
+    const QString time = tags.value("IPTC:TimeCreated");
+    const int sign = std::max(time.lastIndexOf('+'), time.lastIndexOf('-'));
+    return sign < 0 ? QString() : time.mid(sign);
+}
+
+double hours_of_zone(const QString& zone)
+{
+    if (zone.isEmpty())
+        return 0;
+    const double hours = zone.mid(1, 2).toInt() + zone.mid(4, 2).toInt() / 60.0;
+    return zone.startsWith('-') ? -hours : hours;
+}
+
+// Checks the file read back after a fix against the table of what the fix
+// writes: the date tags the file had get the new time (IPTC and file dates
+// with the shifted zone), the IPTC date and time are added when a zone was
+// entered, and every other tag keeps its value.
+void verify_fixed(const tag_dump& before, const tag_dump& after, const QDateTime& new_time, bool zone_entered,
+                  double zone_change)
+{
+    // ExifTool writes no IPTC into a QuickTime container; the other tags still go in.
+    const bool holds_iptc = before.value("File:FileType") != "MP4";
+    const QString zone = stored_zone(before);
+    const bool zoned = zone_entered || !zone.isEmpty();
+    const QString shifted = zone_text(hours_of_zone(zone) + zone_change);
+    const QString new_text = new_time.toString(exif_format);
+
+    const QStringList exif_xmp{"ExifIFD:DateTimeOriginal", "ExifIFD:CreateDate", "IFD0:ModifyDate",
+                               "XMP-photoshop:DateCreated", "IFD0:DateTimeOriginal"};
+    for (const QString& tag : exif_xmp) {
+        if (before.contains(tag))
+            QCOMPARE(after.value(tag), new_text);
+        else
+            QVERIFY2(!after.contains(tag), qPrintable(tag));
+    }
+
+    if (before.contains("IPTC:DateCreated") || (zone_entered && holds_iptc))
+        QCOMPARE(after.value("IPTC:DateCreated"), new_time.toString("yyyy:MM:dd"));
+    if (before.contains("IPTC:TimeCreated") || (zone_entered && holds_iptc)) {
+        QCOMPARE(after.value("IPTC:TimeCreated").left(8), new_time.toString("hh:mm:ss"));
+        if (zoned)
+            QCOMPARE(stored_zone(after), shifted);
+    }
+
+    QDateTime expected_modification = new_time;
+    if (zoned)
+        expected_modification = instant_of(new_text + shifted);
+    QCOMPARE(instant_of(after.value("System:FileModifyDate")).toSecsSinceEpoch(),
+             expected_modification.toSecsSinceEpoch());
+
+    // Everything else stays, apart from what ExifTool derives from the tags.
+    const QStringList derived_groups{"Composite:", "File:CurrentIPTCDigest", "System:FileSize",
+                                     "IPTC:ApplicationRecordVersion", "IPTC:DateCreated", "IPTC:TimeCreated",
+                                     "System:FileModifyDate"};
+    for (auto it = before.begin(); it != before.end(); ++it) {
+        const bool date_tag = exif_xmp.contains(it.key());
+        const bool derived = std::any_of(derived_groups.begin(), derived_groups.end(),
+                                         [&](const QString& prefix) { return it.key().startsWith(prefix); });
+        if (!date_tag && !derived)
+            QCOMPARE(after.value(it.key()), it.value());
+    }
+}
+
+} // namespace
+
+class tst_workflow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void full_road_data();
+    void full_road();
+    void fix_then_undo_restores_every_tag_data();
+    void fix_then_undo_restores_every_tag();
+    void warnings_data();
+    void warnings();
+    void failed_files_data();
+    void failed_files();
+    void hostile_names();
+    void bad_files_get_rows_and_are_reported();
+
+private:
+    QString folder() const { return dir->path(); }
+
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<main_window_driver> driver;
+    std::unique_ptr<modal_answerer> answerer;
+};
+
+void tst_workflow::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void tst_workflow::init()
+{
+    dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir->isValid());
+    driver = std::make_unique<main_window_driver>();
+    answerer = std::make_unique<modal_answerer>();
+}
+
+void tst_workflow::cleanup()
+{
+    QCOMPARE(answerer->unexpected, 0);
+    answerer.reset();
+    driver.reset();
+    dir.reset();
+}
+
+void tst_workflow::full_road_data()
+{
+    QTest::addColumn<QString>("days");
+    QTest::addColumn<QString>("hours");
+    QTest::addColumn<QString>("timezone");
+    QTest::newRow("shift without zone") << "1" << "2" << "";
+    QTest::newRow("shift back with zone change") << "-40" << "-3" << "1.5";
+}
+
+void tst_workflow::full_road()
+{
+    QFETCH(QString, days);
+    QFETCH(QString, hours);
+    QFETCH(QString, timezone);
+
+    QVERIFY(QDir(folder()).mkdir("opened"));
+    QVERIFY(make_files(folder(), road_files().mid(0, 3)));
+    QVERIFY(make_files(folder() + "/opened", road_files().mid(3)));
+    const QString a = folder() + "/a.jpg", b = folder() + "/b.tif", c = folder() + "/c.png";
+    const QString d = folder() + "/opened/d.mp4", e = folder() + "/opened/e.jpg";
+    const QMap<QString, tag_dump> before = dump_all({a, b, c, d, e});
+
+    driver->load({a, b});
+    driver->drop({QUrl::fromLocalFile(c)});
+    driver->open_request(folder() + "/opened");
+    QStringList loaded = driver->paths();
+    loaded.sort();
+    QCOMPARE(loaded, (QStringList{a, b, c, d, e}));
+
+    driver->type_offset("day", days);
+    driver->type_offset("hour", hours);
+    if (!timezone.isEmpty())
+        driver->type_offset("timezone", timezone);
+    QMap<QString, QDateTime> new_times;
+    for (const auto& row : driver->rows()) {
+        QVERIFY2(row.new_time.isValid(), qPrintable(row.path));
+        QCOMPARE(row.new_time, row.recording_time.addDays(days.toInt()).addSecs(hours.toInt() * 3600));
+        new_times.insert(row.path, row.new_time);
+    }
+    QCOMPARE(new_times.value(a).toString(exif_format),
+             QDateTime(QDate(2019, 7, 5), QTime(14, 3, 59)).addDays(days.toInt()).addSecs(hours.toInt() * 3600).toString(exif_format));
+
+    driver->click("button_fix_time");
+
+    QVERIFY(answerer->seen.isEmpty());
+    QCOMPARE(driver->model()->rowCount(), 0);
+    QVERIFY(driver->button("button_undo")->isEnabled());
+    for (const QString& path : new_times.keys()) {
+        verify_fixed(before.value(path), workflow_files::dump(path), new_times.value(path), !timezone.isEmpty(),
+                     timezone.toDouble());
+        if (QTest::currentTestFailed())
+            qWarning("after the fix of %s", qPrintable(path));
+    }
+}
+
+void tst_workflow::fix_then_undo_restores_every_tag_data()
+{
+    QTest::addColumn<QString>("timezone");
+    QTest::newRow("no zone") << "";
+    QTest::newRow("zone entered, IPTC added") << "2";
+}
+
+void tst_workflow::fix_then_undo_restores_every_tag()
+{
+    QFETCH(QString, timezone);
+    QVERIFY(make_files(folder(), road_files()));
+    QStringList paths;
+    for (const media_file& file : road_files())
+        paths << folder() + '/' + file.name;
+    const QMap<QString, tag_dump> before = dump_all(paths);
+
+    driver->load(paths);
+    driver->type_offset("hour", "5");
+    if (!timezone.isEmpty())
+        driver->type_offset("timezone", timezone);
+    driver->click("button_fix_time");
+    QVERIFY(driver->button("button_undo")->isEnabled());
+    for (const QString& path : paths)
+        QVERIFY2(workflow_files::dump(path) != before.value(path), qPrintable(path));
+
+    driver->click("button_undo");
+    QVERIFY(!driver->button("button_undo")->isEnabled());
+    for (const QString& path : paths)
+        QCOMPARE(workflow_files::dump(path), before.value(path));
+}
+
+void tst_workflow::warnings_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("assignments");
+    QTest::addColumn<QString>("years");
+    QTest::addColumn<QString>("timezone");
+    QTest::addColumn<QList<int>>("answers");
+    QTest::addColumn<QStringList>("questions");
+    QTest::addColumn<bool>("aborted");
+    QTest::addColumn<bool>("written");
+
+    const QStringList plain{"-ExifIFD:DateTimeOriginal=2019:07:05 14:03:59"};
+    const QStringList iptc_date_only{"-ExifIFD:DateTimeOriginal=2019:07:05 14:03:59", "-IPTC:DateCreated=2019:07:05"};
+    const int yes = QMessageBox::Yes, no = QMessageBox::No;
+    const QString cr3 = "Trying to alter/set timezone of 2 CR3 images.";
+    const QString iptc = "2 files do not have any timezone information set";
+    const QString before_1972 = "2 files would be assigned a recording time prior to the 1st of January 1972";
+
+    // The CR3 files are JPEGs under a CR3 name (Debian cannot make real
+    // ones): after "Continue" ExifTool gets them like every other file and
+    // refuses them, which proves they were sent.
+    const QString cr3_refused = "The following 2 files could not be fixed:";
+    QTest::newRow("CR3 with zone, abort") << QStringList{"IMG_1.CR3", "IMG_2.cr3"} << plain << "" << "1"
+                                         << QList<int>{no} << QStringList{cr3} << true << false;
+    QTest::newRow("CR3 with zone, continue") << QStringList{"IMG_1.CR3", "IMG_2.cr3"} << plain << "" << "1"
+                                            << QList<int>{yes, yes} << QStringList{cr3, cr3_refused} << false
+                                            << false;
+    QTest::newRow("CR3 question hides the others")
+        << QStringList{"IMG_1.CR3", "IMG_2.cr3"} << iptc_date_only << "-60" << "1" << QList<int>{yes, yes}
+        << QStringList{cr3, cr3_refused} << false << false;
+    QTest::newRow("IPTC without zone, abort") << QStringList{"x.jpg", "y.jpg"} << iptc_date_only << "" << ""
+                                              << QList<int>{no} << QStringList{iptc} << true << false;
+    QTest::newRow("IPTC first, abort skips 1972") << QStringList{"x.jpg", "y.jpg"} << iptc_date_only << "-60" << ""
+                                                  << QList<int>{no} << QStringList{iptc} << true << false;
+    QTest::newRow("IPTC and 1972, continue both") << QStringList{"x.jpg", "y.jpg"} << iptc_date_only << "-60" << ""
+                                                  << QList<int>{yes, yes} << QStringList{iptc, before_1972}
+                                                  << false << true;
+    QTest::newRow("before 1972, abort") << QStringList{"x.jpg", "y.png"} << plain << "-60" << ""
+                                        << QList<int>{no} << QStringList{before_1972} << true << false;
+    QTest::newRow("before 1972, continue") << QStringList{"x.jpg", "y.png"} << plain << "-60" << ""
+                                           << QList<int>{yes} << QStringList{before_1972} << false << true;
+}
+
+void tst_workflow::warnings()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, assignments);
+    QFETCH(QString, years);
+    QFETCH(QString, timezone);
+    QFETCH(QList<int>, answers);
+    QFETCH(QStringList, questions);
+    QFETCH(bool, aborted);
+    QFETCH(bool, written);
+
+    QStringList paths;
+    for (const QString& name : names) {
+        // Made under the name of their format, then renamed.
+        const QString format = name.endsWith("png") ? "png" : "jpg";
+        const QString made = folder() + "/made." + format;
+        QVERIFY(workflow_files::make_media(made, format));
+        QVERIFY(workflow_files::set_tags(made, assignments));
+        paths << folder() + '/' + name;
+        QVERIFY(QFile::rename(made, paths.last()));
+    }
+    QMap<QString, QByteArray> contents;
+    for (const QString& path : paths)
+        contents.insert(path, workflow_files::bytes(path));
+
+    driver->load(paths);
+    driver->type_offset("hour", "1");
+    if (!years.isEmpty())
+        driver->type_offset("year", years);
+    if (!timezone.isEmpty())
+        driver->type_offset("timezone", timezone);
+    for (int answer : answers)
+        answerer->queue(QMessageBox::StandardButton(answer));
+    driver->click("button_fix_time");
+
+    QCOMPARE(answerer->seen.size(), questions.size());
+    for (int i = 0; i < questions.size(); ++i) {
+        QCOMPARE(answerer->seen[i].title, QString("Continue?"));
+        QVERIFY2(answerer->seen[i].text.startsWith(questions[i]), qPrintable(answerer->seen[i].text));
+        if (!questions[i].startsWith("The following")) {
+            QCOMPARE(answerer->seen[i].yes_text, QString("Continue"));
+            QCOMPARE(answerer->seen[i].no_text, QString("Abort"));
+        }
+    }
+
+    if (aborted) {
+        // "Abort" changes nothing: not the files, not the table, not the undo.
+        for (const QString& path : paths)
+            QCOMPARE(workflow_files::bytes(path), contents.value(path));
+        QCOMPARE(driver->model()->rowCount(), paths.size());
+        QVERIFY(!driver->button("button_undo")->isEnabled());
+        return;
+    }
+    QCOMPARE(driver->model()->rowCount(), 0);
+    QCOMPARE(driver->button("button_undo")->isEnabled(), written);
+    if (!written)
+        return;
+    const int year = 2019 + years.toInt();
+    for (const QString& path : paths) {
+        const tag_dump after = workflow_files::dump(path);
+        QCOMPARE(after.value("ExifIFD:DateTimeOriginal"), QString("%1:07:05 15:03:59").arg(year));
+        if (!timezone.isEmpty())
+            QCOMPARE(after.value("IPTC:TimeCreated"), QString("15:03:59+01:00"));
+    }
+}
+
+void tst_workflow::failed_files_data()
+{
+    QTest::addColumn<bool>("keep");
+    QTest::newRow("Keep changes") << true;
+    QTest::newRow("Undo Changes") << false;
+}
+
+void tst_workflow::failed_files()
+{
+    QFETCH(bool, keep);
+    const QString good_jpeg = folder() + "/good.jpg", good_png = folder() + "/good.png";
+    const QString text = folder() + "/text.jpg", gone = folder() + "/gone.jpg";
+    const QString bystander = folder() + "/bystander.jpg";
+    for (const QString& path : {good_jpeg, good_png, gone, bystander}) {
+        QVERIFY(workflow_files::make_media(path, path.endsWith("png") ? "png" : "jpg"));
+        QVERIFY(workflow_files::set_tags(path, {"-ExifIFD:DateTimeOriginal=2019:07:05 14:03:59"}));
+    }
+    {
+        QFile file(text);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("just some text, not a picture\n");
+    }
+    const QMap<QString, tag_dump> before = dump_all({good_jpeg, good_png});
+    const QByteArray text_bytes = workflow_files::bytes(text);
+    const QByteArray bystander_bytes = workflow_files::bytes(bystander);
+    const qint64 bystander_time = workflow_files::modification_time(bystander);
+
+    driver->load({good_jpeg, text, gone, good_png});
+    QVERIFY(QFile::remove(gone));
+    driver->type_offset("hour", "1");
+    driver->type_offset("timezone", "2"); // adding the IPTC tags is what a text file refuses
+    answerer->queue(keep ? QMessageBox::Yes : QMessageBox::No);
+    driver->click("button_fix_time");
+
+    QCOMPARE(answerer->seen.size(), 1);
+    QStringList failed{text, gone};
+    failed.sort(); // the table is sorted by name: gone.jpg before text.jpg
+    QCOMPARE(answerer->seen[0].text, QString("The following 2 files could not be fixed:\n%1\n%2\n\n Do you want to keep the changes in the other files")
+                                         .arg(failed[0], failed[1]));
+    QCOMPARE(answerer->seen[0].yes_text, QString("Keep changes"));
+    QCOMPARE(answerer->seen[0].no_text, QString("Undo Changes"));
+
+    QCOMPARE(driver->model()->rowCount(), 0);
+    QCOMPARE(driver->button("button_undo")->isEnabled(), keep);
+    for (const QString& path : {good_jpeg, good_png}) {
+        const tag_dump after = workflow_files::dump(path);
+        if (keep)
+            QCOMPARE(after.value("ExifIFD:DateTimeOriginal"), QString("2019:07:05 15:03:59"));
+        else
+            QCOMPARE(after, before.value(path));
+    }
+    QCOMPARE(workflow_files::bytes(text), text_bytes);
+    QVERIFY(!QFile::exists(gone));
+    QCOMPARE(workflow_files::bytes(bystander), bystander_bytes);
+    QCOMPARE(workflow_files::modification_time(bystander), bystander_time);
+
+    if (keep) {
+        driver->click("button_undo");
+        for (const QString& path : {good_jpeg, good_png})
+            QCOMPARE(workflow_files::dump(path), before.value(path));
+    }
+}
+
+void tst_workflow::hostile_names()
+{
+    QVERIFY(QDir(folder()).mkdir("dir %1"));
+    const QStringList hostile{folder() + "/with space.jpg", folder() + "/Ünïcødé ß 写真.jpg",
+                              folder() + "/dir %1/photo %1.jpg", folder() + "/line\nfeed.jpg",
+                              folder() + "/carriage.jpg\r", folder() + "/-dash.jpg"};
+    // Files a name could be mistaken for if it were cut at a control character.
+    const QStringList decoys{folder() + "/carriage.jpg", folder() + "/line", folder() + "/feed.jpg"};
+    for (const QString& path : hostile + decoys) {
+        QVERIFY2(workflow_files::make_media(path, "jpg"), qPrintable(path));
+        QVERIFY(workflow_files::set_tags(path, {"-ExifIFD:DateTimeOriginal=2019:07:05 14:03:59"}));
+    }
+    QMap<QString, QByteArray> decoy_bytes;
+    QMap<QString, qint64> decoy_times;
+    for (const QString& path : decoys) {
+        decoy_bytes.insert(path, workflow_files::bytes(path));
+        decoy_times.insert(path, workflow_files::modification_time(path));
+    }
+
+    driver->load(hostile);
+    QStringList loaded = driver->paths();
+    loaded.sort();
+    QStringList expected = hostile;
+    expected.sort();
+    QCOMPARE(loaded, expected);
+    for (const auto& row : driver->rows())
+        QVERIFY2(row.recording_time == QDateTime(QDate(2019, 7, 5), QTime(14, 3, 59)), qPrintable(row.path));
+
+    driver->type_offset("hour", "1");
+    driver->click("button_fix_time");
+    QVERIFY(answerer->seen.isEmpty());
+    for (const QString& path : hostile)
+        QCOMPARE(workflow_files::dump(path).value("ExifIFD:DateTimeOriginal"), QString("2019:07:05 15:03:59"));
+    for (const QString& path : decoys) {
+        QCOMPARE(workflow_files::bytes(path), decoy_bytes.value(path));
+        QCOMPARE(workflow_files::modification_time(path), decoy_times.value(path));
+    }
+}
+
+void tst_workflow::bad_files_get_rows_and_are_reported()
+{
+    const QString empty = folder() + "/empty.jpg", truncated = folder() + "/truncated.jpg";
+    const QString text = folder() + "/text.jpg";
+    QVERIFY(QFile(empty).open(QIODevice::WriteOnly));
+    QVERIFY(workflow_files::make_media(truncated, "jpg"));
+    QVERIFY(workflow_files::set_tags(truncated, {"-ExifIFD:DateTimeOriginal=2019:07:05 14:03:59"}));
+    QVERIFY(QFile::resize(truncated, 300));
+    {
+        QFile file(text);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not a picture");
+    }
+    const QStringList bad{empty, text, truncated};
+    QMap<QString, QByteArray> contents;
+    for (const QString& path : bad)
+        contents.insert(path, workflow_files::bytes(path));
+
+    driver->load(bad);
+    QCOMPARE(driver->model()->rowCount(), 3);
+
+    driver->type_offset("hour", "1");
+    driver->type_offset("timezone", "1");
+    answerer->queue(QMessageBox::Yes);
+    driver->click("button_fix_time");
+    QCOMPARE(answerer->seen.size(), 1);
+    const QString report = answerer->seen[0].text;
+    QVERIFY2(report.startsWith("The following 3 files could not be fixed:"), qPrintable(report));
+    for (const QString& path : bad) {
+        QVERIFY2(report.contains(path), qPrintable(path));
+        QCOMPARE(workflow_files::bytes(path), contents.value(path));
+    }
+    QVERIFY(!driver->button("button_undo")->isEnabled());
+}
+
+int main(int argc, char* argv[])
+{
+    // A zone with daylight saving time, the same for the test and ExifTool.
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    QCoreApplication::setOrganizationName("Orvane");
+    QCoreApplication::setApplicationName("Datewell");
+    orv::application<MainWindow> app(argc, argv);
+    tst_workflow test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_workflow.moc"
