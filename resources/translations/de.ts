@@ -121,6 +121,14 @@ Möchten Sie die Änderungen an den anderen Dateien behalten?</translation>
         <source>Select files</source>
         <translation>Dateien auswählen</translation>
     </message>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>The help page could not be written to %1.</source>
+        <translation>Die Hilfeseite konnte nicht unter %1 gespeichert werden.</translation>
+    </message>
 </context>
 <context>
     <name>datetime_format</name>
