@@ -22,7 +22,6 @@
 #include "exiftool/exif_answer.h"
 #include "exiftool/exiftool.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
