@@ -32,7 +32,7 @@ private slots:
     void table_at_start();
     void repeated_paths_leave_one_row();
     void open_request_for_folder_adds_its_visible_files();
-    void empty_list_loads_nothing_and_closes_progress();
+    void empty_lists_load_and_fix_nothing_and_close_progress();
     void reset_empties_table_and_offset_but_keeps_undo();
     void open_file_dialog_filter_and_cancel();
     void chosen_folder_is_remembered();
@@ -190,12 +190,17 @@ void tst_mainwindow::open_request_for_folder_adds_its_visible_files()
     QCOMPARE(driver->model()->rowCount(), 3);
 }
 
-void tst_mainwindow::empty_list_loads_nothing_and_closes_progress()
+void tst_mainwindow::empty_lists_load_and_fix_nothing_and_close_progress()
 {
     driver->load({});
     driver->drop({QUrl("https://example.com/photo.jpg")});
     QTest::qWait(50);
     QCOMPARE(driver->model()->rowCount(), 0);
+
+    // A fix of an empty table writes nothing and leaves no dialog behind either.
+    driver->click("button_fix_time");
+    QTest::qWait(50);
+    QVERIFY(!driver->button("button_undo")->isEnabled());
     for (QProgressDialog* dialog : driver->window()->findChildren<QProgressDialog*>())
         QVERIFY(!dialog->isVisible());
 }

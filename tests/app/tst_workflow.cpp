@@ -408,7 +408,8 @@ void tst_workflow::failed_files()
 {
     QFETCH(bool, keep);
     const QString good_jpeg = folder() + "/good.jpg", good_png = folder() + "/good.png";
-    const QString text = folder() + "/text.jpg", gone = folder() + "/gone.jpg";
+    // "%1" in a listed path stays as it is in the question.
+    const QString text = folder() + "/text.jpg", gone = folder() + "/gone %1.jpg";
     const QString bystander = folder() + "/bystander.jpg";
     for (const QString& path : {good_jpeg, good_png, gone, bystander}) {
         QVERIFY(workflow_files::make_media(path, path.endsWith("png") ? "png" : "jpg"));
@@ -433,7 +434,7 @@ void tst_workflow::failed_files()
 
     QCOMPARE(answerer->seen.size(), 1);
     QStringList failed{text, gone};
-    failed.sort(); // the table is sorted by name: gone.jpg before text.jpg
+    failed.sort(); // the table is sorted by name: "gone %1.jpg" before text.jpg
     QCOMPARE(answerer->seen[0].text, QString("The following 2 files could not be fixed:\n%1\n%2\n\n Do you want to keep the changes in the other files")
                                          .arg(failed[0], failed[1]));
     QCOMPARE(answerer->seen[0].yes_text, QString("Keep changes"));
