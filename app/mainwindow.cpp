@@ -232,8 +232,3 @@ void MainWindow::save_application_settings()
 {
     settings.setValue(last_load_path_key, last_load_path);
 }
-
-// Settings, help and About are completed elsewhere; the buttons exist already.
-void MainWindow::on_button_settings_clicked() {}
-void MainWindow::on_button_about_clicked() {}
-void MainWindow::on_button_help_clicked() {}
