@@ -5,6 +5,7 @@
 // calls, and the table model's add_file (bridge plus metadata cache).
 
 #include "bench_measure.h"
+#include "bench_report.h"
 
 #include "app/date_tags.h"
 #include "app/exif_cache.h"
@@ -12,6 +13,8 @@
 #include "exiftool/exiftool.h"
 
 #include <QStringList>
+
+#include <vector>
 
 namespace bench {
 
@@ -21,6 +24,18 @@ struct part_figures
     span model_add;
     span bridge_write;
 };
+
+// Each figure as its median over the rounds.
+inline part_figures median(const std::vector<part_figures>& rounds)
+{
+    std::vector<span> read, add, write;
+    for (const part_figures& round : rounds) {
+        read.push_back(round.bridge_read);
+        add.push_back(round.model_add);
+        write.push_back(round.bridge_write);
+    }
+    return {median(read), median(add), median(write)};
+}
 
 inline part_figures measure_parts(const QStringList& paths, pid_t exiftool_pid, int offset_hours)
 {

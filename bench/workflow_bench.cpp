@@ -322,22 +322,30 @@ bool run(const options& opts, const QString& work)
 
     road_figures floor_figures;
     road_figures datewell_figures;
+    std::vector<bench::part_figures> part_rounds;
     std::vector<bench::span> command_fixes;
     memory_growth loaded_memory;
     for (int round = 0; round < opts.rounds; ++round) {
         const QString base = work + QStringLiteral("/round_%1").arg(round);
         const QStringList floor_paths = bench::copy_photos(photo, base + QStringLiteral("/floor"), opts.files);
+        const QStringList part_paths = bench::copy_photos(photo, base + QStringLiteral("/parts"), opts.files);
         const QStringList datewell_paths = bench::copy_photos(photo, base + QStringLiteral("/datewell"), opts.files);
         const QStringList command_paths = bench::copy_photos(photo, base + QStringLiteral("/command"), opts.files);
-        if (floor_paths.isEmpty() || datewell_paths.isEmpty() || command_paths.isEmpty())
+        if (floor_paths.isEmpty() || part_paths.isEmpty() || datewell_paths.isEmpty() || command_paths.isEmpty())
             return fail("could not copy the photos");
 
-        // Alternating which road goes first evens out a machine whose load drifts.
+        // Alternating the order evens out a machine whose load drifts; the
+        // layers under the window run between the floor and the window.
         memory_growth growth;
         const bool floor_first = round % 2 == 0;
         if (floor_first && !run_floor(floor, floor_paths, floor_figures))
             return false;
-        if (!run_datewell(road, bridge_exiftool, datewell_paths, datewell_figures, growth))
+        if (!floor_first && !run_datewell(road, bridge_exiftool, datewell_paths, datewell_figures, growth))
+            return false;
+        part_rounds.push_back(bench::measure_parts(part_paths, bridge_exiftool, offset_hours));
+        if (!check_fixed("the bridge's write_tags", part_paths))
+            return false;
+        if (floor_first && !run_datewell(road, bridge_exiftool, datewell_paths, datewell_figures, growth))
             return false;
         if (!floor_first && !run_floor(floor, floor_paths, floor_figures))
             return false;
@@ -349,14 +357,7 @@ bool run(const options& opts, const QString& work)
             QDir(base).removeRecursively();
     }
     floor.stop();
-
-    // The layers under the window on their own, on a set of their own.
-    const QStringList part_paths = bench::copy_photos(photo, work + QStringLiteral("/parts"), opts.files);
-    if (part_paths.isEmpty())
-        return fail("could not copy the photos");
-    const bench::part_figures parts = bench::measure_parts(part_paths, bridge_exiftool, offset_hours);
-    if (!check_fixed("the bridge's write_tags", part_paths))
-        return false;
+    const bench::part_figures parts = bench::median(part_rounds);
 
     const bench::span floor_load = bench::median(floor_figures.load);
     const bench::span floor_fix = bench::median(floor_figures.fix);
@@ -375,7 +376,7 @@ bool run(const options& opts, const QString& work)
     bench::print_span("2 Datewell: fix", datewell_fix, opts.files);
     bench::print_span("3 one exiftool command: fix", command_fix, opts.files, false);
     std::printf("  (own CPU: the measuring process, all threads; ExifTool s: CPU of the ExifTool process)\n");
-    std::printf("Under the window (measured once, after the rounds)\n");
+    std::printf("Under the window: the same work without MainWindow\n");
     bench::print_span("  bridge read_tags", parts.bridge_read, opts.files);
     bench::print_span("  table_data_model::add_file", parts.model_add, opts.files);
     bench::print_span("  bridge write_tags", parts.bridge_write, opts.files);
@@ -384,6 +385,9 @@ bool run(const options& opts, const QString& work)
     std::printf("Ratios\n");
     bench::print_ratio("load, Datewell / floor", datewell_load.wall / floor_load.wall, 1.15);
     bench::print_ratio("fix, Datewell / floor", datewell_fix.wall / floor_fix.wall, 1.15);
+    bench::print_ratio("load, bridge read_tags / floor", parts.bridge_read.wall / floor_load.wall, 1.15);
+    bench::print_ratio("load, table_data_model::add_file / floor", parts.model_add.wall / floor_load.wall, 1.15);
+    bench::print_ratio("fix, bridge write_tags / floor", parts.bridge_write.wall / floor_fix.wall, 1.15);
     bench::print_ratio("fix, Datewell / one command", datewell_fix.wall / command_fix.wall, 0);
     bench::print_ratio("load + fix, Datewell / one command", (datewell_load.wall + datewell_fix.wall) / command_fix.wall, 0);
     std::printf("Datewell's own CPU against the wall time\n");
