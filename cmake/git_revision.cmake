@@ -1,18 +1,6 @@
 # The source revisions compiled into the program (shown in the information box).
 find_package(Git QUIET)
 
-# Revision of the whole tree at configure time.
-set(DATEWELL_GIT_REVISION "unknown")
-if(GIT_FOUND AND EXISTS "${CMAKE_SOURCE_DIR}/.git")
-    execute_process(COMMAND ${GIT_EXECUTABLE} rev-parse --short=12 HEAD
-        WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
-        OUTPUT_VARIABLE _rev OUTPUT_STRIP_TRAILING_WHITESPACE
-        RESULT_VARIABLE _rc ERROR_QUIET)
-    if(_rc EQUAL 0 AND _rev)
-        set(DATEWELL_GIT_REVISION "${_rev}")
-    endif()
-endif()
-
 # Per-component revisions, read again at every build into git_revisions.h.
 set(DATEWELL_GIT_REVISIONS_DIR ${CMAKE_BINARY_DIR}/generated/git_revisions)
 set(_revisions_command ${CMAKE_COMMAND}
