@@ -129,6 +129,24 @@ Möchten Sie die Änderungen an den anderen Dateien behalten?</translation>
         <source>The help page could not be written to %1.</source>
         <translation>Die Hilfeseite konnte nicht unter %1 gespeichert werden.</translation>
     </message>
+    <message>
+        <source>Application language changed</source>
+        <translation>Sprache der Anwendung geändert</translation>
+    </message>
+    <message>
+        <source>The application language has been changed.
+The application needs to be restarted to use the new language.</source>
+        <translation>Die Sprache der Anwendung wurde geändert.
+Die Anwendung muss neu gestartet werden, um die neue Sprache zu verwenden.</translation>
+    </message>
+    <message>
+        <source>Continue working</source>
+        <translation>Weiterarbeiten</translation>
+    </message>
+    <message>
+        <source>Quit now</source>
+        <translation>Jetzt beenden</translation>
+    </message>
 </context>
 <context>
     <name>datetime_format</name>
