@@ -68,14 +68,20 @@ bool fail(const char* what)
     return false;
 }
 
+// What the exiftool command line prints with these arguments, trimmed.
+QString exiftool_output(const QStringList& arguments)
+{
+    QProcess exiftool;
+    exiftool.start(QStringLiteral("exiftool"), arguments);
+    exiftool.waitForFinished(60000);
+    return QString::fromUtf8(exiftool.readAllStandardOutput()).trimmed();
+}
+
 // The recording time ExifTool reads from a fixed file, as a check that a road
 // did its work.
 QString recording_time_of(const QString& path)
 {
-    QProcess exiftool;
-    exiftool.start(QStringLiteral("exiftool"), {QStringLiteral("-s3"), QStringLiteral("-ExifIFD:DateTimeOriginal"), path});
-    exiftool.waitForFinished(60000);
-    return QString::fromUtf8(exiftool.readAllStandardOutput()).trimmed();
+    return exiftool_output({QStringLiteral("-s3"), QStringLiteral("-ExifIFD:DateTimeOriginal"), path});
 }
 
 bool check_fixed(const char* road, const QStringList& paths)
@@ -289,14 +295,6 @@ QString load_average()
                                           : QStringLiteral("?");
 }
 
-QString exiftool_version()
-{
-    QProcess exiftool;
-    exiftool.start(QStringLiteral("exiftool"), {QStringLiteral("-ver")});
-    exiftool.waitForFinished(60000);
-    return QString::fromUtf8(exiftool.readAllStandardOutput()).trimmed();
-}
-
 bool run(const options& opts, const QString& work)
 {
     const QString photo = work + QStringLiteral("/template.jpg");
@@ -368,7 +366,7 @@ bool run(const options& opts, const QString& work)
     std::printf("Datewell workflow benchmark: %d JPEG photos with EXIF, IPTC and XMP dates, offset +%d h,\n"
                 "%d round(s) (medians), load average %s, ExifTool %s\n\n",
                 opts.files, offset_hours, opts.rounds, qPrintable(load_average()),
-                qPrintable(exiftool_version()));
+                qPrintable(exiftool_output({QStringLiteral("-ver")})));
     bench::print_header();
     bench::print_span("1 floor: load", floor_load, opts.files);
     bench::print_span("1 floor: fix", floor_fix, opts.files);
