@@ -77,3 +77,9 @@ drop_picture() { # file caption
 }
 drop_picture drop_images_here_en.png "Drop images here"
 drop_picture drop_images_here_de.png "Bilder hier ablegen"
+
+# About box: header band background (97 pixels high, repeated) and the logo
+# it shows at 87 pixels high (the small logo drawn at twice its size).
+convert -size 64x96 gradient:"rgb(44,46,45)-rgb(22,23,23)" \
+    \( -size 64x1 xc:"rgb(80,83,82)" \) +swap -append -strip "PNG24:$out/Head.png"
+convert "$out/logo_small.png" -filter Lanczos -resize 432x96 -strip "PNG32:$out/logo.png"

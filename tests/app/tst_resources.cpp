@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QImage>
 #include <QtTest>
 
 class tst_resources : public QObject
@@ -12,6 +13,7 @@ private slots:
     void fonts_are_compiled_in_data();
     void fonts_are_compiled_in();
     void bold_family_renders_in_free_sans_bold();
+    void about_box_images_are_there();
 };
 
 void tst_resources::fonts_are_compiled_in_data()
@@ -44,6 +46,16 @@ void tst_resources::bold_family_renders_in_free_sans_bold()
     QCOMPARE(info.family(), QStringLiteral("FreeSans"));
     QVERIFY(info.bold());
     QCOMPARE(info.styleName(), QStringLiteral("Bold"));
+}
+
+void tst_resources::about_box_images_are_there()
+{
+    // The About box's header band is 97 pixels high and shows the logo at 87.
+    const QImage head(QStringLiteral(":/images/Head.png"));
+    QCOMPARE(head.height(), 97);
+    const QImage logo(QStringLiteral(":/images/logo.png"));
+    QVERIFY(!logo.isNull());
+    QVERIFY(logo.height() >= 87);
 }
 
 QTEST_MAIN(tst_resources)
