@@ -6,6 +6,7 @@
 #include <QSize>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -20,6 +21,29 @@ QFont make_header_font()
 QString file_name(const QString& path)
 {
     return QFileInfo(path).fileName();
+}
+
+// A row's recording time, looked up once per sort by recording time.
+struct timed_row
+{
+    QString path;
+    QDateTime time;
+    bool valid;
+    qint64 julian_day; // of a valid time
+};
+
+// Whether a's time goes before b's, with exactly the answer of QDateTime's
+// operator<. That puts invalid times before all valid ones and orders two
+// valid local times by their wall-clock values or, when their daylight-saving
+// states differ, by their instants, which it converts again through the C
+// library (mktime) at every comparison. Wall clock and instant of one time lie
+// less than a day apart, so valid times whose dates are more than two days
+// apart are ordered by their dates alone; only the other pairs need QDateTime.
+bool earlier(const timed_row& a, const timed_row& b)
+{
+    if (a.valid && b.valid && (a.julian_day - b.julian_day > 2 || b.julian_day - a.julian_day > 2))
+        return a.julian_day < b.julian_day;
+    return a.time < b.time;
 }
 
 } // namespace
@@ -141,10 +165,11 @@ void table_data_model::sort(int column, Qt::SortOrder order)
         return;
     }
     emit layoutAboutToBeChanged();
-    const auto less = [this, column, order](const QString& a, const QString& b) {
-        return column == column_name ? file_name_less(a, b, order) : recording_time_less(a, b, order);
-    };
-    std::sort(files.begin(), files.end(), less);
+    if (column == column_name)
+        std::sort(files.begin(), files.end(),
+                  [this, order](const QString& a, const QString& b) { return file_name_less(a, b, order); });
+    else
+        sort_by_recording_time(order);
     emit layoutChanged();
     sort_column = column;
     sort_order = order;
@@ -159,11 +184,26 @@ bool table_data_model::file_name_less(const QString& a, const QString& b, Qt::So
     return order == Qt::AscendingOrder ? result < 0 : result > 0;
 }
 
-bool table_data_model::recording_time_less(const QString& a, const QString& b, Qt::SortOrder order) const
+void table_data_model::sort_by_recording_time(Qt::SortOrder order)
 {
-    const QDateTime time_a = get_dt(a);
-    const QDateTime time_b = get_dt(b);
-    return order == Qt::AscendingOrder ? time_a < time_b : time_b < time_a;
+    // Each time is built once instead of twice per comparison; the cache does
+    // not change while the sort runs. The same std::sort over the same row
+    // order with the same answers gives the same order, equal times included.
+    // (A time in the hour that the end of summer time doubles now keeps one of
+    // its two instants for the whole sort; built anew, the C library may pick
+    // either, depending on its earlier conversions.)
+    std::vector<timed_row> rows;
+    rows.reserve(static_cast<std::size_t>(files.size()));
+    for (const QString& path : qAsConst(files)) {
+        const QDateTime time = get_dt(path);
+        const bool valid = time.isValid();
+        rows.push_back({path, time, valid, valid ? time.date().toJulianDay() : 0});
+    }
+    std::sort(rows.begin(), rows.end(), [order](const timed_row& a, const timed_row& b) {
+        return order == Qt::AscendingOrder ? earlier(a, b) : earlier(b, a);
+    });
+    for (int row = 0; row < files.size(); ++row)
+        files[row] = rows[static_cast<std::size_t>(row)].path;
 }
 
 QDateTime table_data_model::get_dt(const QString& path) const

@@ -65,7 +65,7 @@ signals:
 private:
     QString time_text(const QString& path, int column) const;
     bool file_name_less(const QString& a, const QString& b, Qt::SortOrder order) const;
-    bool recording_time_less(const QString& a, const QString& b, Qt::SortOrder order) const;
+    void sort_by_recording_time(Qt::SortOrder order);
 
     QStringList files;
     int sort_order = Qt::AscendingOrder;

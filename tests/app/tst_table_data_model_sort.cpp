@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <ctime>
 
 namespace {
@@ -46,6 +47,10 @@ private slots:
     void by_file_name();
     void by_recording_time_data();
     void by_recording_time();
+    void recording_time_orders_as_pairwise_comparisons_data();
+    void recording_time_orders_as_pairwise_comparisons();
+    void doubled_hour_sorts_between_its_neighbours_data();
+    void doubled_hour_sorts_between_its_neighbours();
     void refused_column_restores_indicator();
     void never_sorted_resort_only_reports();
     void loaded_files_keep_the_sort_order();
@@ -158,6 +163,80 @@ void tst_table_data_model_sort::by_recording_time()
 
     model->sort(1, Qt::SortOrder(order));
     QCOMPARE(names_in_row_order(*model), relative(expected));
+}
+
+void tst_table_data_model_sort::recording_time_orders_as_pairwise_comparisons_data()
+{
+    QTest::addColumn<int>("order");
+    QTest::newRow("ascending") << int(Qt::AscendingOrder);
+    QTest::newRow("descending") << int(Qt::DescendingOrder);
+}
+
+void tst_table_data_model_sort::recording_time_orders_as_pairwise_comparisons()
+{
+    // The sort looks each time up once; the order must be the one that
+    // comparing QDateTime values pair by pair with the same std::sort gives,
+    // equal times included. Berlin time: times on both sides of the
+    // daylight-saving changes, one in the missing hour, rows without a valid
+    // date, hour 24, fractional seconds, dates before 1970 and after 2037.
+    // Not the doubled hour: which of its two instants a local time gets
+    // depends on the C library's earlier conversions (see below).
+    const QStringList times{
+        "2019:10:27 00:30:00", "2019:10:27 01:59:59", "2019:10:27 03:00:00", "2019:10:26 23:00:00",
+        "2019:10:28 00:30:00", "2019:03:31 02:30:00", "2019:03:31 01:59:59", "2019:03:31 03:00:00",
+        "0000:00:00 00:00:00", "0000:00:00 10:00:00", "1970:01:01 00:30:00", "1969:12:31 23:00:00",
+        "2019:07:05 24:00:00", "2019:07:05 00:00:00", "2019:07:05 14:03:59.25", "2019:07:05 14:03:00",
+        "1900:01:01 12:00:00", "2040:06:01 12:00:00", "1850:06:01 00:00:00", "2015:12:31 23:59:59",
+        "2016:01:01 00:00:00"};
+    QFETCH(int, order);
+    // Each time three times, scattered, so that ties meet in quicksort steps.
+    const int rows = 3 * times.size();
+    for (int row = 0; row < rows; ++row) {
+        const QString path = make_file(QStringLiteral("row-%1.jpg").arg(row, 2, 10, QLatin1Char('0')));
+        test_support::add_row_with_tags(*model, path, recording_time(times.at(row * 8 % times.size())));
+    }
+    QStringList expected;
+    for (int row = 0; row < rows; ++row)
+        expected << model->index(row, 0).data(Qt::UserRole).toString();
+    std::sort(expected.begin(), expected.end(), [this, order](const QString& a, const QString& b) {
+        return order == Qt::AscendingOrder ? model->get_dt(a) < model->get_dt(b) : model->get_dt(b) < model->get_dt(a);
+    });
+
+    model->sort(1, Qt::SortOrder(order));
+    QStringList sorted;
+    for (int row = 0; row < rows; ++row)
+        sorted << model->index(row, 0).data(Qt::UserRole).toString();
+    QCOMPARE(sorted, expected);
+}
+
+void tst_table_data_model_sort::doubled_hour_sorts_between_its_neighbours_data()
+{
+    QTest::addColumn<int>("order");
+    QTest::addColumn<QStringList>("expected");
+    const QStringList ascending{"27.10.2019 - 01:59:59", "27.10.2019 - 02:30:00", "27.10.2019 - 02:30:00",
+                                "27.10.2019 - 02:30:00", "27.10.2019 - 03:00:00"};
+    QStringList descending = ascending;
+    std::reverse(descending.begin(), descending.end());
+    QTest::newRow("ascending") << int(Qt::AscendingOrder) << ascending;
+    QTest::newRow("descending") << int(Qt::DescendingOrder) << descending;
+}
+
+void tst_table_data_model_sort::doubled_hour_sorts_between_its_neighbours()
+{
+    // 02:30 on the night that Berlin leaves summer time happens twice; either
+    // instant lies after 01:59:59 summer time and before 03:00 winter time.
+    QFETCH(int, order);
+    QFETCH(QStringList, expected);
+    const QStringList times{"2019:10:27 02:30:00", "2019:10:27 03:00:00", "2019:10:27 02:30:00",
+                            "2019:10:27 01:59:59", "2019:10:27 02:30:00"};
+    for (int row = 0; row < times.size(); ++row)
+        test_support::add_row_with_tags(*model, make_file(QStringLiteral("row-%1.jpg").arg(row)),
+                                        recording_time(times.at(row)));
+    model->sort(1, Qt::SortOrder(order));
+    QStringList shown;
+    for (int row = 0; row < model->rowCount(); ++row)
+        shown << model->index(row, 1).data().toString();
+    QCOMPARE(shown, expected);
 }
 
 void tst_table_data_model_sort::refused_column_restores_indicator()
