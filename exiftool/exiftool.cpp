@@ -22,7 +22,7 @@ namespace {
 constexpr const char* sig_init = "void orv::exiftool_worker_init()";
 constexpr const char* sig_start_task =
     "static exif_response *orv::exiftool::start_task(const QString &, const QString &, const QByteArray &)";
-constexpr const char* sig_write_tags = "static bool orv::exiftool::write_tags(const QString &, const exif_tag_map &)";
+constexpr const char* sig_write_tags = "static bool orv::exiftool::write_tags(const QString &, const exif_tag_map &, QString *)";
 constexpr const char* sig_shutdown = "static void orv::exiftool::shutdown(bool)";
 
 constexpr int request_timeout_ms = 60000;
@@ -121,6 +121,11 @@ void exiftool_worker_init()
 
 exiftool::~exiftool() = default;
 
+QString exiftool::start_failure()
+{
+    return {};
+}
+
 void exiftool::start()
 {
     exiftool_worker_init();
@@ -186,8 +191,10 @@ exif_response* exiftool::write_tags_async(const QString& file, const exif_tag_ma
     return submit(file, QStringLiteral("write"), command);
 }
 
-bool exiftool::write_tags(const QString& file, const exif_tag_map& tags)
+bool exiftool::write_tags(const QString& file, const exif_tag_map& tags, QString* reason)
 {
+    if (reason)
+        reason->clear();
     const std::optional<QString> answer = wait_for_answer(write_tags_async(file, tags));
     if (!answer)
         return false;

@@ -33,8 +33,9 @@ public:
     static exif_tag_map read_specific_tags(const QString& file, const QStringList& names);
     // Writes `tags` into `file` in place; false when the request failed, timed
     // out or ExifTool reports that the file was not updated. An empty value
-    // deletes the tag.
-    static bool write_tags(const QString& file, const exif_tag_map& tags);
+    // deletes the tag. When given, `reason` receives ExifTool's own words on
+    // why the write failed (empty when it gave none).
+    static bool write_tags(const QString& file, const exif_tag_map& tags, QString* reason = nullptr);
     // Queues the write and returns its response at once; the caller owns it.
     static exif_response* write_tags_async(const QString& file, const exif_tag_map& tags);
     // Hands one command (argument lines, each ending with "\n") to the worker
@@ -51,6 +52,9 @@ public:
     static exif_tag_map remove_nonwriteable_tags(const exif_tag_map& tags, bool keep_file_location = false);
 
     static void start();
+    // Why ExifTool could not be started; empty while it runs or before the
+    // first request.
+    static QString start_failure();
     static void verbose(bool value = true);
     static void do_ping(bool value = true);
     // Stops the ExifTool process, ends the worker thread (waiting up to 10 s)
