@@ -63,7 +63,7 @@ bool compare_qstring_naturally(QString const& a, QString const& b)
         const uint64_t value_a = read_number(a, i);
         const uint64_t value_b = read_number(b, j);
         if (value_a != value_b)
-            return static_cast<int64_t>(value_a - value_b) < 0;
+            return value_a < value_b;
         if (i >= a.size())
             return j < b.size();
     }

@@ -11,6 +11,7 @@ private slots:
     void natural_order_data();
     void natural_order();
     void natural_order_sorts_file_names();
+    void natural_order_sorts_long_numbers();
     void rotate_90_data();
     void rotate_90();
     void inside_rotated_data();
@@ -36,6 +37,10 @@ void tst_natural_order_and_rects::natural_order_data()
     QTest::newRow("by code unit, upper before lower") << "B" << "a" << true << false;
     QTest::newRow("number at the start") << "9 lives" << "10 lives" << true << false;
     QTest::newRow("numbers beyond 32 bits") << "n4294967296" << "n4294967297" << true << false;
+    // Numbers whose difference does not fit in a signed 64-bit value.
+    QTest::newRow("19 digits against a small number") << "f0" << "f9223372036854775809" << true << false;
+    QTest::newRow("largest 64-bit number against 1") << "n1" << "n18446744073709551615" << true << false;
+    QTest::newRow("2^62 against 2^63 + 1") << "f4611686018427387904" << "f9223372036854775809" << true << false;
     QTest::newRow("non-ASCII decimal digit counts as digit")
         << QString("x") + QChar(0x0663) << "xa" << true << false; // ARABIC-INDIC DIGIT THREE
 }
@@ -55,6 +60,32 @@ void tst_natural_order_and_rects::natural_order_sorts_file_names()
     QStringList names{"img10.jpg", "img2.jpg", "img1.jpg", "img1b.jpg", "img20.jpg", "img3.jpg", "img"};
     std::stable_sort(names.begin(), names.end(), orv::compare_qstring_naturally);
     QCOMPARE(names, QStringList({"img", "img1.jpg", "img1b.jpg", "img2.jpg", "img3.jpg", "img10.jpg", "img20.jpg"}));
+}
+
+// std::sort needs a strict weak ordering; with one it leaves every pair in order.
+void tst_natural_order_and_rects::natural_order_sorts_long_numbers()
+{
+    const QStringList numbers{"0",
+                              "1",
+                              "9",
+                              "4294967296",
+                              "4611686018427387904",
+                              "9223372036854775807",
+                              "9223372036854775808",
+                              "9223372036854775809",
+                              "13835058055282163712",
+                              "18446744073709551615"};
+    QStringList expected;
+    for (const QString& number : numbers)
+        expected << QStringLiteral("f") + number;
+    QStringList names;
+    for (int copy = 0; copy < 8; ++copy) {
+        for (int i = 0; i < expected.size(); ++i)
+            names << expected[(i * 7 + copy * 3) % expected.size()];
+    }
+    std::sort(names.begin(), names.end(), orv::compare_qstring_naturally);
+    for (int i = 0; i < names.size(); ++i)
+        QCOMPARE(names[i], expected[i / 8]);
 }
 
 void tst_natural_order_and_rects::rotate_90_data()
