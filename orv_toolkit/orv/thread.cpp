@@ -40,6 +40,15 @@ thread::~thread()
 
 void thread::start(work_function const& function)
 {
+    // A std::thread that is still joinable must not be replaced: wait for the
+    // previous run to end first. A run that starts its own successor (from a
+    // finish callback) cannot join itself; it lets its thread go instead.
+    if (handle && handle->joinable()) {
+        if (handle->get_id() == std::this_thread::get_id())
+            handle->detach();
+        else
+            handle->join();
+    }
     finished = false;
     stop = false;
     work = function;

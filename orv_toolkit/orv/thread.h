@@ -28,8 +28,8 @@ public:
     thread(thread const&) = delete;
     thread& operator=(thread const&) = delete;
 
-    // Runs the function on a new std::thread. The previous thread handle is
-    // released; the caller joins a previous run before starting again.
+    // Runs the function on a new std::thread. A previous run is joined first
+    // (waiting for it when it has not finished yet).
     void start(work_function const& function);
 
     std::shared_ptr<std::thread> handle;

@@ -57,6 +57,7 @@ private slots:
     void thread_ids_count_up();
     void thread_runs_work_then_finish_callbacks();
     void thread_destructor_stops_and_joins();
+    void thread_starts_again();
 
     void pool_runs_every_task_once_in_queue_order();
     void pool_destruction_runs_pending_tasks();
@@ -139,6 +140,29 @@ void tst_thread_pool::thread_destructor_stops_and_joins()
     }
     QVERIFY(work_ended);
     QCOMPARE(events, QStringList({"stop, work ended 0", "stop with thread, stop flag 0"}));
+}
+
+void tst_thread_pool::thread_starts_again()
+{
+    std::mutex mutex;
+    QStringList runs;
+    const auto run = [&](int number) {
+        return [&, number](orv::thread&) {
+            std::lock_guard<std::mutex> lock(mutex);
+            runs << QString::number(number);
+        };
+    };
+    {
+        orv::thread worker;
+        // Once the first run has finished ...
+        worker.start(run(1));
+        QVERIFY(wait_until([&] { return worker.finished.load(); }));
+        worker.start(run(2));
+        // ... and straight after a start, while the previous run may go on.
+        worker.start(run(3));
+        worker.start(run(4));
+    }
+    QCOMPARE(runs, QStringList({"1", "2", "3", "4"}));
 }
 
 void tst_thread_pool::pool_runs_every_task_once_in_queue_order()
