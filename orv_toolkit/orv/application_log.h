@@ -83,6 +83,8 @@ public:
     static QString network_report();
     // The set flags' names joined by "|" ("IsUp|IsRunning|IsLoopBack").
     static QString network_flags_text(QNetworkInterface::InterfaceFlags flags);
+    // "\tAddress: <ip>/<prefix length>\n", the ip with its scope ("fe80::1%eth0").
+    static QString network_address_line(const QNetworkAddressEntry& entry);
 
 public slots:
     // Shows the window, or activates it when it is visible.

@@ -68,13 +68,16 @@ QString application_log::network_report()
                     .arg(interface.name(), interface.humanReadableName(), interface.hardwareAddress());
         text += QLatin1Char('\t') + network_flags_text(interface.flags()) + QLatin1Char('\n');
         const auto entries = interface.addressEntries();
-        for (const QNetworkAddressEntry& entry : entries) {
-            text += QStringLiteral("\tAddress: %1/%2\n")
-                        .arg(entry.ip().toString())
-                        .arg(entry.prefixLength());
-        }
+        for (const QNetworkAddressEntry& entry : entries)
+            text += network_address_line(entry);
     }
     return text;
+}
+
+QString application_log::network_address_line(const QNetworkAddressEntry& entry)
+{
+    // One pass: a scope id may hold "%1" and the like.
+    return QStringLiteral("\tAddress: %1/%2\n").arg(entry.ip().toString(), QString::number(entry.prefixLength()));
 }
 
 void application_log::show_network_report()

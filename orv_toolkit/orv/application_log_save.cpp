@@ -35,9 +35,7 @@ QString application_log::save_log()
         message_box::warning(window, title,
                              tr("Failed to write the complete application logs to\n%1\n\nCould only write %2/%3 "
                                 "bytes. The disk might be full.")
-                                 .arg(path)
-                                 .arg(written)
-                                 .arg(report.size()),
+                                 .arg(path, QString::number(written), QString::number(report.size())),
                              QMessageBox::Ok, QMessageBox::NoButton);
         return QString();
     }

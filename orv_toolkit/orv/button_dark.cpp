@@ -98,11 +98,6 @@ void button_dark::update_stylesheet()
         sheet += checked_template;
     if (use_pressed_sheet)
         sheet += pressed_template;
-    // QString::arg warns about a text without placeholders.
-    const bool templated = sheet.contains(QLatin1String("%1"));
-    if (templated)
-        sheet = sheet.arg(type, text_align);
-
     QString extra;
     if (extra_padding != 0)
         extra += QString::fromLatin1(padding_template).arg(extra_padding);
@@ -112,11 +107,16 @@ void button_dark::update_stylesheet()
                      .arg(text_color.g)
                      .arg(text_color.b)
                      .arg(text_color.a);
-        sheet += QString::fromLatin1(disabled_color_template).arg(text_color.r).arg(text_color.g).arg(text_color.b);
-    } else {
-        sheet += QLatin1String(disabled_sheet);
     }
-    setStyleSheet(templated ? sheet.arg(extra) : sheet);
+    // One pass, so that a "%" in the type or the alignment stays as it is.
+    // QString::arg warns about a text without placeholders.
+    if (sheet.contains(QLatin1String("%1")))
+        sheet = sheet.arg(type, text_align, extra);
+    if (custom_text_color)
+        sheet += QString::fromLatin1(disabled_color_template).arg(text_color.r).arg(text_color.g).arg(text_color.b);
+    else
+        sheet += QLatin1String(disabled_sheet);
+    setStyleSheet(sheet);
 }
 
 void button_dark::set_icon_colors(img_highlighter& set, QString const& path, pixel_argb const& hover_color,

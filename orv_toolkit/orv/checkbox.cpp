@@ -88,7 +88,7 @@ void checkbox::init(int spacing, QColor const& indicator_color, QString const& c
                          .arg(indicator_color.alpha());
         }
     } else if (!unchecked_image.isEmpty()) {
-        sheet += two_image_indicator().arg(checked_image).arg(unchecked_image);
+        sheet += two_image_indicator().arg(checked_image, unchecked_image);
     } else {
         sheet += one_image_indicator().arg(checked_image);
     }

@@ -15,6 +15,10 @@
 #include <QTextEdit>
 #include <QtTest>
 
+#include <sys/resource.h>
+
+#include <csignal>
+
 namespace {
 
 struct shown_box
@@ -62,10 +66,13 @@ private slots:
     void unwritable_desktop_is_reported();
     void short_write_is_counted_data();
     void short_write_is_counted();
+    void short_write_warning_names_the_file();
     void new_file_never_follows_a_link();
 
     void network_flags_data();
     void network_flags();
+    void network_address_line_data();
+    void network_address_line();
     void network_report_lists_loopback();
     void network_report_window();
 
@@ -309,6 +316,37 @@ void tst_application_log_actions::short_write_is_counted()
     QCOMPARE(QFileInfo(fine.fileName()).size(), qint64(size));
 }
 
+// A desktop path holding "%2" and "%3" is shown as it stands. The file size
+// limit of the process makes the write fall short.
+void tst_application_log_actions::short_write_warning_names_the_file()
+{
+    QTemporaryDir other_home(QDir::tempPath() + QStringLiteral("/home%2%3-XXXXXX"));
+    QVERIFY(QDir(other_home.path()).mkdir(QStringLiteral("Desktop")));
+    qputenv("HOME", QFile::encodeName(other_home.path()));
+    const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old_limit{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+    rlimit small_limit = old_limit;
+    small_limit.rlim_cur = 64;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small_limit), 0);
+
+    auto shown = answer_next_box(QMessageBox::Ok);
+    log->save_log();
+
+    setrlimit(RLIMIT_FSIZE, &old_limit);
+    std::signal(SIGXFSZ, old_handler);
+    qputenv("HOME", QFile::encodeName(home.path()));
+
+    const QStringList saved = QDir(other_home.filePath(QStringLiteral("Desktop"))).entryList(QDir::Files);
+    QCOMPARE(saved.size(), 1);
+    const QString path = other_home.filePath(QStringLiteral("Desktop/")) + saved.first();
+    QCOMPARE(shown->title, QStringLiteral("Failed to save application logs"));
+    const QString expected_start =
+        QStringLiteral("Failed to write the complete application logs to\n") + path + QStringLiteral("\n\nCould only write ");
+    QVERIFY2(shown->text.startsWith(expected_start), qPrintable(shown->text));
+    QVERIFY(shown->text.endsWith(QStringLiteral(" bytes. The disk might be full.")));
+}
+
 void tst_application_log_actions::new_file_never_follows_a_link()
 {
     QTemporaryDir dir;
@@ -354,6 +392,31 @@ void tst_application_log_actions::network_flags()
     QFETCH(int, flags);
     QFETCH(QString, text);
     QCOMPARE(orv::application_log::network_flags_text(QNetworkInterface::InterfaceFlags(flags)), text);
+}
+
+void tst_application_log_actions::network_address_line_data()
+{
+    QTest::addColumn<QString>("ip");
+    QTest::addColumn<QString>("scope");
+    QTest::addColumn<int>("prefix");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("IPv4") << "192.168.1.20" << "" << 24 << "\tAddress: 192.168.1.20/24\n";
+    QTest::newRow("IPv6 with scope") << "fe80::1" << "eth0" << 64 << "\tAddress: fe80::1%eth0/64\n";
+    QTest::newRow("scope that reads like a placeholder") << "fe80::1" << "1x" << 64 << "\tAddress: fe80::1%1x/64\n";
+}
+
+void tst_application_log_actions::network_address_line()
+{
+    QFETCH(QString, ip);
+    QFETCH(QString, scope);
+    QFETCH(int, prefix);
+    QFETCH(QString, line);
+    QHostAddress address(ip);
+    address.setScopeId(scope);
+    QNetworkAddressEntry entry;
+    entry.setIp(address);
+    entry.setPrefixLength(prefix);
+    QCOMPARE(orv::application_log::network_address_line(entry), line);
 }
 
 void tst_application_log_actions::network_report_lists_loopback()

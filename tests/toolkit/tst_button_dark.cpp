@@ -53,6 +53,7 @@ private slots:
     void sheet_without_class_padding();
     void sheet_setters_data();
     void sheet_setters();
+    void sheet_keeps_percent_signs_of_values();
     void icon_setters_and_the_checked_rule();
 
     void plain_icon_tints();
@@ -154,6 +155,18 @@ void tst_button_dark::sheet_setters()
         QVERIFY2(!sheet.contains(text), qPrintable(text));
     QVERIFY(sheet.endsWith(last_rule));
     QVERIFY(!sheet.contains(QRegularExpression("%\\d"))); // every placeholder filled
+}
+
+void tst_button_dark::sheet_keeps_percent_signs_of_values()
+{
+    orv::button_dark button;
+    button.set_type("x%3y");
+    button.set_text_align("left%2");
+    button.set_extra_padding(2);
+    const QString sheet = button.styleSheet();
+    QVERIFY2(sheet.contains(":/gui/button/x%3y_normal.png"), qPrintable(sheet));
+    QVERIFY2(sheet.contains(":/gui/button/x%3y_pressed.png"), qPrintable(sheet));
+    QVERIFY2(sheet.contains("text-align:left%2;padding-left: 2px; padding-right: 2px;;background"), qPrintable(sheet));
 }
 
 void tst_button_dark::icon_setters_and_the_checked_rule()

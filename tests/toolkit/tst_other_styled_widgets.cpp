@@ -110,6 +110,16 @@ void tst_other_styled_widgets::checkbox_indicator_sheets_data()
            "rgb(99,99,99);width:14px;height:14px;}"
            "QCheckBox::indicator:!enabled:checked{image:url(:/c.png);border:3px solid "
            "rgb(255,255,255);width:10px;height:10px;}";
+    QTest::newRow("two images, paths holding placeholders")
+        << QColor(0, 0, 0, 0) << "/photos/100%1/c.png" << "/photos/%2/u.png"
+        << "QCheckBox::indicator:enabled:unchecked{image:url(/photos/%2/u.png);border:1px solid "
+           "rgb(99,99,99);width:14px;height:14px;}"
+           "QCheckBox::indicator:enabled:checked{image:url(/photos/100%1/c.png);border:3px solid "
+           "rgb(255,255,255);width:10px;height:10px;}"
+           "QCheckBox::indicator:!enabled:unchecked{image:url(/photos/%2/u.png);border:1px solid "
+           "rgb(99,99,99);width:14px;height:14px;}"
+           "QCheckBox::indicator:!enabled:checked{image:url(/photos/100%1/c.png);border:3px solid "
+           "rgb(255,255,255);width:10px;height:10px;}";
 }
 
 void tst_other_styled_widgets::checkbox_indicator_sheets()
