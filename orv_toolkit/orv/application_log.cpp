@@ -58,9 +58,13 @@ application_log::application_log(QObject* parent)
 
 application_log::~application_log()
 {
-    // The console streams get their own buffers back.
-    cout_buffer.reset();
-    cerr_buffer.reset();
+    // The console streams get their own buffers back. Other threads may be
+    // writing through the copy buffers: they do so under the console lock.
+    {
+        QMutexLocker lock(console_mutex());
+        cout_buffer.reset();
+        cerr_buffer.reset();
+    }
     timer.stop();
     if (QCoreApplication::closingDown()) {
         // Destroyed as a child of the application object: its widgets can no
@@ -113,8 +117,11 @@ void application_log::install()
     if (installed || any_installed)
         return;
     installed = any_installed = true;
-    cout_buffer = std::make_unique<char_copy_streambuf>(std::cout, capture);
-    cerr_buffer = std::make_unique<char_copy_streambuf>(std::cerr, capture);
+    {
+        QMutexLocker lock(console_mutex());
+        cout_buffer = std::make_unique<char_copy_streambuf>(std::cout, capture);
+        cerr_buffer = std::make_unique<char_copy_streambuf>(std::cerr, capture);
+    }
     add_command(QStringLiteral("help"), [this](const QString& arguments) { help_command(arguments); });
 }
 

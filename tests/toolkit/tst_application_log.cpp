@@ -55,6 +55,7 @@ private slots:
     void shortcuts_open_the_window();
     void second_log_object_does_not_capture();
     void threads_lines_whole_and_on_real_streams();
+    void teardown_while_threads_write();
 
 private:
     QTextEdit* view_of(const QString& name) const;
@@ -260,6 +261,19 @@ void tst_application_log::threads_lines_whole_and_on_real_streams()
     QCOMPARE(logged(out, QStringLiteral("Warning")), 401);
     QCOMPARE(logged(result.stderr_lines(), QStringLiteral("Critical")), 400);
     QCOMPARE(out.last(), QStringLiteral("buffers replaced: yes, restored: yes"));
+}
+
+// The console streams get their own buffers back while other threads go on
+// logging through them. Each run of the helper tears the log down once.
+void tst_application_log::teardown_while_threads_write()
+{
+    constexpr int runs = 20;
+    for (int run = 0; run < runs; ++run) {
+        const auto result = test_support::run_helper(QStringLiteral("helper_log_teardown"), {});
+        QVERIFY2(!result.crashed_or_failed(),
+                 qPrintable(QStringLiteral("run %1: %2").arg(QString::number(run), result.stderr_text().right(3000))));
+        QVERIFY(result.stdout_lines().contains(QStringLiteral("teardown done")));
+    }
 }
 
 QTEST_MAIN(tst_application_log)
