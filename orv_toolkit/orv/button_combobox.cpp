@@ -1,5 +1,7 @@
 #include "orv/button_combobox.h"
 
+#include <QEvent>
+
 namespace orv {
 
 button_combobox::button_combobox(QWidget* parent)
@@ -22,8 +24,8 @@ void button_combobox::showPopup()
         return;
     }
     if (popup.isHidden()) {
-        // Bottom-left pixel of the combo box, as a screen position.
-        popup.move(mapToGlobal(QPoint(0, height() - 1)));
+        place_popup();
+        watch_window();
         popup.show();
     } else {
         popup.hide();
@@ -31,6 +33,44 @@ void button_combobox::showPopup()
         update();
     }
     update();
+}
+
+void button_combobox::place_popup()
+{
+    // Bottom-left pixel of the combo box, as a screen position.
+    popup.move(mapToGlobal(QPoint(0, height() - 1)));
+}
+
+// The popup is a window of its own: it learns from the combo box's window
+// when that hides or moves.
+void button_combobox::watch_window()
+{
+    QWidget* const current = window();
+    if (watched_window == current)
+        return;
+    if (watched_window)
+        watched_window->removeEventFilter(this);
+    watched_window = current;
+    current->installEventFilter(this);
+}
+
+bool button_combobox::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == watched_window && popup.isVisible()) {
+        switch (event->type()) {
+        case QEvent::Hide:
+            popup.hide();
+            update();
+            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+            place_popup();
+            break;
+        default:
+            break;
+        }
+    }
+    return QComboBox::eventFilter(watched, event);
 }
 
 void button_combobox::mousePressEvent(QMouseEvent* event)

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QPainter>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -25,6 +26,7 @@ public:
     // The next showPopup only clears this flag and repaints.
     bool skip_next_popup = false;
     // The own popup: a frameless window that stays on top and takes no focus.
+    // It hides when the combo box's window hides and follows it when it moves.
     QWidget popup;
 
     // Toggles the own popup.
@@ -36,6 +38,14 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Puts the popup under the combo box's bottom-left pixel.
+    void place_popup();
+    void watch_window();
+
+    QPointer<QWidget> watched_window;
 };
 
 } // namespace orv

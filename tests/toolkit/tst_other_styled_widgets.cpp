@@ -229,7 +229,14 @@ void tst_other_styled_widgets::button_combobox_toggles_own_popup()
     QVERIFY(!box->skip_next_popup);
     box->showPopup();
     QVERIFY(box->popup.isVisible());
-    // Closing the combo box's window leaves the popup to the combo box.
+
+    // The popup follows its window and hides with it.
+    window.move(window.pos() + QPoint(40, 30));
+    QTRY_COMPARE(box->popup.pos(), box->mapToGlobal(QPoint(0, box->height() - 1)));
+    window.hide();
+    QVERIFY(box->popup.isHidden());
+    window.show();
+    QVERIFY(box->popup.isHidden());
 }
 
 void tst_other_styled_widgets::button_combobox_paints_only_through_callback()
