@@ -85,6 +85,9 @@ private slots:
     void click_callback_sees_its_cell();
     void destroyed_layout_leaves_no_cell_records();
     void deleted_widget_leaves_its_cell();
+    void deleted_widget_leaves_every_cell();
+    void deleted_widget_before_the_layout_is_installed();
+    void covered_widget_leaves_no_record();
 };
 
 void tst_grid_layout::cursor_fills_cells_data()
@@ -577,6 +580,81 @@ void tst_grid_layout::deleted_widget_leaves_its_cell()
     QCOMPARE(f.grid->count(), 1);
     f.lay_out();  // must not touch the deleted widget
     QCOMPARE(stays->geometry(), QRect(0, 0, 150, 200));
+}
+
+void tst_grid_layout::deleted_widget_leaves_every_cell()
+{
+    fixture f;
+    auto* twice = new QLabel;
+    auto* stays = new QLabel;
+    f.grid->add(twice, 0, 0);
+    f.grid->add(twice, 1, 0);
+    f.grid->add(stays, 2, 0);
+    delete twice;
+    QCOMPARE(f.grid->grid.at({0, 0}).widget(), nullptr);
+    QCOMPARE(f.grid->grid.at({1, 0}).widget(), nullptr);
+    QCOMPARE(layout::widgets_in_cells.count(twice), size_t(0));
+    QCOMPARE(f.grid->count(), 1);
+    f.lay_out();  // must not touch the deleted widget
+    QCOMPARE(stays->geometry(), QRect(0, 0, 100, 200));
+}
+
+// The usual order: a layout made without a parent, filled, then installed.
+void tst_grid_layout::deleted_widget_before_the_layout_is_installed()
+{
+    {
+        auto* grid = new layout(0, false);
+        auto* early = new QLabel;
+        auto* stays = new QLabel;
+        grid->add_(cell(early));
+        grid->add_(cell(stays));
+        delete early;
+        QCOMPARE(grid->grid.at({0, 0}).widget(), nullptr);
+        QWidget parent;
+        parent.setLayout(grid);
+        QCOMPARE(grid->count(), 1);
+        QCOMPARE(stays->parentWidget(), &parent);
+    }
+    {
+        // One widget in an installed and in a waiting layout.
+        QWidget installed_parent;
+        auto* installed = new layout(&installed_parent, 0, false);
+        auto* waiting = new layout(0, false);
+        auto* shared = new QLabel;
+        installed->add_(cell(shared));
+        waiting->add_(cell(shared));
+        delete shared;
+        QCOMPARE(installed->grid.at({0, 0}).widget(), nullptr);
+        QCOMPARE(waiting->grid.at({0, 0}).widget(), nullptr);
+        QWidget later_parent;
+        later_parent.setLayout(waiting);
+        QCOMPARE(waiting->count(), 0);
+    }
+}
+
+// A widget whose cell another cell's span covers is in no cell any more;
+// its record must not stay behind for a later widget at the same address.
+void tst_grid_layout::covered_widget_leaves_no_record()
+{
+    fixture f;
+    auto* covered = new QLabel;
+    f.grid->add(covered, 0, 1);
+    QCOMPARE(layout::widgets_in_cells.count(covered), size_t(1));
+    cell tall(new QLabel);
+    tall.row_span = 2;
+    f.grid->add_(tall, 0, 0);
+    QVERIFY(f.grid->grid.at({0, 1}).placeholder);
+    QCOMPARE(layout::widgets_in_cells.count(covered), size_t(0));
+
+    // Deleted while covered, or after its layout let it go.
+    auto* let_go = new QLabel;
+    f.grid->add(let_go, 1, 1);
+    f.grid->add(new QLabel, 1, 1);
+    QCOMPARE(layout::widgets_in_cells.count(let_go), size_t(0));
+    delete covered;
+    delete let_go;
+    for (const auto& entry : layout::widgets_in_cells)
+        QCOMPARE(entry.second->widget(), entry.first);
 }
 
 QTEST_MAIN(tst_grid_layout)

@@ -117,7 +117,7 @@ void cell::resize_row_column(int new_width, int new_height, float)
 void cell::apply_property_list(const std::vector<orv::property*>& properties)
 {
     namespace p = orv::qt::property;
-    QWidget* const w = cell_widget;
+    QWidget* const w = cell_widget.data();
     QWidget* const bg = background();
     for (orv::property* prop : properties) {
         if (prop == p::margin) {
@@ -228,17 +228,17 @@ QRect cell::geometry() const
 
 bool cell::isEmpty() const
 {
-    return !placeholder && !cell_widget;
+    return !placeholder && !widget();
 }
 
 QWidget* cell::widget()
 {
-    return cell_widget;
+    return cell_widget.data();
 }
 
 QWidget* cell::widget() const
 {
-    return cell_widget;
+    return cell_widget.data();
 }
 
 } // namespace orv::qt

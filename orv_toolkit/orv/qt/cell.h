@@ -16,7 +16,8 @@ class layout;
 // One cell of orv::qt::layout: an optional widget, a background widget drawn
 // behind the cell's area, and how the widget sits in the cell (margins,
 // paddings, fixed size, spans, offset). Cells are values: copies share the
-// widget and the background.
+// widget and the background. A cell forgets its widget when the widget is
+// deleted.
 class cell : public QLayoutItem
 {
 public:
@@ -98,7 +99,7 @@ private:
     static void relayout(QWidget* window);
 
     std::shared_ptr<background_keeper> background_owner;
-    QWidget* cell_widget = nullptr;
+    QPointer<QWidget> cell_widget;
 };
 
 } // namespace orv::qt

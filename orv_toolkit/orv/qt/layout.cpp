@@ -125,10 +125,33 @@ cell& layout::store(cell c, const cell_position& position)
     c.owner = this;
     c.column = position.x;
     c.row = position.y;
+    const auto replaced = grid.find(position);
+    if (replaced != grid.end())
+        forget_record(replaced->second);
     cell& stored = grid.insert_or_assign(position, std::move(c)).first->second;
     if (QWidget* w = stored.widget())
-        widgets_in_cells[w] = &stored;
+        record(w, stored);
     return stored;
+}
+
+void layout::record(QWidget* widget, cell& c)
+{
+    const auto [entry, added] = widgets_in_cells.insert_or_assign(widget, &c);
+    if (added) {
+        // No record may outlive its widget: another widget may later be
+        // made at the same address.
+        QObject::connect(widget, &QObject::destroyed, [widget] { widgets_in_cells.erase(widget); });
+    }
+}
+
+void layout::forget_record(const cell& c)
+{
+    QWidget* const w = c.widget();
+    if (!w)
+        return;
+    const auto entry = widgets_in_cells.find(w);
+    if (entry != widgets_in_cells.end() && entry->second == &c)
+        widgets_in_cells.erase(entry);
 }
 
 void layout::grow_to(const cell_position& position)
@@ -247,13 +270,17 @@ QLayoutItem* layout::itemAt(int index) const
 
 QLayoutItem* layout::takeAt(int index)
 {
-    cell* c = nth_laid_out_cell(index);
-    if (!c || !c->widget())
+    cell* taken = nth_laid_out_cell(index);
+    QWidget* const w = taken ? taken->widget() : nullptr;
+    if (!w)
         return nullptr;
-    const auto entry = widgets_in_cells.find(c->widget());
-    if (entry != widgets_in_cells.end() && entry->second == c)
-        widgets_in_cells.erase(entry);
-    c->forget_widget();
+    // Qt takes only the first item that holds the widget; every cell lets it go.
+    for (auto& [position, c] : grid) {
+        if (c.widget() == w) {
+            forget_record(c);
+            c.forget_widget();
+        }
+    }
     return nullptr;
 }
 

@@ -88,7 +88,8 @@ public:
     int wrap;
 
     // Every widget placed in a cell, mapped to its cell in its layout's grid.
-    // A layout removes its entries when it is destroyed.
+    // An entry goes when its widget is destroyed or leaves that cell, and
+    // when the layout is destroyed.
     static std::map<QWidget*, cell*> widgets_in_cells;
     // The cell of the button whose click callback is running (or ran last).
     static cell* current_cell;
@@ -99,6 +100,9 @@ private:
     void skip_occupied();
     // Stores the cell at the position and records its widget; returns the stored cell.
     cell& store(cell c, const cell_position& position);
+    static void record(QWidget* widget, cell& c);
+    // Drops the record of the cell's widget when it points at this cell.
+    static void forget_record(const cell& c);
     void grow_to(const cell_position& position);
     cell* grid_cell(const cell_position& position);
     cell* nth_laid_out_cell(int index) const;

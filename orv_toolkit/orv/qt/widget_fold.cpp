@@ -17,7 +17,7 @@ const cell_position body_position{0, 1};
 cell* outer_cell(QWidget* widget)
 {
     const auto it = layout::widgets_in_cells.find(widget);
-    if (it == layout::widgets_in_cells.end() || !it->second->owner)
+    if (it == layout::widgets_in_cells.end() || !it->second->owner || it->second->widget() != widget)
         return nullptr;
     return it->second;
 }
