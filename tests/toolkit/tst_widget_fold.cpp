@@ -65,6 +65,8 @@ private slots:
     void header_and_body_cells();
     void body_follows_the_outer_row_height();
     void folds_itself_without_an_outer_layout();
+    void nested_section_folds_at_once_data();
+    void nested_section_folds_at_once();
 };
 
 void tst_widget_fold::folding_and_unfolding_restore_the_row()
@@ -189,6 +191,36 @@ void tst_widget_fold::folds_itself_without_an_outer_layout()
     fold_button(*inner)->click();
     QVERIFY(inner->folded_state());
     delete holder;
+}
+
+void tst_widget_fold::nested_section_folds_at_once_data()
+{
+    QTest::addColumn<int>("outer_row_height");
+    QTest::newRow("outer row of fixed height") << 400;
+    QTest::newRow("outer row shared with the next one") << 0;
+}
+
+// A section inside another section's body: the outer section keeps its size,
+// so the window's resize alone never reaches the inner layout.
+void tst_widget_fold::nested_section_folds_at_once()
+{
+    QFETCH(int, outer_row_height);
+    window_with_fold w(nullptr, outer_row_height);
+    auto* inner = new widget_fold(QStringLiteral("Inner"), nullptr, 0, header_height);
+    cell inner_cell(inner);
+    inner_cell.row_height = 200;
+    w.fold->body()->add_(inner_cell);
+    w.fold->body()->add_(cell(new QLabel(QStringLiteral("after the inner section"))));
+    QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+    QTRY_COMPARE(inner->height(), 200);
+    const int outer_height = w.fold->height();
+
+    fold_button(*inner)->click();
+    QVERIFY(inner->folded_state());
+    QTRY_COMPARE(inner->height(), header_height);
+    fold_button(*inner)->click();
+    QTRY_COMPARE(inner->height(), 200);
+    QCOMPARE(w.fold->height(), outer_height);
 }
 
 QTEST_MAIN(tst_widget_fold)

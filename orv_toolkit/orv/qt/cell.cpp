@@ -73,11 +73,14 @@ QWidget* cell::top_window() const
     return window;
 }
 
-void cell::relayout(QWidget* window)
+void cell::relayout(QWidget* window) const
 {
     const QSize size = window->size();
     window->resize(size.width(), size.height() + 1);
     window->resize(size);
+    // The window's resize does not reach a layout whose widget keeps its size
+    // (inside a fixed row, or where shared rows swallow the extra pixel).
+    owner->lay_out_again();
 }
 
 void cell::resize_column(int new_width, float)

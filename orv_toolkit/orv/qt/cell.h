@@ -96,7 +96,8 @@ private:
     // Follows the owner's parent widget up to the window; null when the owner
     // is not installed on a widget.
     QWidget* top_window() const;
-    static void relayout(QWidget* window);
+    // Resizes the window up and back and lays out the owner layout again.
+    void relayout(QWidget* window) const;
 
     std::shared_ptr<background_keeper> background_owner;
     QPointer<QWidget> cell_widget;

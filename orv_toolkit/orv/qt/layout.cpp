@@ -305,6 +305,16 @@ QWidget* layout::holder_for(QLayout* inner)
     return holder;
 }
 
+void layout::lay_out_again()
+{
+    QWidget* const parent = parentWidget();
+    if (!parent)
+        return;
+    last_width = -1;
+    last_height = -1;
+    setGeometry(parent->rect());
+}
+
 void layout::setGeometry(const QRect& rect)
 {
     QLayout::setGeometry(rect);

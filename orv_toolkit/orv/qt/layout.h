@@ -36,6 +36,8 @@ public:
     void add_(cell c, unsigned x, unsigned y, bool no_recalc = false);
     // Rebuilds the placeholders of all spans and fills gaps with empty cells.
     void recalc_spannings();
+    // Runs a geometry pass now, also at an unchanged size of the parent widget.
+    void lay_out_again();
 
     // A button in the next free cell. When on_click is set it runs on every
     // click, with current_cell pointing at the button's cell.
