@@ -591,12 +591,12 @@ void tst_grid_layout::deleted_widget_leaves_every_cell()
     f.grid->add(twice, 1, 0);
     f.grid->add(stays, 2, 0);
     delete twice;
+    f.lay_out();  // must not touch the deleted widget
+    QCOMPARE(stays->geometry(), QRect(0, 0, 100, 200));
     QCOMPARE(f.grid->grid.at({0, 0}).widget(), nullptr);
     QCOMPARE(f.grid->grid.at({1, 0}).widget(), nullptr);
     QCOMPARE(layout::widgets_in_cells.count(twice), size_t(0));
     QCOMPARE(f.grid->count(), 1);
-    f.lay_out();  // must not touch the deleted widget
-    QCOMPARE(stays->geometry(), QRect(0, 0, 100, 200));
 }
 
 // The usual order: a layout made without a parent, filled, then installed.
@@ -609,9 +609,9 @@ void tst_grid_layout::deleted_widget_before_the_layout_is_installed()
         grid->add_(cell(early));
         grid->add_(cell(stays));
         delete early;
-        QCOMPARE(grid->grid.at({0, 0}).widget(), nullptr);
         QWidget parent;
-        parent.setLayout(grid);
+        parent.setLayout(grid);  // must not touch the deleted widget
+        QCOMPARE(grid->grid.at({0, 0}).widget(), nullptr);
         QCOMPARE(grid->count(), 1);
         QCOMPARE(stays->parentWidget(), &parent);
     }
@@ -624,10 +624,10 @@ void tst_grid_layout::deleted_widget_before_the_layout_is_installed()
         installed->add_(cell(shared));
         waiting->add_(cell(shared));
         delete shared;
-        QCOMPARE(installed->grid.at({0, 0}).widget(), nullptr);
-        QCOMPARE(waiting->grid.at({0, 0}).widget(), nullptr);
         QWidget later_parent;
         later_parent.setLayout(waiting);
+        QCOMPARE(installed->grid.at({0, 0}).widget(), nullptr);
+        QCOMPARE(waiting->grid.at({0, 0}).widget(), nullptr);
         QCOMPARE(waiting->count(), 0);
     }
 }
