@@ -72,14 +72,27 @@ exif_response* submit(const QString& file, const QString& operation, const std::
     return response;
 }
 
-// Waits for the answer; the response is deleted later in every case.
+// What ExifTool wrote for one request on its two streams.
+struct reply
+{
+    QString text;   // standard output: the answer
+    QString errors; // standard error: warnings and errors
+};
+
+// Waits for the reply; the response is deleted later in every case.
+std::optional<reply> wait_for_reply(exif_response* response)
+{
+    std::optional<reply> result;
+    if (response->await(request_timeout_ms))
+        result = reply{exif_answer::text(response->data), exif_answer::text(response->error_output)};
+    response->deleteLater();
+    return result;
+}
+
 std::optional<QString> wait_for_answer(exif_response* response)
 {
-    std::optional<QString> answer;
-    if (response->await(request_timeout_ms))
-        answer = exif_answer::text(response->data);
-    response->deleteLater();
-    return answer;
+    const std::optional<reply> result = wait_for_reply(response);
+    return result ? std::optional<QString>(result->text) : std::nullopt;
 }
 
 exif_tag_map read(const QString& file, const QString& operation, QStringList arguments)
@@ -123,7 +136,8 @@ exiftool::~exiftool() = default;
 
 QString exiftool::start_failure()
 {
-    return {};
+    QMutexLocker lock(&exiftool_worker_mutex());
+    return exiftool_worker_instance ? exiftool_worker_instance->start_failure() : QString();
 }
 
 void exiftool::start()
@@ -195,15 +209,24 @@ bool exiftool::write_tags(const QString& file, const exif_tag_map& tags, QString
 {
     if (reason)
         reason->clear();
-    const std::optional<QString> answer = wait_for_answer(write_tags_async(file, tags));
-    if (!answer)
+    const std::optional<reply> result = wait_for_reply(write_tags_async(file, tags));
+    if (!result)
         return false;
-    if (exif_answer::reports_failed_write(*answer)) {
+
+    const QStringList problems = exif_answer::write_problems(result->errors, tags);
+    const bool not_updated = exif_answer::reports_failed_write(result->text);
+    if (!not_updated && problems.isEmpty())
+        return true;
+
+    if (not_updated)
         qCWarning(exiftool_log(), "%s: Failed to execute command on '%s': '%s'.", sig_write_tags,
-                  qUtf8Printable(file), qUtf8Printable(*answer));
-        return false;
-    }
-    return true;
+                  qUtf8Printable(file), qUtf8Printable(result->text));
+    else
+        qCWarning(exiftool_log(), "%s: ExifTool did not write every tag into '%s': '%s'.", sig_write_tags,
+                  qUtf8Printable(file), qUtf8Printable(problems.join(QLatin1String("; "))));
+    if (reason)
+        *reason = !problems.isEmpty() ? problems.join(QLatin1Char('\n')) : result->errors.trimmed();
+    return false;
 }
 
 void exiftool::set_application_info(exif_tag_map& tags)

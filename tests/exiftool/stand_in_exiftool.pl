@@ -2,8 +2,10 @@
 # A scripted stand-in for ExifTool in stay-open mode, for the faults the real
 # one cannot show on demand. Reads argument lines from standard input; on
 # "-executeN" it answers "{readyN}" after doing what the command's arguments
-# ask:
+# ask; like ExifTool, "-echo4 TEXT" prints TEXT on standard error once the
+# command is done, before that marker. Arguments:
 #   say=TEXT        print TEXT and a line feed before the marker
+#   warn=TEXT       print TEXT and a line feed on standard error
 #   split           print the marker in two pieces with a pause between them
 #   extra=TEXT      print TEXT right after the marker (no line feed)
 #   die             end at once without an answer
@@ -45,9 +47,12 @@ while (defined(my $line = <STDIN>)) {
         my $marker = "{ready$1}\n";
         my @command = @args;
         @args = ();
-        my ($split, $extra) = (0, '');
-        for (@command) {
-            if (/^say=(.*)$/) { print "$1\n"; }
+        my ($split, $extra, @echo4) = (0, '');
+        while (@command) {
+            $_ = shift @command;
+            if ($_ eq '-echo4') { push @echo4, shift @command; }
+            elsif (/^say=(.*)$/) { print "$1\n"; }
+            elsif (/^warn=(.*)$/) { print STDERR "$1\n"; }
             elsif ($_ eq 'split') { $split = 1; }
             elsif (/^extra=(.*)$/) { $extra = $1; }
             elsif ($_ eq 'die') { exit 3; }
@@ -57,6 +62,7 @@ while (defined(my $line = <STDIN>)) {
             elsif (/^wait-for=(.*)$/) { sleep 0.05 until -e $1; }
             elsif ($_ eq 'hang') { $SIG{TERM} = 'DEFAULT' unless $stubborn; sleep 1 while 1; }
         }
+        print STDERR "$_\n" for @echo4;
         if ($split) {
             print substr($marker, 0, 4);
             sleep 0.3;

@@ -91,6 +91,7 @@ private slots:
     void answers_data();
     void answers();
     void output_after_the_marker_begins_the_next_answer();
+    void standard_error_goes_to_its_own_command();
     void output_before_the_first_command_begins_the_first_answer();
     void response_deleted_before_its_command_was_written();
     void response_deleted_while_its_command_runs();
@@ -132,8 +133,12 @@ void tst_exiftool_worker::framing()
     QVERIFY(child.started);
     response_ptr response = child.send(id, "-G1\n/a/b.jpg\n");
     QVERIFY(response->await(10000));
-    QCOMPARE(read_file(log_path()), written);
+    // The command asks for the line that ends its standard-error output first.
+    const QByteArray error_marker = child.worker->gen_error_marker(id);
+    QCOMPARE(read_file(log_path()), "-echo4\n" + error_marker + written);
     QCOMPARE(child.worker->gen_marker(id), QStringLiteral("{ready%1}\n").arg(id).toUtf8());
+    QVERIFY(error_marker.startsWith(QStringLiteral("{stderr%1-").arg(id).toUtf8()));
+    QVERIFY(error_marker.endsWith("}\n"));
 }
 
 void tst_exiftool_worker::answers_data()
@@ -144,6 +149,8 @@ void tst_exiftool_worker::answers_data()
     QTest::newRow("marker split over two reads") << QByteArray("say=one\nsplit\n") << QByteArray("one\n");
     QTest::newRow("nothing before the marker") << QByteArray("") << QByteArray("");
     QTest::newRow("text like another marker") << QByteArray("say={ready1}\n") << QByteArray("{ready1}\n");
+    QTest::newRow("own marker inside a line") << QByteArray("say=-Directory=/a/{ready7}\nsay=-B=2\n")
+                                              << QByteArray("-Directory=/a/{ready7}\n-B=2\n");
 }
 
 void tst_exiftool_worker::answers()
@@ -165,6 +172,20 @@ void tst_exiftool_worker::output_after_the_marker_begins_the_next_answer()
     QVERIFY(second->await(10000));
     QCOMPARE(first->data, QByteArray("a\n"));
     QCOMPARE(second->data, QByteArray("earlyb\n"));
+}
+
+void tst_exiftool_worker::standard_error_goes_to_its_own_command()
+{
+    worker_on_thread child(stand_in());
+    response_ptr first = child.send(1, "warn=Warning: one\nsay=a\n");
+    response_ptr second = child.send(2, "say=b\n");
+    response_ptr third = child.send(3, "warn=Error: three\nsplit\n");
+    for (exif_response* response : {first.get(), second.get(), third.get()})
+        QVERIFY(response->await(10000));
+    QCOMPARE(first->error_output, QByteArray("Warning: one\n"));
+    QCOMPARE(second->error_output, QByteArray());
+    QCOMPARE(third->error_output, QByteArray("Error: three\n"));
+    QCOMPARE(first->data, QByteArray("a\n"));
 }
 
 void tst_exiftool_worker::output_before_the_first_command_begins_the_first_answer()
@@ -247,12 +268,17 @@ void tst_exiftool_worker::child_that_cannot_start_fails_requests_quickly()
     test_support::message_capture log;
     worker_on_thread child({}, dir->filePath(QStringLiteral("no-such-perl")));
     QVERIFY(!child.started);
+    QVERIFY2(child.worker->start_failure().contains(QStringLiteral("could not be started")),
+             qPrintable(child.worker->start_failure()));
     for (int id = 0; id < 2; ++id) {
         response_ptr response = child.send(id, "say=x\n");
         QVERIFY(!response->await(50000));
         QCOMPARE(response->get_error(), orv::task_aborted);
     }
     QVERIFY(log.contains(QStringLiteral("Could not start exiftool")));
+    // Failed when handed over, without a try to write or restart per request.
+    QVERIFY(log.contains(QStringLiteral("Not sending the read command")));
+    QVERIFY(!log.contains(QStringLiteral("sent again")));
 }
 
 void tst_exiftool_worker::shutdown_iterations_data()
