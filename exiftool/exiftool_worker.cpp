@@ -406,8 +406,16 @@ void exiftool_worker::take_answer()
         output_searched = searched_up_to(output, marker);
         return;
     }
-    answer = output.left(at);
-    output.remove(0, at + marker.size());
+    if (at + marker.size() == output.size()) {
+        // The usual case: nothing follows the marker, so the buffer itself
+        // becomes the answer without a copy.
+        output.truncate(at);
+        answer = std::move(output);
+        output = QByteArray();
+    } else {
+        answer = output.left(at);
+        output.remove(0, at + marker.size());
+    }
     output_searched = 0;
 }
 
