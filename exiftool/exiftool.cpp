@@ -4,6 +4,7 @@
 #include "exiftool/exif_response.h"
 #include "exiftool/exiftool_arguments.h"
 #include "exiftool/exiftool_log.h"
+#include "exiftool/exiftool_task.h"
 #include "exiftool/exiftool_worker.h"
 
 #include <QCoreApplication>
@@ -202,7 +203,7 @@ exif_response* exiftool::write_tags_async(const QString& file, const exif_tag_ma
     std::optional<QByteArray> command = exiftool_arguments::encode(arguments);
     if (command)
         command->prepend('\n');
-    return submit(file, QStringLiteral("write"), command);
+    return submit(file, exiftool_task::write_operation(), command);
 }
 
 bool exiftool::write_tags(const QString& file, const exif_tag_map& tags, QString* reason)

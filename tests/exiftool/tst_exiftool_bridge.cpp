@@ -33,6 +33,7 @@ private slots:
     void failed_requests();
     void partly_refused_write_fails_with_exiftools_words_data();
     void partly_refused_write_fails_with_exiftools_words();
+    void older_temporary_file_fails_the_write_with_exiftools_reason();
     void write_problems_data();
     void write_problems();
     void file_name_cannot_inject_arguments_data();
@@ -190,6 +191,18 @@ void tst_exiftool_bridge::partly_refused_write_fails_with_exiftools_words()
     // The warning belongs to that write alone.
     QVERIFY(exiftool::write_tags(path, {{QStringLiteral("XMP:Title"), QStringLiteral("again")}}, &reason));
     QCOMPARE(reason, QString());
+}
+
+void tst_exiftool_bridge::older_temporary_file_fails_the_write_with_exiftools_reason()
+{
+    const QString path = jpeg(QStringLiteral("blocked.jpg"));
+    QFile older(path + QStringLiteral("_exiftool_tmp"));
+    QVERIFY(older.open(QIODevice::WriteOnly));
+    older.close();
+    QString reason;
+    QVERIFY(!exiftool::write_tags(path, {{QStringLiteral("XMP:Title"), QStringLiteral("x")}}, &reason));
+    QVERIFY2(reason.contains(QStringLiteral("Temporary file already exists")), qPrintable(reason));
+    QVERIFY(older.exists()); // not the bridge's to remove
 }
 
 void tst_exiftool_bridge::write_problems_data()
