@@ -9,8 +9,8 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QFileInfo>
 #include <QDebug>
+#include <QFileInfo>
 #include <QMutex>
 #include <QThread>
 

@@ -395,13 +395,28 @@ void exiftool_worker::read_standard_error()
 {
     // Always read, so a long run full of warnings never fills the pipe.
     const QByteArray text = process->readAllStandardError();
-    if (exiftool_log().isDebugEnabled())
-        qCDebug(exiftool_log(), "cerr: '%s'", text.trimmed().constData());
+    if (exiftool_log().isDebugEnabled()) {
+        const QByteArray said = without_error_markers(text).trimmed();
+        if (!said.isEmpty())
+            qCDebug(exiftool_log(), "cerr: '%s'", said.constData());
+    }
     error_output.append(text);
     if (!busy)
         return;
     take_error_output();
     finish_head_task();
+}
+
+QByteArray exiftool_worker::without_error_markers(const QByteArray& text) const
+{
+    // The worker's own end-of-command lines are no news for the log.
+    const QByteArray end = '-' + error_token + '}';
+    QByteArray kept;
+    for (const QByteArray& line : text.split('\n')) {
+        if (!line.startsWith("{stderr") || !line.endsWith(end))
+            kept += line + '\n';
+    }
+    return kept;
 }
 
 void exiftool_worker::take_answer()

@@ -96,6 +96,7 @@ private:
     void end_process(int stop_wait_ms);
     void remove_left_temporary_file();
     bool head_response_alive() const;
+    QByteArray without_error_markers(const QByteArray& text) const;
     void take_answer();
     void take_error_output();
     void finish_head_task();
