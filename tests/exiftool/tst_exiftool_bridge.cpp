@@ -125,7 +125,8 @@ void tst_exiftool_bridge::marker_in_a_folder_name_keeps_answers_apart()
     QVERIFY(QDir().mkpath(folder));
     const QString dated = folder + QStringLiteral("/dated.jpg");
     QVERIFY(test_support::write_jpeg(dated));
-    QVERIFY(test_support::exiftool_assign(dated, {QStringLiteral("-ExifIFD:DateTimeOriginal=2019:07:05 14:03:59")}).isEmpty());
+    const QString date = QStringLiteral("-ExifIFD:DateTimeOriginal=2019:07:05 14:03:59");
+    QVERIFY(test_support::exiftool_assign(dated, {date}).isEmpty());
     const QString before = jpeg(QStringLiteral("undated before.jpg"));
     const QString after = jpeg(QStringLiteral("undated after.jpg"));
 
@@ -170,12 +171,15 @@ void tst_exiftool_bridge::partly_refused_write_fails_with_exiftools_words_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("words");
     const QString original = QStringLiteral("ExifIFD:DateTimeOriginal");
-    QTest::newRow("month 00") << original << QStringLiteral("2020:00:01 10:00:00") << QStringLiteral("Month '00' out of range");
+    QTest::newRow("month 00") << original << QStringLiteral("2020:00:01 10:00:00")
+                              << QStringLiteral("Month '00' out of range");
     QTest::newRow("year 10000") << original << QStringLiteral("10000:01:01 10:00:00") << QStringLiteral("out of range");
-    QTest::newRow("hour 25") << original << QStringLiteral("2020:01:01 25:00:00") << QStringLiteral("Hour '25' out of range");
+    QTest::newRow("hour 25") << original << QStringLiteral("2020:01:01 25:00:00")
+                             << QStringLiteral("Hour '25' out of range");
     QTest::newRow("invalid time") << QStringLiteral("IPTC:TimeCreated") << QStringLiteral("ab:cd")
                                   << QStringLiteral("Invalid time format");
-    QTest::newRow("unknown tag") << QStringLiteral("XMP:NoSuchDate") << QStringLiteral("1") << QStringLiteral("not defined");
+    QTest::newRow("unknown tag") << QStringLiteral("XMP:NoSuchDate") << QStringLiteral("1")
+                                 << QStringLiteral("not defined");
 }
 
 void tst_exiftool_bridge::partly_refused_write_fails_with_exiftools_words()
@@ -188,7 +192,8 @@ void tst_exiftool_bridge::partly_refused_write_fails_with_exiftools_words()
     QString reason = QStringLiteral("stale");
     // ExifTool writes the title, refuses the other tag and still reports the
     // file as updated.
-    QVERIFY(!exiftool::write_tags(path, {{QStringLiteral("XMP:Title"), QStringLiteral("written")}, {tag, value}}, &reason));
+    const exif_tag_map tags{{QStringLiteral("XMP:Title"), QStringLiteral("written")}, {tag, value}};
+    QVERIFY(!exiftool::write_tags(path, tags, &reason));
     QVERIFY2(reason.contains(words), qPrintable(reason));
     QCOMPARE(exiftool::read_tags(path, true, false).value(QStringLiteral("XMP-dc:Title")), QStringLiteral("written"));
 
@@ -213,7 +218,8 @@ void tst_exiftool_bridge::write_problems_data()
 {
     QTest::addColumn<QString>("errors");
     QTest::addColumn<QStringList>("problems");
-    const QString month = QStringLiteral("Warning: Month '00' out of range 1..12 in ExifIFD:DateTimeOriginal (PrintConvInv)");
+    const QString month =
+        QStringLiteral("Warning: Month '00' out of range 1..12 in ExifIFD:DateTimeOriginal (PrintConvInv)");
     QTest::newRow("nothing") << QString() << QStringList();
     QTest::newRow("refused tag") << month + QStringLiteral("\nNothing to do.\n") << QStringList{month};
     QTest::newRow("refused tag named without group")
@@ -223,8 +229,8 @@ void tst_exiftool_bridge::write_problems_data()
                            << QStringList{QStringLiteral("Error: Temporary file already exists: /a.jpg_exiftool_tmp")};
     QTest::newRow("minor") << QStringLiteral("Warning: [minor] IPTC:TimeCreated exceeds length limit (truncated)\n")
                            << QStringList();
-    QTest::newRow("written anyway") << QStringLiteral("Warning: String too short for IPTC:TimeCreated (written anyway)\n")
-                                    << QStringList();
+    QTest::newRow("written anyway")
+        << QStringLiteral("Warning: String too short for IPTC:TimeCreated (written anyway)\n") << QStringList();
     QTest::newRow("about the file") << QStringLiteral("Warning: Unknown trailer with length 14\n") << QStringList();
     QTest::newRow("another tag") << QStringLiteral("Warning: Sorry, XMP:DateTimeOriginalX is not writable\n")
                                  << QStringList();

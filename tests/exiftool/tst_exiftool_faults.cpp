@@ -38,8 +38,8 @@ void tst_exiftool_faults::initTestCase()
 QString tst_exiftool_faults::dated_jpeg(const QString& name)
 {
     const QString path = dir.filePath(name);
-    if (!test_support::write_jpeg(path)
-        || !test_support::exiftool_assign(path, {QStringLiteral("-ExifIFD:DateTimeOriginal=2019:07:05 14:03:59")}).isEmpty())
+    const QString date = QStringLiteral("-ExifIFD:DateTimeOriginal=2019:07:05 14:03:59");
+    if (!test_support::write_jpeg(path) || !test_support::exiftool_assign(path, {date}).isEmpty())
         return {};
     return path;
 }
