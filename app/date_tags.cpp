@@ -24,11 +24,10 @@ QStringList date_tags_of_file(const QMap<QString, QString>& values)
                      iptc_time,
                      QStringLiteral("System:FileModifyDate"),
                      QStringLiteral("System:FileInodeChangeDate"),
-                     QStringLiteral("System:FileCreateDate")};
-    if (values.contains(QStringLiteral("DateTimeOriginalInIFD0"))) {
+                     QStringLiteral("System:FileCreateDate"),
+                     ifd0_original};
+    if (values.contains(QStringLiteral("DateTimeOriginalInIFD0")))
         tags.removeOne(exif_original);
-        tags.append(ifd0_original);
-    }
     return tags;
 }
 
@@ -70,7 +69,13 @@ exif_tag_map without_unsettable_file_dates(exif_tag_map tags)
     return tags;
 }
 
-bool write_date_tags(const QString& path, const exif_tag_map& tags)
+bool is_writable_time(const QDateTime& time)
 {
-    return orv::exiftool::write_tags(path, without_unsettable_file_dates(tags));
+    const int year = time.date().year();
+    return time.isValid() && year >= 1 && year <= 9999;
+}
+
+bool write_date_tags(const QString& path, const exif_tag_map& tags, QString* reason)
+{
+    return orv::exiftool::write_tags(path, without_unsettable_file_dates(tags), reason);
 }

@@ -53,8 +53,9 @@ public:
     exif_cache& operator=(const exif_cache&) = delete;
 
     // Reads every tag of the file through ExifTool and derives its values.
-    // A failed read leaves an empty tag map; the recording time then comes
-    // from the file's creation time.
+    // The recording time is DateTimeOriginal (ExifIFD, else IFD0); without
+    // one, the first other date tag of the file that holds a valid date; only
+    // a file without any (or whose read failed) takes its creation time.
     void load_file(const QString& path);
 
     // The part of load_file after the read: stores file_tags as the file's
