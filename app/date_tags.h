@@ -19,7 +19,8 @@ QStringList date_tags_of_file(const QMap<QString, QString>& values);
 bool is_exif_or_xmp_date_tag(const QString& tag);
 
 // What the fix writes into one file: only the date tags it already has,
-// plus the IPTC date and time when a zone was entered.
+// plus the IPTC date and time when a zone was entered. When the recording time
+// came from the file system, only the file-system dates of the tags it has.
 exif_tag_map fix_tag_map(const exif_tag_map& tags, const QMap<QString, QString>& values,
                          const QDateTime& new_time, bool alter_timezone, double timezone);
 

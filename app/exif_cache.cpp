@@ -94,6 +94,7 @@ void exif_cache::load_tags(const QString& path, const exif_tag_map& file_tags)
     if (recording_time.isEmpty()) {
         use_creation_date(path);
         use_creation_time(path);
+        values[path][exif_key::rec_from_file_system] = text_true;
     } else {
         parse_recording_time(path, recording_time);
     }

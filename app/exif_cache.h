@@ -21,6 +21,9 @@ constexpr char rec_day[] = "rec_day";
 constexpr char rec_hour[] = "rec_hour";
 constexpr char rec_minute[] = "rec_minute";
 constexpr char rec_second[] = "rec_second";
+// "true" when the recording time came from the file system: the file has no
+// date tag of its own that holds a valid date.
+constexpr char rec_from_file_system[] = "rec_from_file_system";
 // "true" when the recording time came from IFD0:DateTimeOriginal.
 constexpr char date_time_original_in_ifd0[] = "DateTimeOriginalInIFD0";
 // "true" or "false": the file has IPTC:DateCreated / IPTC:TimeCreated.

@@ -101,6 +101,14 @@ void tst_date_tags::fix_writes_only_what_the_file_has_data()
         << exif_tag_map{{"ExifIFD:DateTimeOriginal", "2019:07:05 14:03:59"}, {"IFD0:DateTimeOriginal", "2001:01:01 01:01:01"}}
         << recording_values("") << false << 0.0
         << exif_tag_map{{"ExifIFD:DateTimeOriginal", "2019:07:05 15:03:59"}, {"IFD0:DateTimeOriginal", "2019:07:05 15:03:59"}};
+    value_map from_file_system = recording_values("");
+    from_file_system.insert("rec_from_file_system", "true");
+    QTest::newRow("time from the file system: the file's own dates kept")
+        << with_file_dates({{"ExifIFD:CreateDate", "0000:00:00 00:00:00"}, {"IPTC:TimeCreated", "10:00:00"}})
+        << from_file_system << true << 1.0
+        << exif_tag_map{{"IPTC:DateCreated", "2019:07:05 15:03:59+01:00"},
+                        {"System:FileModifyDate", "2019:07:05 15:03:59+01:00"},
+                        {"System:FileInodeChangeDate", "2019:07:05 15:03:59+01:00"}};
     QTest::newRow("other date tags are never written")
         << exif_tag_map{{"QuickTime:CreateDate", "2019:07:05 14:03:59"},
                         {"System:FileAccessDate", "2019:07:05 14:03:59"},

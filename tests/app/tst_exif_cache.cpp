@@ -218,6 +218,7 @@ void tst_exif_cache::recording_time_source()
     QCOMPARE(values.contains(exif_key::date_time_original_in_ifd0), in_ifd0);
     if (in_ifd0)
         QCOMPARE(values.value(exif_key::date_time_original_in_ifd0), QStringLiteral("true"));
+    QCOMPARE(values.contains(exif_key::rec_from_file_system), fields.isEmpty());
     if (!fields.isEmpty()) {
         QCOMPARE(stored_fields(file), fields);
         return;

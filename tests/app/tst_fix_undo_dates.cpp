@@ -175,6 +175,9 @@ void tst_fix_undo_dates::fix_then_undo_restores_every_date_data()
         << "jpg" << QStringList{"-ExifIFD:DateTimeOriginal=2020:03:29 12:00:00"} << iptc_time_without_zone << ""
         << 1 << tag_dump{{"ExifIFD:DateTimeOriginal", "2020:03:29 13:00:00"}}
         << tag_dump{{"IPTC:TimeCreated", "02:30:00+02:00"}, {"Composite:DateTimeCreated", "2020:03:29 02:30:00+02:00"}};
+    QTest::newRow("zero CreateDate only: time from the file system, the tag kept")
+        << "jpg" << QStringList{"-ExifIFD:CreateDate#=0000:00:00 00:00:00"} << QByteArray() << "" << 0
+        << tag_dump{{"ExifIFD:CreateDate", "0000:00:00 00:00:00"}} << tag_dump();
     QTest::newRow("no dates") << "jpg" << QStringList() << QByteArray() << "" << 0 << tag_dump() << tag_dump();
     QTest::newRow("empty .jpg") << "empty" << QStringList() << QByteArray() << "" << 0 << tag_dump() << tag_dump();
     QTest::newRow("text .jpg") << "text" << QStringList() << QByteArray() << "" << 0 << tag_dump() << tag_dump();
