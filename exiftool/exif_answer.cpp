@@ -14,13 +14,21 @@ QString text(const QByteArray& data)
 
 exif_tag_map parse_tags(const QString& text)
 {
+    // Views into the text, so a big answer is not copied line by line.
     exif_tag_map tags;
-    const QStringList lines = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    for (const QString& line : lines) {
-        const QStringList pieces = line.split(QLatin1Char('='));
-        if (pieces.size() < 2)
+    const QStringView all(text);
+    for (int start = 0; start < all.size();) {
+        int end = all.indexOf(QLatin1Char('\n'), start);
+        if (end < 0)
+            end = all.size();
+        const QStringView line = all.mid(start, end - start);
+        start = end + 1;
+        const int first = line.indexOf(QLatin1Char('='));
+        if (first < 0)
             continue;
-        tags.insert(pieces[0].mid(1).trimmed(), pieces[1].trimmed());
+        const int second = line.indexOf(QLatin1Char('='), first + 1);
+        const QStringView value = second < 0 ? line.mid(first + 1) : line.mid(first + 1, second - first - 1);
+        tags.insert(line.left(first).mid(1).trimmed().toString(), value.trimmed().toString());
     }
     return tags;
 }

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QStandardPaths>
@@ -24,6 +25,7 @@ constexpr const char* sig_add_task = "void orv::exiftool_worker::add_task(orv::e
 constexpr const char* sig_script_path = "static QString orv::exiftool_worker::script_path()";
 constexpr const char* sig_recover = "void orv::exiftool_worker::recover_head_task(const char *)";
 constexpr const char* sig_abandoned = "void orv::exiftool_worker::check_abandoned_task()";
+constexpr const char* sig_finished = "void orv::exiftool_worker::remove_left_temporary_file()";
 
 constexpr char stop_command[] = "-stay_open\n0\n";
 constexpr int max_write_calls = 11;
@@ -76,7 +78,7 @@ exiftool_worker::exiftool_worker()
 }
 
 exiftool_worker::exiftool_worker(const QString& program, const QStringList& arguments)
-    : process(new QProcess(this))
+    : process(new exiftool_process(this))
     , error_token(QByteArray::number(QRandomGenerator::system()->generate64(), 16))
     , abandon_check(new QTimer(this))
 {
@@ -185,12 +187,7 @@ void exiftool_worker::note_start_result()
 
 bool exiftool_worker::send_restart()
 {
-    stopping = true;
-    while (process->state() != QProcess::NotRunning) {
-        write(QString::fromLatin1(stop_command));
-        if (!process->waitForFinished(restart_stop_wait_ms))
-            process->kill();
-    }
+    end_process(restart_stop_wait_ms);
     forget_output(); // whatever the old process still said belongs to no command
     stopping = false;
 
@@ -218,8 +215,8 @@ bool exiftool_worker::shutdown()
             } else {
                 ++iterations;
                 if (iterations < max_iterations) {
-                    qCDebug(exiftool_log(), "%s: Sending termination signal to process.", sig_shutdown);
-                    process->terminate();
+                    qCDebug(exiftool_log(), "%s: Sending interrupt signal to process.", sig_shutdown);
+                    process->interrupt();
                 } else {
                     qCDebug(exiftool_log(), "%s: Sending kill signal to process.", sig_shutdown);
                     process->kill();
@@ -243,6 +240,10 @@ void exiftool_worker::add_task(exif_response* response, QString operation, QByte
     task.response = response;
     task.response_id = response ? response->id : 0;
     task.data = data;
+    if (operation == exiftool_task::write_operation())
+        exif_response::use_if_alive(response, task.response_id, [&](exif_response& r) {
+            task.temporary_file = exiftool_task::temporary_file_of(r.file);
+        });
 
     // A NUL byte would end the command early and leave its execute line
     // unwritten, so the next command would run together with this one.
@@ -347,6 +348,12 @@ void exiftool_worker::execute_task()
         // "-echo4" prints its text on standard error once the command is done:
         // everything before it there belongs to this command.
         const QByteArray command = "-echo4\n" + error_marker + task.data + gen_execute(task.response_id);
+        temporary_file.clear();
+        if (!task.temporary_file.isEmpty()) {
+            const QFileInfo existing(task.temporary_file);
+            if (!existing.exists() && !existing.isSymLink())
+                temporary_file = task.temporary_file;
+        }
         const WriteResult result = write(QString::fromUtf8(command));
         if (result == Written)
             return;
@@ -406,8 +413,16 @@ void exiftool_worker::take_answer()
         output_searched = searched_up_to(output, marker);
         return;
     }
-    answer = output.left(at);
-    output.remove(0, at + marker.size());
+    if (at + marker.size() == output.size()) {
+        // The usual case: nothing follows the marker, so the buffer itself
+        // becomes the answer without a copy.
+        output.truncate(at);
+        answer = std::move(output);
+        output = QByteArray();
+    } else {
+        answer = output.left(at);
+        output.remove(0, at + marker.size());
+    }
     output_searched = 0;
 }
 
@@ -432,6 +447,7 @@ void exiftool_worker::finish_head_task()
     if (!busy || !answer || !answer_errors || queue.isEmpty())
         return;
     const exiftool_task task = queue.takeFirst();
+    temporary_file.clear(); // ExifTool has finished with it
     const QByteArray text = *answer;
     const QByteArray errors = *answer_errors;
     forget_answer();
@@ -476,8 +492,22 @@ void exiftool_worker::on_process_finished(int exit_code, QProcess::ExitStatus ex
         qCDebug(exiftool_log(), "In stdout: '%s'.", out.constData());
         qCDebug(exiftool_log(), "In stderr: '%s'.", err.constData());
     }
+    remove_left_temporary_file();
     if (busy && !stopping)
         recover_head_task("exiftool ended before its answer");
+}
+
+void exiftool_worker::remove_left_temporary_file()
+{
+    // The child ended in the middle of a write; a temporary file it left
+    // would make every later write of that photo fail.
+    if (temporary_file.isEmpty())
+        return;
+    const QFileInfo left(temporary_file);
+    if ((left.exists() || left.isSymLink()) && QFile::remove(temporary_file))
+        qCWarning(exiftool_log(), "%s: Removed '%s' that the ended exiftool left.", sig_finished,
+                  qUtf8Printable(temporary_file));
+    temporary_file.clear();
 }
 
 void exiftool_worker::check_abandoned_task()
@@ -532,9 +562,32 @@ void exiftool_worker::fail_all_tasks()
 
 void exiftool_worker::stop_process()
 {
+    // No stop command: part of a command may sit in the child's input, and
+    // it must never run.
     stopping = true;
-    process->kill();
+    process->interrupt();
+    if (!process->waitForFinished(restart_stop_wait_ms))
+        process->kill();
     process->waitForFinished(restart_stop_wait_ms);
+    stopping = false;
+}
+
+void exiftool_worker::end_process(int stop_wait_ms)
+{
+    // The stop command ends an idle child; an interrupt one that is busy or
+    // hangs, the way it removes its temporary file; the kill one that is
+    // stopped or ignores both.
+    stopping = true;
+    if (process->state() != QProcess::NotRunning) {
+        write(QString::fromLatin1(stop_command));
+        if (!process->waitForFinished(stop_wait_ms)) {
+            process->interrupt();
+            if (!process->waitForFinished(stop_wait_ms))
+                process->kill();
+        }
+    }
+    while (process->state() != QProcess::NotRunning)
+        process->waitForFinished(stop_wait_ms);
     stopping = false;
 }
 

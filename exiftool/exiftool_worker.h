@@ -1,5 +1,6 @@
 #pragma once
 
+#include "exiftool/exiftool_process.h"
 #include "exiftool/exiftool_task.h"
 
 #include <QByteArray>
@@ -92,6 +93,8 @@ private:
     void set_busy(bool value);
     void schedule_execute(int delay_ms);
     void stop_process();
+    void end_process(int stop_wait_ms);
+    void remove_left_temporary_file();
     bool head_response_alive() const;
     void take_answer();
     void take_error_output();
@@ -101,7 +104,7 @@ private:
     void note_start_result();
     void set_start_failure(const QString& reason);
 
-    QProcess* process;
+    exiftool_process* process;
     int start_mode = QIODevice::ReadWrite | QIODevice::Text | QIODevice::Unbuffered;
     std::atomic<bool> verbose_enabled{false};
     std::atomic<bool> ping_enabled{false};
@@ -119,6 +122,10 @@ private:
     // What the command in progress wrote on each stream, once its marker came.
     std::optional<QByteArray> answer;
     std::optional<QByteArray> answer_errors;
+
+    // The temporary file ExifTool makes beside the photo of the write in
+    // progress, when none was there before the write was sent.
+    QString temporary_file;
 
     mutable QMutex start_failure_mutex;
     QString start_failure_text;

@@ -12,8 +12,11 @@
 #   die-once=PATH   end at once without an answer unless PATH exists (then create it)
 #   wait-for=PATH   wait until PATH exists before answering
 #   hang            never answer
+#   tmp-hang=PATH   unless PATH.seen exists: create it and PATH and never
+#                   answer; like ExifTool with its temporary file, remove
+#                   PATH and end on SIGINT
 # Options: --log=PATH appends every line read to PATH; --greet prints "hello"
-# at start; --stubborn ignores the stop command and SIGTERM.
+# at start; --stubborn ignores the stop command, SIGTERM and SIGINT.
 use strict;
 use warnings;
 use Time::HiRes qw(sleep);
@@ -26,6 +29,7 @@ for (@ARGV) {
     print "hello\n" if $_ eq '--greet';
 }
 $SIG{TERM} = 'IGNORE' if $stubborn;
+$SIG{INT} = 'IGNORE' if $stubborn;
 
 my @args;
 my $stop_next = 0;
@@ -60,6 +64,14 @@ while (defined(my $line = <STDIN>)) {
                 unless (-e $1) { open(my $fh, '>', $1) or die; close $fh; exit 3; }
             }
             elsif (/^wait-for=(.*)$/) { sleep 0.05 until -e $1; }
+            elsif (/^tmp-hang=(.*)$/) {
+                my $tmp = $1;
+                unless (-e "$tmp.seen") {
+                    for ("$tmp.seen", $tmp) { open(my $fh, '>', $_) or die; close $fh; }
+                    $SIG{INT} = sub { unlink $tmp; exit 1; };
+                    sleep 1 while 1;
+                }
+            }
             elsif ($_ eq 'hang') { $SIG{TERM} = 'DEFAULT' unless $stubborn; sleep 1 while 1; }
         }
         print STDERR "$_\n" for @echo4;

@@ -10,9 +10,11 @@
 #include "support/tagged_files.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdio>
 #include <optional>
 
 using orv::exiftool;
@@ -33,11 +35,14 @@ private slots:
     void failed_requests();
     void partly_refused_write_fails_with_exiftools_words_data();
     void partly_refused_write_fails_with_exiftools_words();
+    void older_temporary_file_fails_the_write_with_exiftools_reason();
     void write_problems_data();
     void write_problems();
     void file_name_cannot_inject_arguments_data();
     void file_name_cannot_inject_arguments();
     void unsendable_argument_fails_without_writing();
+    void undecodable_name_is_refused();
+    void write_to_a_directory_is_refused();
     void argument_lines_data();
     void argument_lines();
     void answer_parsing_data();
@@ -192,6 +197,18 @@ void tst_exiftool_bridge::partly_refused_write_fails_with_exiftools_words()
     QCOMPARE(reason, QString());
 }
 
+void tst_exiftool_bridge::older_temporary_file_fails_the_write_with_exiftools_reason()
+{
+    const QString path = jpeg(QStringLiteral("blocked.jpg"));
+    QFile older(path + QStringLiteral("_exiftool_tmp"));
+    QVERIFY(older.open(QIODevice::WriteOnly));
+    older.close();
+    QString reason;
+    QVERIFY(!exiftool::write_tags(path, {{QStringLiteral("XMP:Title"), QStringLiteral("x")}}, &reason));
+    QVERIFY2(reason.contains(QStringLiteral("Temporary file already exists")), qPrintable(reason));
+    QVERIFY(older.exists()); // not the bridge's to remove
+}
+
 void tst_exiftool_bridge::write_problems_data()
 {
     QTest::addColumn<QString>("errors");
@@ -265,6 +282,51 @@ void tst_exiftool_bridge::unsendable_argument_fails_without_writing()
     QVERIFY(exiftool::read_tags(victim + QStringLiteral("\nx"), true, false).isEmpty());
     // Later requests are still in step with their answers.
     QCOMPARE(exiftool::read_tags(victim, true, false).value(QStringLiteral("XMP-dc:Title")), QStringLiteral("kept"));
+}
+
+void tst_exiftool_bridge::undecodable_name_is_refused()
+{
+    // "bad\xff.jpg" on disk, which Qt reads as "bad\uFFFD.jpg"; that name,
+    // sent as UTF-8, is its twin "bad\xEF\xBF\xBD.jpg".
+    const QString twin = jpeg(QStringLiteral("bad\uFFFD.jpg"), {QStringLiteral("-XMP:Title=twin")});
+    QVERIFY(!twin.isEmpty());
+    const QByteArray undecodable_bytes = QFile::encodeName(dir.path()) + "/bad\xff.jpg";
+    {
+        QFile source(twin);
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        std::FILE* target = std::fopen(undecodable_bytes.constData(), "wb");
+        QVERIFY(target);
+        const QByteArray content = source.readAll();
+        std::fwrite(content.constData(), 1, size_t(content.size()), target);
+        std::fclose(target);
+    }
+    const QString undecodable = QFile::decodeName(undecodable_bytes);
+    QCOMPARE(undecodable, twin);
+    QVERIFY(!exiftool::addressable(undecodable));
+    QVERIFY(exiftool::addressable(dir.filePath(QStringLiteral("Ünïcødé 写真.jpg"))));
+
+    QString reason;
+    QVERIFY(!exiftool::write_tags(undecodable, {{QStringLiteral("XMP:Title"), QStringLiteral("written")}}, &reason));
+    QVERIFY(!reason.isEmpty());
+    QVERIFY(exiftool::read_tags(undecodable, true, false).isEmpty());
+
+    // The twin was not written in its place.
+    QProcess exiftool_alone;
+    exiftool_alone.start(QStringLiteral("exiftool"), {QStringLiteral("-s3"), QStringLiteral("-XMP:Title"), twin});
+    QVERIFY(exiftool_alone.waitForFinished(60000));
+    QCOMPARE(exiftool_alone.readAllStandardOutput().trimmed(), QByteArray("twin"));
+}
+
+void tst_exiftool_bridge::write_to_a_directory_is_refused()
+{
+    const QString folder = dir.filePath(QStringLiteral("folder"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString inside = jpeg(QStringLiteral("folder/inside.jpg"), {QStringLiteral("-XMP:Title=kept")});
+    QVERIFY(!inside.isEmpty());
+    QString reason;
+    QVERIFY(!exiftool::write_tags(folder, {{QStringLiteral("XMP:Title"), QStringLiteral("written")}}, &reason));
+    QVERIFY(reason.contains(QStringLiteral("not a regular file")));
+    QCOMPARE(exiftool::read_tags(inside, true, false).value(QStringLiteral("XMP-dc:Title")), QStringLiteral("kept"));
 }
 
 void tst_exiftool_bridge::argument_lines_data()

@@ -4,15 +4,20 @@
 
 #include "exiftool/exif_response.h"
 #include "exiftool/exiftool_worker.h"
+#include "support/child_process.h"
 #include "support/message_capture.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
 #include <memory>
+
+#include <signal.h>
 
 using orv::exif_response;
 using orv::exiftool_worker;
@@ -51,14 +56,22 @@ public:
         return stopped;
     }
 
-    response_ptr send(int id, const QByteArray& data)
+    response_ptr send(int id, const QByteArray& data, const QString& operation = QStringLiteral("read"),
+                      const QString& file = QString())
     {
         response_ptr response(new exif_response);
         response->id = id;
+        response->file = file;
         QMetaObject::invokeMethod(worker, "add_task", Qt::BlockingQueuedConnection,
-                                  Q_ARG(orv::exif_response*, response.get()), Q_ARG(QString, QStringLiteral("read")),
+                                  Q_ARG(orv::exif_response*, response.get()), Q_ARG(QString, operation),
                                   Q_ARG(QByteArray, data));
         return response;
+    }
+
+    // A write of `photo`, as the bridge sends it.
+    response_ptr send_write(int id, const QString& photo, const QByteArray& data)
+    {
+        return send(id, data, QStringLiteral("write"), photo);
     }
 
     QThread thread;
@@ -99,6 +112,9 @@ private slots:
     void child_killed_during_a_command_is_restarted();
     void child_that_keeps_dying_fails_the_command();
     void child_that_cannot_start_fails_requests_quickly();
+    void child_ended_during_a_write_leaves_no_temporary_file_data();
+    void child_ended_during_a_write_leaves_no_temporary_file();
+    void older_temporary_file_is_left_alone();
     void shutdown_iterations_data();
     void shutdown_iterations();
 
@@ -281,6 +297,53 @@ void tst_exiftool_worker::child_that_cannot_start_fails_requests_quickly()
     QVERIFY(!log.contains(QStringLiteral("sent again")));
 }
 
+void tst_exiftool_worker::child_ended_during_a_write_leaves_no_temporary_file_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("killed from outside, then retried") << QStringLiteral("kill");
+    QTest::newRow("stopped by shutdown") << QStringLiteral("shutdown");
+    QTest::newRow("restarted after the caller gave up") << QStringLiteral("give up");
+}
+
+void tst_exiftool_worker::child_ended_during_a_write_leaves_no_temporary_file()
+{
+    QFETCH(QString, how);
+    const QString photo = dir->filePath(QStringLiteral("photo.jpg"));
+    const QString temporary = photo + QStringLiteral("_exiftool_tmp");
+    worker_on_thread child(stand_in());
+    response_ptr write = child.send_write(1, photo, "tmp-hang=" + temporary.toUtf8() + "\nsay=written\n");
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(temporary), 20000);
+
+    if (how == QLatin1String("kill")) {
+        const QList<qint64> children =
+            test_support::children_of(QCoreApplication::applicationPid(), QStringLiteral("stand_in_exiftool"));
+        QCOMPARE(children.size(), 1);
+        ::kill(pid_t(children.first()), SIGKILL);
+        QVERIFY(write->await(20000));
+        QCOMPARE(write->data, QByteArray("written\n"));
+    } else if (how == QLatin1String("shutdown")) {
+        QVERIFY(child.stop());
+        QVERIFY(!write->await(20000));
+    } else {
+        write.reset();
+        response_ptr next = child.send(2, "say=next\n");
+        QVERIFY(next->await(20000));
+    }
+    QVERIFY(!QFileInfo::exists(temporary));
+}
+
+void tst_exiftool_worker::older_temporary_file_is_left_alone()
+{
+    const QString photo = dir->filePath(QStringLiteral("photo.jpg"));
+    const QString temporary = photo + QStringLiteral("_exiftool_tmp");
+    touch(temporary);
+    const QString flag = dir->filePath(QStringLiteral("died"));
+    worker_on_thread child(stand_in());
+    response_ptr write = child.send_write(1, photo, "die-once=" + flag.toUtf8() + "\nsay=again\n");
+    QVERIFY(write->await(20000));
+    QVERIFY(QFileInfo::exists(temporary));
+}
+
 void tst_exiftool_worker::shutdown_iterations_data()
 {
     QTest::addColumn<bool>("busy");
@@ -304,6 +367,7 @@ void tst_exiftool_worker::shutdown_iterations()
     }
     child.stop();
     QVERIFY(log.contains(summary));
+    QVERIFY(log.contains(QStringLiteral("Sending interrupt signal to process.")));
     QVERIFY(log.contains(QStringLiteral("Sending kill signal to process.")));
     if (busy) {
         QVERIFY(!response->await(10000));
