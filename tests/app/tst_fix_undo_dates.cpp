@@ -260,23 +260,28 @@ void tst_fix_undo_dates::years_that_cannot_be_written_leave_the_file_alone()
 
 void tst_fix_undo_dates::undo_names_the_files_it_could_not_restore()
 {
-    const QString kept = path_of("kept.jpg"), gone = path_of("gone.jpg");
-    for (const QString& path : {kept, gone})
+    const QString kept = path_of("kept.jpg"), spoiled = path_of("spoiled.jpg");
+    for (const QString& path : {kept, spoiled})
         QVERIFY(make_file(path, "jpg", {"-ExifIFD:DateTimeOriginal=2019:07:05 14:03:59"}));
     const tag_dump before = workflow_files::dates(kept);
 
-    driver->load({kept, gone});
+    driver->load({kept, spoiled});
     driver->type_offset("hour", "1");
     driver->click("button_fix_time");
     QVERIFY(answerer->seen.isEmpty());
-    QVERIFY(QFile::remove(gone));
+    {
+        // Between the fix and the undo something else turns the picture into text.
+        QFile file(spoiled);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("not a picture any more\n");
+    }
 
     answerer->queue(QMessageBox::Ok);
     driver->click("button_undo");
     QCOMPARE(answerer->seen.size(), 1);
     const QString report = answerer->seen[0].text;
-    QVERIFY2(report.startsWith("The following 1 files could not be restored:\n" + gone + ": "), qPrintable(report));
-    QVERIFY2(report.contains("not found"), qPrintable(report)); // ExifTool's own words
+    QVERIFY2(report.startsWith("The following 1 files could not be restored:\n" + spoiled + ": "), qPrintable(report));
+    QVERIFY2(report.contains("Not a valid JPG"), qPrintable(report)); // ExifTool's own words
     QCOMPARE(workflow_files::dates(kept), before);
     QVERIFY(!driver->button("button_undo")->isEnabled());
 }
