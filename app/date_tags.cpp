@@ -24,11 +24,10 @@ QStringList date_tags_of_file(const QMap<QString, QString>& values)
                      iptc_time,
                      QStringLiteral("System:FileModifyDate"),
                      QStringLiteral("System:FileInodeChangeDate"),
-                     QStringLiteral("System:FileCreateDate")};
-    if (values.contains(QStringLiteral("DateTimeOriginalInIFD0"))) {
+                     QStringLiteral("System:FileCreateDate"),
+                     ifd0_original};
+    if (values.contains(QStringLiteral("DateTimeOriginalInIFD0")))
         tags.removeOne(exif_original);
-        tags.append(ifd0_original);
-    }
     return tags;
 }
 
@@ -46,9 +45,16 @@ exif_tag_map fix_tag_map(const exif_tag_map& tags, const QMap<QString, QString>&
     // Zone-capable tags get the zone unless the user entered none and the file has none.
     const QString zone_capable_text = alter_timezone || !stored_zone.isEmpty() ? zoned_text : new_text;
 
+    // A time taken from the file system is no date of the file's own: the
+    // file's date tags (none of which holds a valid date) keep their values.
+    const bool time_from_file_system = values.contains(QStringLiteral("rec_from_file_system"));
+
     exif_tag_map map;
     for (const QString& tag : date_tags_of_file(values)) {
         const bool present = tags.contains(tag);
+        const bool file_system_tag = tag.startsWith(QLatin1String("System:"));
+        if (present && time_from_file_system && !file_system_tag)
+            continue;
         if (is_exif_or_xmp_date_tag(tag)) {
             if (present)
                 map.insert(tag, new_text);
@@ -70,7 +76,13 @@ exif_tag_map without_unsettable_file_dates(exif_tag_map tags)
     return tags;
 }
 
-bool write_date_tags(const QString& path, const exif_tag_map& tags)
+bool is_writable_time(const QDateTime& time)
 {
-    return orv::exiftool::write_tags(path, without_unsettable_file_dates(tags));
+    const int year = time.date().year();
+    return time.isValid() && year >= 1 && year <= 9999;
+}
+
+bool write_date_tags(const QString& path, const exif_tag_map& tags, QString* reason)
+{
+    return orv::exiftool::write_tags(path, without_unsettable_file_dates(tags), reason);
 }

@@ -9,16 +9,18 @@
 
 // The date tags that the fix writes and the undo restores.
 
-// The nine date tags of a file in the order they are handled. A file whose
-// recording time came from IFD0 has "IFD0:DateTimeOriginal" (at the end)
-// instead of "ExifIFD:DateTimeOriginal".
+// The date tags of a file in the order they are handled, ending with
+// "IFD0:DateTimeOriginal": ExifTool drops that copy when it writes the ExifIFD
+// one, so a file holding both has both written. A file whose recording time
+// came from IFD0 has no "ExifIFD:DateTimeOriginal".
 QStringList date_tags_of_file(const QMap<QString, QString>& values);
 
 // EXIF and XMP date tags hold no zone; IPTC and file-system ones may.
 bool is_exif_or_xmp_date_tag(const QString& tag);
 
 // What the fix writes into one file: only the date tags it already has,
-// plus the IPTC date and time when a zone was entered.
+// plus the IPTC date and time when a zone was entered. When the recording time
+// came from the file system, only the file-system dates of the tags it has.
 exif_tag_map fix_tag_map(const exif_tag_map& tags, const QMap<QString, QString>& values,
                          const QDateTime& new_time, bool alter_timezone, double timezone);
 
@@ -27,6 +29,11 @@ exif_tag_map fix_tag_map(const exif_tag_map& tags, const QMap<QString, QString>&
 // and macOS. Sending them only earns warnings.
 exif_tag_map without_unsettable_file_dates(exif_tag_map tags);
 
+// Whether a date tag can hold `time`: ExifTool writes the year as four digits
+// without a sign, so only the years 1 to 9999 come back as they were sent.
+bool is_writable_time(const QDateTime& time);
+
 // Writes `tags` into `path` through ExifTool, leaving out the file dates that
-// this platform cannot set; true when ExifTool updated the file.
-bool write_date_tags(const QString& path, const exif_tag_map& tags);
+// this platform cannot set; true when ExifTool wrote every tag. On failure
+// `reason`, when given, receives ExifTool's words on why.
+bool write_date_tags(const QString& path, const exif_tag_map& tags, QString* reason = nullptr);

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QStringList>
 #include <QtDebug>
 
 namespace {
@@ -27,6 +28,40 @@ QDateTime creation_time(const QString& path)
 QString two_digits(int value)
 {
     return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
+
+// Whether text names a calendar date that the table can show.
+bool holds_valid_date(const QString& text)
+{
+    const std::optional<recording_time_fields> fields = split_exif_datetime(text);
+    return fields && QDate(fields->year.toInt(), fields->month.toInt(), fields->day.toInt()).isValid();
+}
+
+// The IPTC date and time as one date-time text ("2015:06:07 10:00:00+02:00");
+// the date alone when there is no time, the empty text without a date.
+QString iptc_date_time(const exif_tag_map& file_tags)
+{
+    const QString date = file_tags.value(iptc_date_created).trimmed();
+    const QString time = file_tags.value(iptc_time_created).trimmed();
+    if (date.isEmpty() || time.isEmpty())
+        return date;
+    return date + QLatin1Char(' ') + time;
+}
+
+// For a file without DateTimeOriginal: the first of its other date tags that
+// holds a valid date, in the order the fix handles them. Empty when none does;
+// only then does the file system's date stand in.
+QString recording_time_from_other_dates(const exif_tag_map& file_tags)
+{
+    const QStringList candidates{file_tags.value(QStringLiteral("ExifIFD:CreateDate")),
+                                 file_tags.value(QStringLiteral("IFD0:ModifyDate")),
+                                 file_tags.value(QStringLiteral("XMP-photoshop:DateCreated")),
+                                 iptc_date_time(file_tags), file_tags.value(ifd0_date_time_original)};
+    for (const QString& text : candidates) {
+        if (holds_valid_date(text))
+            return text;
+    }
+    return QString();
 }
 
 } // namespace
@@ -53,10 +88,13 @@ void exif_cache::load_tags(const QString& path, const exif_tag_map& file_tags)
         recording_time = file_tags.value(ifd0_date_time_original);
         values[path][exif_key::date_time_original_in_ifd0] = text_true;
     }
+    if (recording_time.isEmpty())
+        recording_time = recording_time_from_other_dates(file_tags);
 
     if (recording_time.isEmpty()) {
         use_creation_date(path);
         use_creation_time(path);
+        values[path][exif_key::rec_from_file_system] = text_true;
     } else {
         parse_recording_time(path, recording_time);
     }

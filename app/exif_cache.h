@@ -21,6 +21,9 @@ constexpr char rec_day[] = "rec_day";
 constexpr char rec_hour[] = "rec_hour";
 constexpr char rec_minute[] = "rec_minute";
 constexpr char rec_second[] = "rec_second";
+// "true" when the recording time came from the file system: the file has no
+// date tag of its own that holds a valid date.
+constexpr char rec_from_file_system[] = "rec_from_file_system";
 // "true" when the recording time came from IFD0:DateTimeOriginal.
 constexpr char date_time_original_in_ifd0[] = "DateTimeOriginalInIFD0";
 // "true" or "false": the file has IPTC:DateCreated / IPTC:TimeCreated.
@@ -53,8 +56,9 @@ public:
     exif_cache& operator=(const exif_cache&) = delete;
 
     // Reads every tag of the file through ExifTool and derives its values.
-    // A failed read leaves an empty tag map; the recording time then comes
-    // from the file's creation time.
+    // The recording time is DateTimeOriginal (ExifIFD, else IFD0); without
+    // one, the first other date tag of the file that holds a valid date; only
+    // a file without any (or whose read failed) takes its creation time.
     void load_file(const QString& path);
 
     // The part of load_file after the read: stores file_tags as the file's

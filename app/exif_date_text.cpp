@@ -36,6 +36,7 @@ std::optional<recording_time_fields> split_exif_datetime(const QString& text)
     fields.has_time = true;
     fields.hour = time.at(0);
     fields.minute = time.at(1);
-    fields.second = time.at(2);
+    // Fractions of a second ("05.123") are cut; the whole seconds stay.
+    fields.second = time.at(2).section(QLatin1Char('.'), 0, 0);
     return fields;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/failed_file.h"
 #include "app/undo.h"
 
 #include "orv/main_window.h"
@@ -56,8 +57,9 @@ private:
     QList<undo_entry> create_undo_info(QString const& path);
     // Asks the questions that come before a fix; false when the user aborted.
     bool confirm_fix();
-    // Writes the new times; returns the paths whose write failed.
-    QStringList write_new_times();
+    // Writes the new times; returns the files that were not written, or not
+    // completely, each with the reason.
+    failed_files write_new_times();
 
     QSettings settings;
     orv::application_log* log;

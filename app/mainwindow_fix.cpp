@@ -3,6 +3,7 @@
 
 #include "app/date_tags.h"
 #include "app/exif_cache.h"
+#include "app/failed_file.h"
 #include "app/table_data_model.h"
 #include "ui_mainwindow.h"
 
@@ -111,7 +112,7 @@ bool MainWindow::confirm_fix()
                    .arg(before_1972));
 }
 
-QStringList MainWindow::write_new_times()
+failed_files MainWindow::write_new_times()
 {
     undo_map.clear();
     button_undo->setEnabled(false);
@@ -120,18 +121,25 @@ QStringList MainWindow::write_new_times()
     fix_progress->setValue(0);
     process_pending_events();
 
-    QStringList failed;
+    failed_files failed;
     const auto cache = exif_cache::instance();
     for (int r = 0; r < model->rowCount(); ++r) {
         const table_row row = read_row(*model, r);
         if (row.has_valid_times()) {
-            const QList<undo_entry> undo_info = create_undo_info(row.path);
-            const exif_tag_map tags = fix_tag_map(cache->tags[row.path], cache->values[row.path], row.new_time,
-                                                  model->alter_timezone, model->timezone);
-            if (write_date_tags(row.path, tags))
-                undo_map.insert(row.path, undo_info);
-            else
-                failed << row.path;
+            if (!is_writable_time(row.new_time)) {
+                // ExifTool would write such a year cut to four digits, or refuse some tags and keep others.
+                failed << failed_file{row.path, tr("The new recording time lies outside the years 1 to 9999.")};
+            } else {
+                const exif_tag_map tags = without_unsettable_file_dates(fix_tag_map(
+                    cache->tags[row.path], cache->values[row.path], row.new_time, model->alter_timezone,
+                    model->timezone));
+                const QList<undo_entry> undo_info = undo_entries_for(create_undo_info(row.path), tags);
+                QString reason;
+                if (write_date_tags(row.path, tags, &reason))
+                    undo_map.insert(row.path, undo_info);
+                else
+                    failed << failed_file{row.path, reason};
+            }
         }
         fix_progress->setValue(r + 1);
         process_pending_events();
@@ -145,13 +153,16 @@ void MainWindow::on_button_fix_time_clicked()
     if (!confirm_fix())
         return;
 
-    const QStringList failed = write_new_times();
+    const failed_files failed = write_new_times();
 
     if (!failed.isEmpty()) {
+        QStringList paths;
+        for (const failed_file& file : failed)
+            paths << file.path;
         // Both markers in one pass, so a "%1" inside a path stays as it is.
         const QString text =
             tr("The following %1 files could not be fixed:\n%2\n\n Do you want to keep the changes in the other files")
-                .arg(QString::number(failed.size()), failed.join(QLatin1Char('\n')));
+                .arg(QString::number(failed.size()), paths.join(QLatin1Char('\n')));
         if (!user_continues(ui->centralWidget, text, tr("Keep changes"), tr("Undo Changes")))
             on_button_undo_clicked();
     }
@@ -171,10 +182,12 @@ void MainWindow::on_button_undo_clicked()
     fix_progress->setValue(0);
     process_pending_events();
 
+    failed_files failed;
     int i = 0;
     for (auto it = undo_map.cbegin(); it != undo_map.cend(); ++it) {
-        // The result is not looked at: a file that cannot be written back is not retried.
-        write_date_tags(it.key(), undo_tag_map(it.value()));
+        QString reason;
+        if (!write_date_tags(it.key(), undo_tag_map(it.value()), &reason))
+            failed << failed_file{it.key(), reason};
         fix_progress->setValue(++i);
         process_pending_events();
     }
@@ -182,4 +195,13 @@ void MainWindow::on_button_undo_clicked()
 
     undo_map.clear();
     button_undo->setEnabled(false);
+
+    if (!failed.isEmpty()) {
+        QStringList lines;
+        for (const failed_file& file : failed)
+            lines << (file.reason.isEmpty() ? file.path : file.path + QStringLiteral(": ") + file.reason);
+        orv::message_box::warning(ui->centralWidget, tr("Undo"),
+                                  tr("The following %1 files could not be restored:\n%2")
+                                      .arg(QString::number(failed.size()), lines.join(QLatin1Char('\n'))));
+    }
 }

@@ -1,5 +1,6 @@
 #include "app/table_data_model.h"
 
+#include "app/date_tags.h"
 #include "app/exif_cache.h"
 
 #include "exiftool/exiftool.h"
@@ -248,6 +249,8 @@ QString table_data_model::time_text(const QString& path, int column) const
 {
     const bool is_new_time = column == column_new_recording_time;
     const QDateTime time = is_new_time ? get_offset_dt(path) : get_dt(path);
+    if (is_new_time && time.isValid() && !is_writable_time(time))
+        return tr("Cannot be applied: outside the years 1 to 9999");
     const QString text = time.isValid() && !display_format.isEmpty() ? time.toString(display_format) : QString();
     if (text.isEmpty())
         return QStringLiteral("-");

@@ -64,7 +64,10 @@ QStringList write_problems(const QString& error_text, const exif_tag_map& tags)
 {
     QStringList names;
     for (auto it = tags.cbegin(); it != tags.cend(); ++it) {
-        const QString bare = it.key().mid(it.key().lastIndexOf(QLatin1Char(':')) + 1).trimmed();
+        QString bare = it.key().mid(it.key().lastIndexOf(QLatin1Char(':')) + 1).trimmed();
+        // "TAG#" (the value unconverted): ExifTool names the tag without the "#".
+        if (bare.endsWith(QLatin1Char('#')))
+            bare.chop(1);
         if (!bare.isEmpty())
             names << bare;
     }

@@ -106,6 +106,20 @@ Die EXIF-Zeitstempel kommen damit zurecht: Daten vor dem 1. Januar 1972 00:00:00
 Möchten Sie die Änderungen an den anderen Dateien behalten?</translation>
     </message>
     <message>
+        <source>The new recording time lies outside the years 1 to 9999.</source>
+        <translation>Die neue Aufnahmezeit liegt außerhalb der Jahre 1 bis 9999.</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Rückgängig</translation>
+    </message>
+    <message>
+        <source>The following %1 files could not be restored:
+%2</source>
+        <translation>Die folgenden %1 Dateien konnten nicht wiederhergestellt werden:
+%2</translation>
+    </message>
+    <message>
         <source>Keep changes</source>
         <translation>Änderungen behalten</translation>
     </message>
@@ -231,6 +245,10 @@ Die Anwendung muss neu gestartet werden, um die neue Sprache zu verwenden.</tran
     <message>
         <source>New Recording Time</source>
         <translation>Neue Aufnahmezeit</translation>
+    </message>
+    <message>
+        <source>Cannot be applied: outside the years 1 to 9999</source>
+        <translation>Nicht anwendbar: außerhalb der Jahre 1 bis 9999</translation>
     </message>
 </context>
 <context>

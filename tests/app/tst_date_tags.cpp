@@ -49,7 +49,7 @@ private slots:
     void file_dates_this_platform_cannot_set_are_left_out();
     void undo_records_every_date_tag_data();
     void undo_records_every_date_tag();
-    void undo_map_deletes_added_tags();
+    void undo_restores_only_what_the_fix_writes();
 };
 
 void tst_date_tags::fix_writes_only_what_the_file_has_data()
@@ -97,6 +97,18 @@ void tst_date_tags::fix_writes_only_what_the_file_has_data()
         << exif_tag_map{{"ExifIFD:DateTimeOriginal", ""}, {"IFD0:DateTimeOriginal", "2019:07:05 14:03:59"}}
         << recording_values("", true) << false << 0.0
         << exif_tag_map{{"IFD0:DateTimeOriginal", "2019:07:05 15:03:59"}};
+    QTest::newRow("both DateTimeOriginal copies written")
+        << exif_tag_map{{"ExifIFD:DateTimeOriginal", "2019:07:05 14:03:59"}, {"IFD0:DateTimeOriginal", "2001:01:01 01:01:01"}}
+        << recording_values("") << false << 0.0
+        << exif_tag_map{{"ExifIFD:DateTimeOriginal", "2019:07:05 15:03:59"}, {"IFD0:DateTimeOriginal", "2019:07:05 15:03:59"}};
+    value_map from_file_system = recording_values("");
+    from_file_system.insert("rec_from_file_system", "true");
+    QTest::newRow("time from the file system: the file's own dates kept")
+        << with_file_dates({{"ExifIFD:CreateDate", "0000:00:00 00:00:00"}, {"IPTC:TimeCreated", "10:00:00"}})
+        << from_file_system << true << 1.0
+        << exif_tag_map{{"IPTC:DateCreated", "2019:07:05 15:03:59+01:00"},
+                        {"System:FileModifyDate", "2019:07:05 15:03:59+01:00"},
+                        {"System:FileInodeChangeDate", "2019:07:05 15:03:59+01:00"}};
     QTest::newRow("other date tags are never written")
         << exif_tag_map{{"QuickTime:CreateDate", "2019:07:05 14:03:59"},
                         {"System:FileAccessDate", "2019:07:05 14:03:59"},
@@ -149,9 +161,12 @@ void tst_date_tags::undo_records_every_date_tag_data()
     QTest::newRow("IPTC time without zone takes the local one")
         << exif_tag_map{{"IPTC:TimeCreated", "14:03:59"}} << recording_values("") << "IPTC:TimeCreated" << true
         << "2019:07:05 14:03:59" + format_zone_for_test(local.offsetFromUtc());
-    QTest::newRow("unreadable IPTC time gives midnight")
-        << exif_tag_map{{"IPTC:TimeCreated", "noon+01:00"}} << recording_values("+01:00") << "IPTC:TimeCreated"
-        << true << "2019:07:05 00:00:00+01:00";
+    QTest::newRow("odd IPTC time kept as stored")
+        << exif_tag_map{{"IPTC:TimeCreated", "14:03:59.5+01:00"}} << recording_values("+01:00") << "IPTC:TimeCreated"
+        << true << "2019:07:05 14:03:59.5+01:00";
+    QTest::newRow("IFD0 copy beside the ExifIFD one")
+        << exif_tag_map{{"ExifIFD:DateTimeOriginal", "2019:07:05 14:03:59"}, {"IFD0:DateTimeOriginal", "2001:01:01 01:01:01"}}
+        << recording_values("") << "IFD0:DateTimeOriginal" << true << "2001:01:01 01:01:01";
 }
 
 void tst_date_tags::undo_records_every_date_tag()
@@ -167,7 +182,7 @@ void tst_date_tags::undo_records_every_date_tag()
     for (const undo_entry& entry : entries)
         tag_order << entry.tag;
     QCOMPARE(tag_order, date_tags_of_file(values));
-    QCOMPARE(entries.size(), 9);
+    QCOMPARE(entries.size(), 10);
 
     const auto found = std::find_if(entries.begin(), entries.end(),
                                     [&](const undo_entry& entry) { return entry.tag == tag; });
@@ -176,14 +191,22 @@ void tst_date_tags::undo_records_every_date_tag()
     QCOMPARE(found->old_value, old_value);
 }
 
-void tst_date_tags::undo_map_deletes_added_tags()
+void tst_date_tags::undo_restores_only_what_the_fix_writes()
 {
-    const exif_tag_map tags{{"ExifIFD:DateTimeOriginal", "2019:07:05 14:03:59"}};
-    const exif_tag_map map = undo_tag_map(build_undo_info(recording_values(""), tags));
-    QCOMPARE(map.size(), 9);
-    QCOMPARE(map.value("ExifIFD:DateTimeOriginal"), QString("2019:07:05 14:03:59"));
-    QVERIFY(map.contains("IPTC:DateCreated"));
-    QCOMPARE(map.value("IPTC:DateCreated"), QString()); // an empty assignment deletes the tag
+    // Fix with a zone entered: the IPTC date and time are added, the file dates
+    // written; the tags the file lacks and the fix does not add stay untouched.
+    const exif_tag_map tags = with_file_dates({{"ExifIFD:DateTimeOriginal", "2020:01:02 03:04:05.123+02:00"}});
+    const value_map values = recording_values("");
+    const exif_tag_map written = without_unsettable_file_dates(fix_tag_map(tags, values, new_time, true, 1.0));
+    const exif_tag_map map = undo_tag_map(undo_entries_for(build_undo_info(values, tags), written));
+
+    // Each value is sent unconverted ("TAG#"), exactly as it was read; an
+    // empty one deletes the tag the fix added.
+    const exif_tag_map expected{{"ExifIFD:DateTimeOriginal#", "2020:01:02 03:04:05.123+02:00"},
+                                {"IPTC:DateCreated#", ""},
+                                {"IPTC:TimeCreated#", ""},
+                                {"System:FileModifyDate#", "2024:01:02 03:04:05+00:00"}};
+    QCOMPARE(map, expected);
 }
 
 QTEST_GUILESS_MAIN(tst_date_tags)

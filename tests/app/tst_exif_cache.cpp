@@ -141,8 +141,8 @@ void tst_exif_cache::parse_recording_time_data()
     QTest::newRow("further fields ignored") << "2019:07:05:01 14:03:59:99" << all << false;
     QTest::newRow("digits kept as written") << "19:7:5 4:3:9" << QStringList{"19", "7", "5", "4", "3", "9"} << false;
     QTest::newRow("no time part") << "2019:07:05" << QStringList{"2019", "07", "05"} << false;
-    QTest::newRow("fractional seconds")
-        << "2019:07:05 14:03:59.25" << QStringList{"2019", "07", "05", "14", "03", "59.25"} << false;
+    QTest::newRow("fraction of the seconds cut") << "2019:07:05 14:03:59.25" << all << false;
+    QTest::newRow("fraction and zone cut") << "2019:07:05 14:03:59.123+02:00" << all << false;
     QTest::newRow("empty text stores nothing") << "" << QStringList() << false;
     QTest::newRow("short date") << "2019:07 14:03:59" << QStringList() << true;
     QTest::newRow("short time") << "2019:07:05 14:03" << QStringList() << true;
@@ -177,10 +177,30 @@ void tst_exif_cache::recording_time_source_data()
     QTest::newRow("ExifIFD before IFD0")
         << exif_tag_map{{exif, "2019:07:05 14:03:59"}, {ifd0, "2018:01:02 03:04:05"}} << exif_fields << false;
     QTest::newRow("IFD0 only") << exif_tag_map{{ifd0, "2018:01:02 03:04:05"}} << ifd0_fields << true;
-    QTest::newRow("empty ExifIFD hides IFD0")
-        << exif_tag_map{{exif, ""}, {ifd0, "2018:01:02 03:04:05"}} << QStringList() << false;
-    QTest::newRow("no DateTimeOriginal")
-        << exif_tag_map{{"IFD0:ModifyDate", "2017:01:01 00:00:00"}} << QStringList() << false;
+    // Without DateTimeOriginal the file's other date tags come first, in the
+    // order the fix handles them; the file system only for a file without any.
+    QTest::newRow("empty ExifIFD: IFD0 as the last of the other dates")
+        << exif_tag_map{{exif, ""}, {ifd0, "2018:01:02 03:04:05"}} << ifd0_fields << false;
+    QTest::newRow("ModifyDate") << exif_tag_map{{"IFD0:ModifyDate", "2017:01:01 00:00:00"}}
+                                << QStringList{"2017", "01", "01", "00", "00", "00"} << false;
+    QTest::newRow("CreateDate before ModifyDate, XMP and IPTC")
+        << exif_tag_map{{"ExifIFD:CreateDate", "2015:06:07 08:09:10"},
+                        {"IFD0:ModifyDate", "2016:01:01 00:00:00"},
+                        {"XMP-photoshop:DateCreated", "2016:01:01 00:00:00"},
+                        {"IPTC:DateCreated", "2016:01:01"}}
+        << QStringList{"2015", "06", "07", "08", "09", "10"} << false;
+    QTest::newRow("zero CreateDate passed over")
+        << exif_tag_map{{"ExifIFD:CreateDate", "0000:00:00 00:00:00"}, {"IFD0:ModifyDate", "2017:01:01 00:00:00"}}
+        << QStringList{"2017", "01", "01", "00", "00", "00"} << false;
+    QTest::newRow("XMP alone") << exif_tag_map{{"XMP-photoshop:DateCreated", "2015:06:07 08:09:10+02:00"}}
+                               << QStringList{"2015", "06", "07", "08", "09", "10"} << false;
+    QTest::newRow("IPTC date, time and zone")
+        << exif_tag_map{{"IPTC:DateCreated", "2015:06:07"}, {"IPTC:TimeCreated", "08:09:10-05:00"}}
+        << QStringList{"2015", "06", "07", "08", "09", "10"} << false;
+    QTest::newRow("IPTC date alone reads midnight")
+        << exif_tag_map{{"IPTC:DateCreated", "2015:06:07"}} << QStringList{"2015", "06", "07"} << false;
+    QTest::newRow("IPTC time alone is no date")
+        << exif_tag_map{{"IPTC:TimeCreated", "08:09:10"}} << QStringList() << false;
     QTest::newRow("failed read") << exif_tag_map() << QStringList() << false;
 }
 
@@ -198,6 +218,7 @@ void tst_exif_cache::recording_time_source()
     QCOMPARE(values.contains(exif_key::date_time_original_in_ifd0), in_ifd0);
     if (in_ifd0)
         QCOMPARE(values.value(exif_key::date_time_original_in_ifd0), QStringLiteral("true"));
+    QCOMPARE(values.contains(exif_key::rec_from_file_system), fields.isEmpty());
     if (!fields.isEmpty()) {
         QCOMPARE(stored_fields(file), fields);
         return;

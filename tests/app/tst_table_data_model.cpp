@@ -230,8 +230,8 @@ void tst_table_data_model::time_texts_data()
     QTest::newRow("no zone, lone minus") << recording_time(at) << true << 0.0 << shown << shown + "  UTC+00:00";
     QTest::newRow("date only reads midnight")
         << recording_time("2019:12:24") << false << 0.0 << "24.12.2019 - 00:00:00" << "24.12.2019 - 00:00:00";
-    QTest::newRow("fractional seconds read 0")
-        << recording_time("2019:12:24 18:30:07.5") << false << 0.0 << shown << shown;
+    QTest::newRow("fraction of the seconds cut")
+        << recording_time("2019:12:24 18:30:07.5") << false << 0.0 << "24.12.2019 - 18:30:07" << "24.12.2019 - 18:30:07";
     QTest::newRow("hour 24 reads midnight")
         << recording_time("2019:12:24 24:00:00") << false << 0.0 << "24.12.2019 - 00:00:00" << "24.12.2019 - 00:00:00";
     QTest::newRow("invalid date, zone is not shown")

@@ -73,6 +73,23 @@ tag_dump dump(const QString& path)
     return tags;
 }
 
+tag_dump dates(const QString& path)
+{
+    const test_support::child_result result = test_support::run_program(
+        QStringLiteral("exiftool"), {QStringLiteral("-a"), QStringLiteral("-G1"), QStringLiteral("-n"),
+                                     QStringLiteral("-args"), QStringLiteral("-time:all"), QStringLiteral("--"), path});
+    tag_dump tags;
+    for (const QByteArray& line : result.standard_output.split('\n')) {
+        const int equals = line.indexOf('=');
+        if (!line.startsWith('-') || equals < 0)
+            continue;
+        const QString key = QString::fromUtf8(line.mid(1, equals - 1));
+        if (key != QLatin1String("System:FileAccessDate") && key != QLatin1String("System:FileInodeChangeDate"))
+            tags.insert(key, QString::fromUtf8(line.mid(equals + 1)));
+    }
+    return tags;
+}
+
 QByteArray bytes(const QString& path)
 {
     QFile file(path);

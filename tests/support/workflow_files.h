@@ -25,6 +25,11 @@ bool set_tags(const QString& path, const QStringList& assignments);
 // writing change them by themselves.
 tag_dump dump(const QString& path);
 
+// Every date tag of the file, "Group1:Name" -> the value as stored (ExifTool's
+// "-a -G1 -n -time:all", read byte for byte). Access and inode-change dates are
+// left out, as in dump().
+tag_dump dates(const QString& path);
+
 // The file's bytes; empty when it cannot be read.
 QByteArray bytes(const QString& path);
 

@@ -1,0 +1,302 @@
+// A fix followed by its undo, with the real ExifTool on a small corpus of real
+// files: afterwards every date tag reads back exactly as it was stored. The one
+// exception is an IPTC time stored without a zone, which ExifTool cannot write
+// back without one. Also the fixes that must not write a file at all, and an
+// undo that cannot restore a file.
+#include "app/mainwindow.h"
+#include "support/main_window_driver.h"
+#include "support/modal_answerer.h"
+#include "support/workflow_files.h"
+
+#include "orv/application.h"
+
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <ctime>
+
+using workflow_files::tag_dump;
+
+namespace {
+
+// A bare IPTC block: record version 4, DateCreated 2020-03-29 and
+// TimeCreated 02:30:00 without a zone (ExifTool itself always adds one).
+const QByteArray iptc_time_without_zone = QByteArrayLiteral("\x1c\x02\x00\x00\x02\x00\x04"
+                                                            "\x1c\x02\x37\x00\x08"
+                                                            "20200329"
+                                                            "\x1c\x02\x3c\x00\x06"
+                                                            "023000");
+
+// Makes the file at `path`: a picture of `format` ("jpg", "png", "tif", "mp4"),
+// an empty file ("empty") or a text ("text"); then writes `assignments` and,
+// when given, `iptc_block` as the file's whole IPTC data.
+bool make_file(const QString& path, const QString& format, const QStringList& assignments,
+               const QByteArray& iptc_block = QByteArray())
+{
+    if (format == "empty" || format == "text") {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return false;
+        if (format == "text")
+            file.write("not a picture\n");
+        return true;
+    }
+    if (!workflow_files::make_media(path, format))
+        return false;
+    if (!assignments.isEmpty() && !workflow_files::set_tags(path, assignments))
+        return false;
+    if (iptc_block.isEmpty())
+        return true;
+    QFile block(path + ".iptc");
+    if (!block.open(QIODevice::WriteOnly) || block.write(iptc_block) != iptc_block.size())
+        return false;
+    block.close();
+    return workflow_files::set_tags(path, {"-IPTC<=" + block.fileName()});
+}
+
+} // namespace
+
+class tst_fix_undo_dates : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void fix_then_undo_restores_every_date_data();
+    void fix_then_undo_restores_every_date();
+    void years_that_cannot_be_written_leave_the_file_alone_data();
+    void years_that_cannot_be_written_leave_the_file_alone();
+    void undo_names_the_files_it_could_not_restore();
+
+private:
+    QString path_of(const QString& name) const { return dir->path() + '/' + name; }
+
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<main_window_driver> driver;
+    std::unique_ptr<modal_answerer> answerer;
+};
+
+void tst_fix_undo_dates::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void tst_fix_undo_dates::init()
+{
+    dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir->isValid());
+    driver = std::make_unique<main_window_driver>();
+    answerer = std::make_unique<modal_answerer>();
+}
+
+void tst_fix_undo_dates::cleanup()
+{
+    QCOMPARE(answerer->unexpected, 0);
+    answerer.reset();
+    driver.reset();
+    dir.reset();
+}
+
+void tst_fix_undo_dates::fix_then_undo_restores_every_date_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QStringList>("assignments");
+    QTest::addColumn<QByteArray>("iptc_block");
+    QTest::addColumn<QString>("timezone"); // entered zone change, empty for none
+    QTest::addColumn<int>("questions");    // answered with Continue
+    QTest::addColumn<tag_dump>("after_fix");
+    QTest::addColumn<tag_dump>("changed_by_undo");
+
+    // Every row shifts by one hour; TZ is Europe/Berlin.
+    QTest::newRow("JPEG, every date tag, IPTC zone")
+        << "jpg"
+        << QStringList{"-ExifIFD:DateTimeOriginal=2019:07:05 14:03:59", "-ExifIFD:CreateDate=2019:07:05 14:03:59",
+                       "-IFD0:ModifyDate=2019:07:05 14:03:59", "-XMP-photoshop:DateCreated=2019:07:05 14:03:59+02:00",
+                       "-IPTC:DateCreated=2019:07:05", "-IPTC:TimeCreated=14:03:59+02:00"}
+        << QByteArray() << "" << 0
+        << tag_dump{{"ExifIFD:DateTimeOriginal", "2019:07:05 15:03:59"},
+                    {"XMP-photoshop:DateCreated", "2019:07:05 15:03:59"},
+                    {"IPTC:TimeCreated", "15:03:59+02:00"},
+                    {"System:FileModifyDate", "2019:07:05 15:03:59+02:00"}}
+        << tag_dump();
+    QTest::newRow("IFD0 DateTimeOriginal only")
+        << "jpg" << QStringList{"-IFD0:DateTimeOriginal=2018:12:31 22:00:00"} << QByteArray() << "" << 0
+        << tag_dump{{"IFD0:DateTimeOriginal", "2018:12:31 23:00:00"}} << tag_dump();
+    QTest::newRow("both DateTimeOriginal copies")
+        << "jpg"
+        << QStringList{"-ExifIFD:DateTimeOriginal=2019:07:05 14:03:59", "-IFD0:DateTimeOriginal=2001:01:01 01:01:01"}
+        << QByteArray() << "" << 0
+        << tag_dump{{"ExifIFD:DateTimeOriginal", "2019:07:05 15:03:59"},
+                    {"IFD0:DateTimeOriginal", "2019:07:05 15:03:59"}}
+        << tag_dump();
+    QTest::newRow("TIFF, zone entered adds IPTC")
+        << "tif" << QStringList{"-ExifIFD:DateTimeOriginal=2020:02:29 23:30:00"} << QByteArray() << "1.5" << 0
+        << tag_dump{{"ExifIFD:DateTimeOriginal", "2020:03:01 00:30:00"},
+                    {"IPTC:DateCreated", "2020:03:01"},
+                    {"IPTC:TimeCreated", "00:30:00+01:30"}}
+        << tag_dump();
+    QTest::newRow("PNG, XMP date only")
+        << "png" << QStringList{"-XMP-photoshop:DateCreated=2015:06:07 08:09:10"} << QByteArray() << "" << 0
+        << tag_dump{{"XMP-photoshop:DateCreated", "2015:06:07 09:09:10"}} << tag_dump();
+    QTest::newRow("MP4, XMP date")
+        << "mp4" << QStringList{"-XMP-photoshop:DateCreated=2017:03:04 05:06:07"} << QByteArray() << "" << 0
+        << tag_dump{{"XMP-photoshop:DateCreated", "2017:03:04 06:06:07"}} << tag_dump();
+    // Stored as they stand ("TAG#"): a fraction and zone in DateTimeOriginal,
+    // the zero date cameras write, a time without seconds.
+    QTest::newRow("odd stored texts")
+        << "jpg"
+        << QStringList{"-ExifIFD:DateTimeOriginal#=2020:01:02 03:04:05.123+02:00",
+                       "-ExifIFD:CreateDate#=0000:00:00 00:00:00", "-IFD0:ModifyDate#=2020:01:31 10:00",
+                       "-XMP-photoshop:DateCreated#=2020:01:31 10:00"}
+        << QByteArray() << "" << 0
+        << tag_dump{{"ExifIFD:DateTimeOriginal", "2020:01:02 04:04:05"},
+                    {"ExifIFD:CreateDate", "2020:01:02 04:04:05"},
+                    {"IFD0:ModifyDate", "2020:01:02 04:04:05"}}
+        << tag_dump();
+    QTest::newRow("JPEG without DateTimeOriginal")
+        << "jpg"
+        << QStringList{"-ExifIFD:CreateDate=2015:06:07 08:09:10", "-IFD0:ModifyDate=2015:06:07 08:09:10",
+                       "-XMP-photoshop:DateCreated=2015:06:07 08:09:10", "-IPTC:DateCreated=2015:06:07",
+                       "-IPTC:TimeCreated=08:09:10+02:00"}
+        << QByteArray() << "" << 0
+        << tag_dump{{"ExifIFD:CreateDate", "2015:06:07 09:09:10"},
+                    {"IFD0:ModifyDate", "2015:06:07 09:09:10"},
+                    {"XMP-photoshop:DateCreated", "2015:06:07 09:09:10"},
+                    {"IPTC:DateCreated", "2015:06:07"},
+                    {"IPTC:TimeCreated", "09:09:10+02:00"}}
+        << tag_dump();
+    // 02:30 does not exist in Berlin that night: the time comes back with the
+    // zone in force just after the change.
+    QTest::newRow("IPTC time without zone in the spring gap")
+        << "jpg" << QStringList{"-ExifIFD:DateTimeOriginal=2020:03:29 12:00:00"} << iptc_time_without_zone << ""
+        << 1 << tag_dump{{"ExifIFD:DateTimeOriginal", "2020:03:29 13:00:00"}}
+        << tag_dump{{"IPTC:TimeCreated", "02:30:00+02:00"}, {"Composite:DateTimeCreated", "2020:03:29 02:30:00+02:00"}};
+    QTest::newRow("zero CreateDate only: time from the file system, the tag kept")
+        << "jpg" << QStringList{"-ExifIFD:CreateDate#=0000:00:00 00:00:00"} << QByteArray() << "" << 0
+        << tag_dump{{"ExifIFD:CreateDate", "0000:00:00 00:00:00"}} << tag_dump();
+    QTest::newRow("no dates") << "jpg" << QStringList() << QByteArray() << "" << 0 << tag_dump() << tag_dump();
+    QTest::newRow("empty .jpg") << "empty" << QStringList() << QByteArray() << "" << 0 << tag_dump() << tag_dump();
+    QTest::newRow("text .jpg") << "text" << QStringList() << QByteArray() << "" << 0 << tag_dump() << tag_dump();
+}
+
+void tst_fix_undo_dates::fix_then_undo_restores_every_date()
+{
+    QFETCH(QString, format);
+    QFETCH(QStringList, assignments);
+    QFETCH(QByteArray, iptc_block);
+    QFETCH(QString, timezone);
+    QFETCH(int, questions);
+    QFETCH(tag_dump, after_fix);
+    QFETCH(tag_dump, changed_by_undo);
+
+    const bool picture = format != "empty" && format != "text";
+    const QString path = path_of("file." + (picture ? format : QString("jpg")));
+    QVERIFY(make_file(path, format, assignments, iptc_block));
+    const tag_dump before = workflow_files::dates(path);
+
+    driver->load({path});
+    driver->type_offset("hour", "1");
+    if (!timezone.isEmpty())
+        driver->type_offset("timezone", timezone);
+    for (int i = 0; i < questions; ++i)
+        answerer->queue(QMessageBox::Yes);
+    driver->click("button_fix_time");
+    QCOMPARE(answerer->seen.size(), questions);
+    QVERIFY(driver->button("button_undo")->isEnabled());
+
+    const tag_dump fixed = workflow_files::dates(path);
+    QVERIFY(fixed != before);
+    for (auto it = after_fix.cbegin(); it != after_fix.cend(); ++it)
+        QCOMPARE(fixed.value(it.key()), it.value());
+
+    driver->click("button_undo");
+    QCOMPARE(answerer->seen.size(), questions); // no report of files that could not be restored
+    tag_dump expected = before;
+    for (auto it = changed_by_undo.cbegin(); it != changed_by_undo.cend(); ++it)
+        expected.insert(it.key(), it.value());
+    QCOMPARE(workflow_files::dates(path), expected);
+}
+
+void tst_fix_undo_dates::years_that_cannot_be_written_leave_the_file_alone_data()
+{
+    QTest::addColumn<QString>("years");
+    QTest::addColumn<QStringList>("questions"); // in order; each answered with its Yes button
+    QTest::newRow("+8000 years") << "8000" << QStringList{"could not be fixed"};
+    QTest::newRow("-2100 years") << "-2100" << QStringList{"prior to the 1st of January 1972", "could not be fixed"};
+}
+
+void tst_fix_undo_dates::years_that_cannot_be_written_leave_the_file_alone()
+{
+    QFETCH(QString, years);
+    QFETCH(QStringList, questions);
+    const QString path = path_of("far.jpg");
+    QVERIFY(make_file(path, "jpg",
+                      {"-ExifIFD:DateTimeOriginal=2020:01:02 03:04:05", "-XMP-photoshop:DateCreated=2020:01:02 03:04:05",
+                       "-IPTC:DateCreated=2020:01:02", "-IPTC:TimeCreated=03:04:05+01:00"}));
+    const QByteArray contents = workflow_files::bytes(path);
+    const qint64 modified = workflow_files::modification_time(path);
+
+    driver->load({path});
+    driver->type_offset("year", years);
+    const QString shown = driver->model()->index(0, 2).data().toString();
+    QVERIFY2(shown.startsWith("Cannot be applied"), qPrintable(shown));
+
+    for (int i = 0; i < questions.size(); ++i)
+        answerer->queue(QMessageBox::Yes);
+    driver->click("button_fix_time");
+    QCOMPARE(answerer->seen.size(), questions.size());
+    for (int i = 0; i < questions.size(); ++i)
+        QVERIFY2(answerer->seen[i].text.contains(questions[i]), qPrintable(answerer->seen[i].text));
+    QVERIFY(answerer->seen.last().text.contains(path));
+
+    QCOMPARE(workflow_files::bytes(path), contents);
+    QCOMPARE(workflow_files::modification_time(path), modified);
+    QVERIFY(!driver->button("button_undo")->isEnabled());
+}
+
+void tst_fix_undo_dates::undo_names_the_files_it_could_not_restore()
+{
+    const QString kept = path_of("kept.jpg"), spoiled = path_of("spoiled.jpg");
+    for (const QString& path : {kept, spoiled})
+        QVERIFY(make_file(path, "jpg", {"-ExifIFD:DateTimeOriginal=2019:07:05 14:03:59"}));
+    const tag_dump before = workflow_files::dates(kept);
+
+    driver->load({kept, spoiled});
+    driver->type_offset("hour", "1");
+    driver->click("button_fix_time");
+    QVERIFY(answerer->seen.isEmpty());
+    {
+        // Between the fix and the undo something else turns the picture into text.
+        QFile file(spoiled);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("not a picture any more\n");
+    }
+
+    answerer->queue(QMessageBox::Ok);
+    driver->click("button_undo");
+    QCOMPARE(answerer->seen.size(), 1);
+    const QString report = answerer->seen[0].text;
+    QVERIFY2(report.startsWith("The following 1 files could not be restored:\n" + spoiled + ": "), qPrintable(report));
+    QVERIFY2(report.contains("Not a valid JPG"), qPrintable(report)); // ExifTool's own words
+    QCOMPARE(workflow_files::dates(kept), before);
+    QVERIFY(!driver->button("button_undo")->isEnabled());
+}
+
+int main(int argc, char* argv[])
+{
+    // A zone with daylight saving time, the same for the test and ExifTool.
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    QCoreApplication::setOrganizationName("Orvane");
+    QCoreApplication::setApplicationName("Datewell");
+    orv::application<MainWindow> app(argc, argv);
+    tst_fix_undo_dates test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_fix_undo_dates.moc"
