@@ -2,6 +2,7 @@
 
 #include "app/application_fonts.h"
 #include "app/table_data_model.h"
+#include "app/window_modal_progress.h"
 #include "ui_mainwindow.h"
 
 #include "orv/application_log.h"
@@ -184,6 +185,7 @@ orv::progress_dialog* make_progress_dialog(QWidget* window, const QString& label
     dialog->setLabelText(label);
     dialog->setCancelButton(nullptr);
     dialog->setMinimumDuration(0);
+    make_window_modal(dialog);
     dialog->setFixedSize(static_cast<int>(dialog->width() * 1.2), dialog->height());
     auto* bar = new QProgressBar(dialog);
     bar->setFormat(MainWindow::tr("%v of %m"));

@@ -1,7 +1,9 @@
 // Fixing the recording times of the loaded files, and undoing the last fix.
 #include "app/mainwindow.h"
 
+#include "app/between_files.h"
 #include "app/date_tags.h"
+#include "app/drops_paused.h"
 #include "app/exif_cache.h"
 #include "app/table_data_model.h"
 #include "ui_mainwindow.h"
@@ -49,12 +51,6 @@ bool user_continues(QWidget* parent, const QString& text, const QString& yes_tex
 bool user_continues(QWidget* parent, const QString& text)
 {
     return user_continues(parent, text, MainWindow::tr("Continue"), MainWindow::tr("Abort"));
-}
-
-// Lets the progress dialog and everything else that waits run once.
-void process_pending_events()
-{
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
 } // namespace
@@ -118,7 +114,7 @@ QStringList MainWindow::write_new_times()
 
     fix_progress->setRange(0, model->rowCount());
     fix_progress->setValue(0);
-    process_pending_events();
+    process_events_between_files();
 
     QStringList failed;
     const auto cache = exif_cache::instance();
@@ -134,7 +130,7 @@ QStringList MainWindow::write_new_times()
                 failed << row.path;
         }
         fix_progress->setValue(r + 1);
-        process_pending_events();
+        process_events_between_files();
     }
     fix_progress->reset();
     return failed;
@@ -142,6 +138,8 @@ QStringList MainWindow::write_new_times()
 
 void MainWindow::on_button_fix_time_clicked()
 {
+    // From the first question to the closing reset the rows must stay as the user saw them.
+    const drops_paused no_drops_meanwhile(ui->widget_dropper);
     if (!confirm_fix())
         return;
 
@@ -167,16 +165,17 @@ QList<undo_entry> MainWindow::create_undo_info(QString const& path)
 
 void MainWindow::on_button_undo_clicked()
 {
+    const drops_paused no_drops_meanwhile(ui->widget_dropper);
     fix_progress->setRange(0, undo_map.size());
     fix_progress->setValue(0);
-    process_pending_events();
+    process_events_between_files();
 
     int i = 0;
     for (auto it = undo_map.cbegin(); it != undo_map.cend(); ++it) {
         // The result is not looked at: a file that cannot be written back is not retried.
         write_date_tags(it.key(), undo_tag_map(it.value()));
         fix_progress->setValue(++i);
-        process_pending_events();
+        process_events_between_files();
     }
     fix_progress->reset();
 

@@ -1,6 +1,8 @@
 // Loading files into the table (open-file dialog, drop, open-file request) and the reset.
 #include "app/mainwindow.h"
 
+#include "app/between_files.h"
+#include "app/drops_paused.h"
 #include "app/exif_cache.h"
 #include "app/table_data_model.h"
 #include "ui_mainwindow.h"
@@ -50,15 +52,16 @@ QStringList files_of_open_request(const QString& path)
 
 void MainWindow::load_files(QStringList filenames)
 {
+    const drops_paused no_drops_meanwhile(ui->widget_dropper);
     load_progress->setRange(0, filenames.size());
     load_progress->setValue(0);
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    process_events_between_files();
 
     int loaded = 0;
     for (const QString& path : qAsConst(filenames)) {
         model->add_file(path, true);
         load_progress->setValue(++loaded);
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50);
+        process_events_between_files(50);
     }
     // An empty list never reaches the maximum that closes the dialog by itself.
     load_progress->reset();
