@@ -5,6 +5,7 @@
 #include "app/date_tags.h"
 #include "app/drops_paused.h"
 #include "app/exif_cache.h"
+#include "app/failed_files_question.h"
 #include "app/table_data_model.h"
 #include "ui_mainwindow.h"
 
@@ -146,11 +147,10 @@ void MainWindow::on_button_fix_time_clicked()
     const QStringList failed = write_new_times();
 
     if (!failed.isEmpty()) {
-        // Both markers in one pass, so a "%1" inside a path stays as it is.
-        const QString text =
-            tr("The following %1 files could not be fixed:\n%2\n\n Do you want to keep the changes in the other files")
-                .arg(QString::number(failed.size()), failed.join(QLatin1Char('\n')));
-        if (!user_continues(ui->centralWidget, text, tr("Keep changes"), tr("Undo Changes")))
+        QList<failed_file> files;
+        for (const QString& path : failed)
+            files.append({path, QString()});
+        if (failed_files_question::ask_undo(ui->centralWidget, files))
             on_button_undo_clicked();
     }
     button_undo->setEnabled(!undo_map.isEmpty());

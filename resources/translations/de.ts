@@ -96,24 +96,6 @@ Wenn Sie fortfahren, ist das Datum bzw. die Uhrzeit der Dateien laut Ihrem Betri
 Die EXIF-Zeitstempel kommen damit zurecht: Daten vor dem 1. Januar 1972 00:00:00 werden korrekt gespeichert.</translation>
     </message>
     <message>
-        <source>The following %1 files could not be fixed:
-%2
-
- Do you want to keep the changes in the other files</source>
-        <translation>Die folgenden %1 Dateien konnten nicht korrigiert werden:
-%2
-
-Möchten Sie die Änderungen an den anderen Dateien behalten?</translation>
-    </message>
-    <message>
-        <source>Keep changes</source>
-        <translation>Änderungen behalten</translation>
-    </message>
-    <message>
-        <source>Undo Changes</source>
-        <translation>Änderungen rückgängig machen</translation>
-    </message>
-    <message>
         <source>Supported Files(%1)</source>
         <translation>Unterstützte Dateien (%1)</translation>
     </message>
@@ -216,6 +198,29 @@ Die Anwendung muss neu gestartet werden, um die neue Sprache zu verwenden.</tran
     <message>
         <source>Language:</source>
         <translation>Sprache:</translation>
+    </message>
+</context>
+<context>
+    <name>failed_files_question</name>
+    <message>
+        <source>Continue?</source>
+        <translation>Fortfahren?</translation>
+    </message>
+    <message>
+        <source>The following %1 files could not be fixed:</source>
+        <translation>Die folgenden %1 Dateien konnten nicht korrigiert werden:</translation>
+    </message>
+    <message>
+        <source>Do you want to keep the changes in the other files</source>
+        <translation>Möchten Sie die Änderungen an den anderen Dateien behalten?</translation>
+    </message>
+    <message>
+        <source>Keep changes</source>
+        <translation>Änderungen behalten</translation>
+    </message>
+    <message>
+        <source>Undo Changes</source>
+        <translation>Änderungen rückgängig machen</translation>
     </message>
 </context>
 <context>
