@@ -1,4 +1,5 @@
 #include "app/mainwindow.h"
+#include "app/termination_signals.h"
 #include "app/translators.h"
 
 #include "orv/application.h"
@@ -19,6 +20,7 @@ int main(int argc, char* argv[])
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
 
     orv::application<MainWindow> app(argc, argv);
+    quit_on_termination_signals(app);
 
     auto* style = new orv::proxy_style;
     style->tooltip_delay = 2000;

@@ -2,6 +2,9 @@
 
 #include "app/exif_cache.h"
 
+#include "exiftool/exiftool.h"
+
+#include <QDebug>
 #include <QFileInfo>
 #include <QSize>
 
@@ -60,6 +63,11 @@ void table_data_model::add_file(const QString& path, bool notify)
 {
     if (files.contains(path))
         return;
+    if (!orv::exiftool::addressable(path)) {
+        // The name's own bytes are lost; reading or writing it would reach another file.
+        qWarning() << "Left out" << path << "- its name holds bytes that are not UTF-8, so ExifTool cannot be told it.";
+        return;
+    }
     const int row = files.size();
     if (notify)
         beginInsertRows(QModelIndex(), row, row);

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace orv::exif_answer {
 
@@ -17,5 +18,12 @@ exif_tag_map parse_tags(const QString& text);
 
 // Whether the answer to a write says that the file was not updated.
 bool reports_failed_write(const QString& text);
+
+// The lines of ExifTool's standard-error output for a write of `tags` that
+// mean the write did not do all it was asked: errors, and warnings that name
+// one of the tags sent. Warnings ExifTool marks as minor or as "written
+// anyway", and warnings about other things (the file's structure, ...), leave
+// every tag written and are not among them.
+QStringList write_problems(const QString& error_text, const exif_tag_map& tags);
 
 } // namespace orv::exif_answer

@@ -120,12 +120,14 @@ void exif_response::await_async(int ms)
 
 bool exif_response::await(int ms)
 {
+    // Made first: it gives a thread that Qt did not start its event
+    // dispatcher, without which the time-out timer would never run.
+    QEventLoop loop;
     await_async(ms);
 
     // Connected before the state is checked, so an answer that arrives from
     // now on always wakes the loop; the queued call also wakes a sleeping
     // event dispatcher when the worker thread marks the response.
-    QEventLoop loop;
     connect(this, &exif_response::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
     const auto flags = QEventLoop::ExcludeUserInputEvents;
     loop.processEvents(flags, 0);

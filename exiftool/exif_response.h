@@ -40,6 +40,7 @@ public:
     std::atomic<exif_error> error_code{task_no_error};
     QString file;
     QByteArray data;
+    QByteArray error_output; // what the child wrote on standard error for this request
     qint64 start_time = 0;
     std::atomic<QTimer*> timer{nullptr};
 

@@ -4,10 +4,12 @@
 #include "exiftool/exif_response.h"
 #include "exiftool/exiftool_arguments.h"
 #include "exiftool/exiftool_log.h"
+#include "exiftool/exiftool_task.h"
 #include "exiftool/exiftool_worker.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QDebug>
 #include <QMutex>
 #include <QThread>
@@ -24,6 +26,9 @@ constexpr const char* sig_start_task =
     "static exif_response *orv::exiftool::start_task(const QString &, const QString &, const QByteArray &)";
 constexpr const char* sig_write_tags = "static bool orv::exiftool::write_tags(const QString &, const exif_tag_map &, QString *)";
 constexpr const char* sig_shutdown = "static void orv::exiftool::shutdown(bool)";
+constexpr const char* sig_read = "exif_tag_map orv::{anonymous}::read(const QString &, const QString &, QStringList)";
+constexpr const char* sig_write_tags_async =
+    "static exif_response *orv::exiftool::write_tags_async(const QString &, const exif_tag_map &)";
 
 constexpr int request_timeout_ms = 60000;
 constexpr unsigned long thread_join_wait_ms = 10000;
@@ -72,18 +77,55 @@ exif_response* submit(const QString& file, const QString& operation, const std::
     return response;
 }
 
-// Waits for the answer; the response is deleted later in every case.
+// What ExifTool wrote for one request on its two streams.
+struct reply
+{
+    QString text;   // standard output: the answer
+    QString errors; // standard error: warnings and errors
+};
+
+// Waits for the reply; the response is deleted later in every case.
+std::optional<reply> wait_for_reply(exif_response* response)
+{
+    std::optional<reply> result;
+    if (response->await(request_timeout_ms))
+        result = reply{exif_answer::text(response->data), exif_answer::text(response->error_output)};
+    response->deleteLater();
+    return result;
+}
+
 std::optional<QString> wait_for_answer(exif_response* response)
 {
-    std::optional<QString> answer;
-    if (response->await(request_timeout_ms))
-        answer = exif_answer::text(response->data);
-    response->deleteLater();
-    return answer;
+    const std::optional<reply> result = wait_for_reply(response);
+    return result ? std::optional<QString>(result->text) : std::nullopt;
+}
+
+// Why `file` is not sent to ExifTool at all; empty when it may be.
+QString refusal(const QString& file, bool writing)
+{
+    if (!exiftool::addressable(file))
+        return exiftool::tr("The name of \"%1\" holds bytes that are not UTF-8; the file cannot be named to ExifTool.")
+            .arg(file);
+    if (writing && !QFileInfo(file).isFile())
+        return exiftool::tr("\"%1\" is not a regular file; only files are written.").arg(file);
+    return {};
+}
+
+bool refused(const QString& file, bool writing, const char* signature, QString* reason = nullptr)
+{
+    const QString why = refusal(file, writing);
+    if (why.isEmpty())
+        return false;
+    qCWarning(exiftool_log(), "%s: Refused: %s", signature, qUtf8Printable(why));
+    if (reason)
+        *reason = why;
+    return true;
 }
 
 exif_tag_map read(const QString& file, const QString& operation, QStringList arguments)
 {
+    if (refused(file, false, sig_read))
+        return {};
     exiftool_worker_init();
     arguments << exiftool_arguments::file_argument(file);
     const std::optional<QString> answer = wait_for_answer(submit(file, operation, exiftool_arguments::encode(arguments)));
@@ -121,9 +163,15 @@ void exiftool_worker_init()
 
 exiftool::~exiftool() = default;
 
+bool exiftool::addressable(const QString& path)
+{
+    return !path.contains(QChar::ReplacementCharacter);
+}
+
 QString exiftool::start_failure()
 {
-    return {};
+    QMutexLocker lock(&exiftool_worker_mutex());
+    return exiftool_worker_instance ? exiftool_worker_instance->start_failure() : QString();
 }
 
 void exiftool::start()
@@ -179,6 +227,8 @@ exif_tag_map exiftool::read_specific_tags(const QString& file, const QStringList
 
 exif_response* exiftool::write_tags_async(const QString& file, const exif_tag_map& tags)
 {
+    if (refused(file, true, sig_write_tags_async))
+        return submit(file, exiftool_task::write_operation(), std::nullopt);
     exiftool_worker_init();
     QStringList arguments{exiftool_arguments::file_argument(file), QStringLiteral("-overwrite_original_in_place"),
                           QStringLiteral("-m")};
@@ -188,22 +238,33 @@ exif_response* exiftool::write_tags_async(const QString& file, const exif_tag_ma
     std::optional<QByteArray> command = exiftool_arguments::encode(arguments);
     if (command)
         command->prepend('\n');
-    return submit(file, QStringLiteral("write"), command);
+    return submit(file, exiftool_task::write_operation(), command);
 }
 
 bool exiftool::write_tags(const QString& file, const exif_tag_map& tags, QString* reason)
 {
     if (reason)
         reason->clear();
-    const std::optional<QString> answer = wait_for_answer(write_tags_async(file, tags));
-    if (!answer)
+    if (refused(file, true, sig_write_tags, reason))
         return false;
-    if (exif_answer::reports_failed_write(*answer)) {
+    const std::optional<reply> result = wait_for_reply(write_tags_async(file, tags));
+    if (!result)
+        return false;
+
+    const QStringList problems = exif_answer::write_problems(result->errors, tags);
+    const bool not_updated = exif_answer::reports_failed_write(result->text);
+    if (!not_updated && problems.isEmpty())
+        return true;
+
+    if (not_updated)
         qCWarning(exiftool_log(), "%s: Failed to execute command on '%s': '%s'.", sig_write_tags,
-                  qUtf8Printable(file), qUtf8Printable(*answer));
-        return false;
-    }
-    return true;
+                  qUtf8Printable(file), qUtf8Printable(result->text));
+    else
+        qCWarning(exiftool_log(), "%s: ExifTool did not write every tag into '%s': '%s'.", sig_write_tags,
+                  qUtf8Printable(file), qUtf8Printable(problems.join(QLatin1String("; "))));
+    if (reason)
+        *reason = !problems.isEmpty() ? problems.join(QLatin1Char('\n')) : result->errors.trimmed();
+    return false;
 }
 
 void exiftool::set_application_info(exif_tag_map& tags)

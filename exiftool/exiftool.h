@@ -33,8 +33,9 @@ public:
     static exif_tag_map read_specific_tags(const QString& file, const QStringList& names);
     // Writes `tags` into `file` in place; false when the request failed, timed
     // out or ExifTool reports that the file was not updated. An empty value
-    // deletes the tag. When given, `reason` receives ExifTool's own words on
-    // why the write failed (empty when it gave none).
+    // deletes the tag. Only regular files are written. When given, `reason`
+    // receives ExifTool's own words on why the write failed, or why the
+    // bridge refused it (empty when there are none, as after a time-out).
     static bool write_tags(const QString& file, const exif_tag_map& tags, QString* reason = nullptr);
     // Queues the write and returns its response at once; the caller owns it.
     static exif_response* write_tags_async(const QString& file, const exif_tag_map& tags);
@@ -50,6 +51,12 @@ public:
     // and thumbnail/image-structure names and, unless kept, "FileName" and
     // "Directory". Keys with a group in front are left alone.
     static exif_tag_map remove_nonwriteable_tags(const exif_tag_map& tags, bool keep_file_location = false);
+
+    // Whether ExifTool can be told `path`: false for a name that holds
+    // U+FFFD, the mark Qt leaves where it could not decode the bytes of a file
+    // name. The original bytes are gone then, and the name, sent back, would
+    // address another file. Reads and writes refuse such paths.
+    static bool addressable(const QString& path);
 
     static void start();
     // Why ExifTool could not be started; empty while it runs or before the

@@ -4,7 +4,10 @@
 #include "exiftool/exiftool_log.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -22,6 +25,7 @@ constexpr const char* sig_add_task = "void orv::exiftool_worker::add_task(orv::e
 constexpr const char* sig_script_path = "static QString orv::exiftool_worker::script_path()";
 constexpr const char* sig_recover = "void orv::exiftool_worker::recover_head_task(const char *)";
 constexpr const char* sig_abandoned = "void orv::exiftool_worker::check_abandoned_task()";
+constexpr const char* sig_finished = "void orv::exiftool_worker::remove_left_temporary_file()";
 
 constexpr char stop_command[] = "-stay_open\n0\n";
 constexpr int max_write_calls = 11;
@@ -41,15 +45,41 @@ QByteArray printable(QByteArray bytes)
     return bytes.trimmed();
 }
 
+// Where `marker` (ending with a line feed) stands as a whole line of its own
+// in `buffer`, searching from `from`; -1 when it does not. ExifTool's argument
+// output turns line breaks inside values into ".", so no value or file name
+// can make a line of its own.
+int find_line(const QByteArray& buffer, const QByteArray& marker, int from)
+{
+    for (int at = buffer.indexOf(marker, from); at >= 0; at = buffer.indexOf(marker, at + 1)) {
+        if (at == 0 || buffer.at(at - 1) == '\n')
+            return at;
+    }
+    return -1;
+}
+
+// Where the next search of `buffer` for `marker` may begin: a marker that
+// starts earlier would have been found already.
+int searched_up_to(const QByteArray& buffer, const QByteArray& marker)
+{
+    return qMax(0, buffer.size() - marker.size() + 1);
+}
+
 } // namespace
 
 exiftool_worker::exiftool_worker()
     : exiftool_worker(QStringLiteral("perl"), stay_open_arguments(script_path()))
 {
+    const QString script = process->arguments().value(0);
+    if (!QFileInfo::exists(script))
+        set_start_failure(tr("ExifTool was not found: neither \"%1\" nor an \"exiftool\" program on the search path "
+                             "exists.")
+                              .arg(QDir::toNativeSeparators(QDir::cleanPath(script))));
 }
 
 exiftool_worker::exiftool_worker(const QString& program, const QStringList& arguments)
-    : process(new QProcess(this))
+    : process(new exiftool_process(this))
+    , error_token(QByteArray::number(QRandomGenerator::system()->generate64(), 16))
     , abandon_check(new QTimer(this))
 {
     process->setReadChannel(QProcess::StandardOutput);
@@ -111,25 +141,54 @@ QByteArray exiftool_worker::gen_marker(int id) const
     return QStringLiteral("{ready%1}\n").arg(id).toUtf8();
 }
 
+QByteArray exiftool_worker::gen_error_marker(int id) const
+{
+    return "{stderr" + QByteArray::number(id) + '-' + error_token + "}\n";
+}
+
+QString exiftool_worker::start_failure() const
+{
+    QMutexLocker lock(&start_failure_mutex);
+    return start_failure_text;
+}
+
+void exiftool_worker::set_start_failure(const QString& reason)
+{
+    QMutexLocker lock(&start_failure_mutex);
+    start_failure_text = reason;
+}
+
 bool exiftool_worker::start()
 {
+    if (!start_failure().isEmpty()) {
+        qCWarning(exiftool_log(), "%s: Could not start exiftool: %s", sig_start, qUtf8Printable(start_failure()));
+        return false;
+    }
     process->start(QIODevice::ReadWrite);
     const bool started = process->waitForStarted(first_start_wait_ms);
-    if (!started)
+    if (!started) {
         qCWarning(exiftool_log(), "%s: Could not start exiftool: %s (%d).", sig_start,
                   qUtf8Printable(process->errorString()), int(process->error()));
+        note_start_result();
+    }
     return started;
+}
+
+void exiftool_worker::note_start_result()
+{
+    // Only a program that cannot be run at all counts; a slow start may
+    // still succeed.
+    if (process->error() == QProcess::FailedToStart && process->state() == QProcess::NotRunning)
+        set_start_failure(tr("The program \"%1\" could not be started: %2")
+                              .arg(process->program(), process->errorString()));
+    else if (process->state() == QProcess::Running)
+        set_start_failure(QString());
 }
 
 bool exiftool_worker::send_restart()
 {
-    stopping = true;
-    while (process->state() != QProcess::NotRunning) {
-        write(QString::fromLatin1(stop_command));
-        if (!process->waitForFinished(restart_stop_wait_ms))
-            process->kill();
-    }
-    output.clear(); // whatever the old process still said belongs to no command
+    end_process(restart_stop_wait_ms);
+    forget_output(); // whatever the old process still said belongs to no command
     stopping = false;
 
     process->start(QIODevice::OpenMode(start_mode));
@@ -137,6 +196,7 @@ bool exiftool_worker::send_restart()
     if (!process->waitForStarted(restart_wait_ms))
         qCWarning(exiftool_log(), "%s: Could not start exiftool: %s (%d).", sig_send_restart,
                   qUtf8Printable(process->errorString()), int(process->error()));
+    note_start_result();
     return process->state() == QProcess::Running;
 }
 
@@ -155,8 +215,8 @@ bool exiftool_worker::shutdown()
             } else {
                 ++iterations;
                 if (iterations < max_iterations) {
-                    qCDebug(exiftool_log(), "%s: Sending termination signal to process.", sig_shutdown);
-                    process->terminate();
+                    qCDebug(exiftool_log(), "%s: Sending interrupt signal to process.", sig_shutdown);
+                    process->interrupt();
                 } else {
                     qCDebug(exiftool_log(), "%s: Sending kill signal to process.", sig_shutdown);
                     process->kill();
@@ -168,7 +228,7 @@ bool exiftool_worker::shutdown()
 
     // Nobody answers the queued commands any more: their callers learn it now.
     fail_all_tasks();
-    output.clear();
+    forget_output();
     stopping = false;
     return process->state() == QProcess::NotRunning;
 }
@@ -180,12 +240,25 @@ void exiftool_worker::add_task(exif_response* response, QString operation, QByte
     task.response = response;
     task.response_id = response ? response->id : 0;
     task.data = data;
+    if (operation == exiftool_task::write_operation())
+        exif_response::use_if_alive(response, task.response_id, [&](exif_response& r) {
+            task.temporary_file = exiftool_task::temporary_file_of(r.file);
+        });
 
     // A NUL byte would end the command early and leave its execute line
     // unwritten, so the next command would run together with this one.
     if (data.contains('\0')) {
         qCWarning(exiftool_log(), "%s: Refusing the %s command: it holds a NUL byte.", sig_add_task,
                   qUtf8Printable(operation));
+        exif_response::use_if_alive(response, task.response_id, [](exif_response& r) { r.mark_error(task_aborted); });
+        return;
+    }
+    // Without a child that can run, the caller learns it at once instead of
+    // after a wait per request.
+    const QString failure = start_failure();
+    if (!failure.isEmpty()) {
+        qCWarning(exiftool_log(), "%s: Not sending the %s command: %s", sig_add_task, qUtf8Printable(operation),
+                  qUtf8Printable(failure));
         exif_response::use_if_alive(response, task.response_id, [](exif_response& r) { r.mark_error(task_aborted); });
         return;
     }
@@ -234,8 +307,14 @@ exiftool_worker::WriteResult exiftool_worker::write(const QString& text)
 
 bool exiftool_worker::head_response_alive() const
 {
+    // A failed response is final: its caller has stopped waiting (a time-out)
+    // even while it has not deleted the response yet, as happens when the
+    // caller's deferred deletion waits for an event loop further out.
     const exiftool_task& head = queue.first();
-    return exif_response::use_if_alive(head.response, head.response_id, [](exif_response&) {});
+    bool wanted = false;
+    exif_response::use_if_alive(head.response, head.response_id,
+                                [&](exif_response& r) { wanted = !r.failed.load(); });
+    return wanted;
 }
 
 void exiftool_worker::set_busy(bool value)
@@ -263,8 +342,19 @@ void exiftool_worker::execute_task()
             continue;
         }
         set_busy(true);
+        forget_answer();
         marker = gen_marker(task.response_id);
-        const WriteResult result = write(QString::fromUtf8(task.data + gen_execute(task.response_id)));
+        error_marker = gen_error_marker(task.response_id);
+        // "-echo4" prints its text on standard error once the command is done:
+        // everything before it there belongs to this command.
+        const QByteArray command = "-echo4\n" + error_marker + task.data + gen_execute(task.response_id);
+        temporary_file.clear();
+        if (!task.temporary_file.isEmpty()) {
+            const QFileInfo existing(task.temporary_file);
+            if (!existing.exists() && !existing.isSymLink())
+                temporary_file = task.temporary_file;
+        }
+        const WriteResult result = write(QString::fromUtf8(command));
         if (result == Written)
             return;
         qCCritical(exiftool_log(), "%s: Failed to write data to exiftool process. result=%d.", sig_execute_task,
@@ -289,40 +379,102 @@ void exiftool_worker::read_output()
             continue;
         }
         output.append(chunk, int(count));
-
-        for (;;) {
-            if (!busy) {
-                // Output before the first command: it stays and begins the first answer.
-                if (queue.isEmpty() && marker.isEmpty())
-                    qCCritical(exiftool_log(), "%s: Got expected output marker but the command queue is empty?",
-                               sig_read_output);
-                break;
-            }
-            const int at = output.indexOf(marker);
-            if (at < 0)
-                break;
-            const QByteArray answer = output.left(at);
-            output.remove(0, at + marker.size());
-            const exiftool_task task = queue.takeFirst();
-            set_busy(false);
-            const bool delivered = exif_response::use_if_alive(task.response, task.response_id, [&](exif_response& r) {
-                r.data = answer;
-                r.mark_ready();
-            });
-            if (!delivered)
-                qCCritical(exiftool_log(), "%s: Current task response object was unset!", sig_read_output);
-            execute_task();
+        if (!busy) {
+            // Output before the first command: it stays and begins the first answer.
+            if (queue.isEmpty() && marker.isEmpty())
+                qCCritical(exiftool_log(), "%s: Got expected output marker but the command queue is empty?",
+                           sig_read_output);
+            continue;
         }
+        take_answer();
+        finish_head_task();
     }
 }
 
 void exiftool_worker::read_standard_error()
 {
-    // Always read, so a long run full of warnings neither fills the pipe nor
-    // grows a buffer; the text is only kept for the debug line.
-    const QByteArray text = process->readAllStandardError().trimmed();
+    // Always read, so a long run full of warnings never fills the pipe.
+    const QByteArray text = process->readAllStandardError();
     if (exiftool_log().isDebugEnabled())
-        qCDebug(exiftool_log(), "cerr: '%s'", text.constData());
+        qCDebug(exiftool_log(), "cerr: '%s'", text.trimmed().constData());
+    error_output.append(text);
+    if (!busy)
+        return;
+    take_error_output();
+    finish_head_task();
+}
+
+void exiftool_worker::take_answer()
+{
+    if (answer)
+        return;
+    const int at = find_line(output, marker, output_searched);
+    if (at < 0) {
+        output_searched = searched_up_to(output, marker);
+        return;
+    }
+    if (at + marker.size() == output.size()) {
+        // The usual case: nothing follows the marker, so the buffer itself
+        // becomes the answer without a copy.
+        output.truncate(at);
+        answer = std::move(output);
+        output = QByteArray();
+    } else {
+        answer = output.left(at);
+        output.remove(0, at + marker.size());
+    }
+    output_searched = 0;
+}
+
+void exiftool_worker::take_error_output()
+{
+    if (answer_errors)
+        return;
+    const int at = find_line(error_output, error_marker, error_output_searched);
+    if (at < 0) {
+        error_output_searched = searched_up_to(error_output, error_marker);
+        return;
+    }
+    answer_errors = error_output.left(at);
+    error_output.remove(0, at + error_marker.size());
+    error_output_searched = 0;
+}
+
+void exiftool_worker::finish_head_task()
+{
+    // Both streams must have ended the command: the two pipes are read
+    // independently, in either order.
+    if (!busy || !answer || !answer_errors || queue.isEmpty())
+        return;
+    const exiftool_task task = queue.takeFirst();
+    temporary_file.clear(); // ExifTool has finished with it
+    const QByteArray text = *answer;
+    const QByteArray errors = *answer_errors;
+    forget_answer();
+    set_busy(false);
+    const bool delivered = exif_response::use_if_alive(task.response, task.response_id, [&](exif_response& r) {
+        r.data = text;
+        r.error_output = errors;
+        r.mark_ready();
+    });
+    if (!delivered)
+        qCCritical(exiftool_log(), "%s: Current task response object was unset!", sig_read_output);
+    execute_task();
+}
+
+void exiftool_worker::forget_answer()
+{
+    answer.reset();
+    answer_errors.reset();
+    output_searched = 0;
+    error_output_searched = 0;
+}
+
+void exiftool_worker::forget_output()
+{
+    forget_answer();
+    output.clear();
+    error_output.clear();
 }
 
 void exiftool_worker::on_process_state_changed(QProcess::ProcessState state)
@@ -340,8 +492,22 @@ void exiftool_worker::on_process_finished(int exit_code, QProcess::ExitStatus ex
         qCDebug(exiftool_log(), "In stdout: '%s'.", out.constData());
         qCDebug(exiftool_log(), "In stderr: '%s'.", err.constData());
     }
+    remove_left_temporary_file();
     if (busy && !stopping)
         recover_head_task("exiftool ended before its answer");
+}
+
+void exiftool_worker::remove_left_temporary_file()
+{
+    // The child ended in the middle of a write; a temporary file it left
+    // would make every later write of that photo fail.
+    if (temporary_file.isEmpty())
+        return;
+    const QFileInfo left(temporary_file);
+    if ((left.exists() || left.isSymLink()) && QFile::remove(temporary_file))
+        qCWarning(exiftool_log(), "%s: Removed '%s' that the ended exiftool left.", sig_finished,
+                  qUtf8Printable(temporary_file));
+    temporary_file.clear();
 }
 
 void exiftool_worker::check_abandoned_task()
@@ -361,7 +527,7 @@ void exiftool_worker::check_abandoned_task()
 void exiftool_worker::recover_head_task(const char* reason)
 {
     set_busy(false);
-    output.clear();
+    forget_output();
     if (queue.isEmpty())
         return;
 
@@ -396,9 +562,32 @@ void exiftool_worker::fail_all_tasks()
 
 void exiftool_worker::stop_process()
 {
+    // No stop command: part of a command may sit in the child's input, and
+    // it must never run.
     stopping = true;
-    process->kill();
+    process->interrupt();
+    if (!process->waitForFinished(restart_stop_wait_ms))
+        process->kill();
     process->waitForFinished(restart_stop_wait_ms);
+    stopping = false;
+}
+
+void exiftool_worker::end_process(int stop_wait_ms)
+{
+    // The stop command ends an idle child; an interrupt one that is busy or
+    // hangs, the way it removes its temporary file; the kill one that is
+    // stopped or ignores both.
+    stopping = true;
+    if (process->state() != QProcess::NotRunning) {
+        write(QString::fromLatin1(stop_command));
+        if (!process->waitForFinished(stop_wait_ms)) {
+            process->interrupt();
+            if (!process->waitForFinished(stop_wait_ms))
+                process->kill();
+        }
+    }
+    while (process->state() != QProcess::NotRunning)
+        process->waitForFinished(stop_wait_ms);
     stopping = false;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "exiftool/exiftool_process.h"
 #include "exiftool/exiftool_task.h"
 
 #include <QByteArray>
@@ -9,7 +10,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <QMutex>
+
 #include <atomic>
+#include <optional>
 
 class QTimer;
 
@@ -48,6 +52,14 @@ public:
     WriteResult write(const QString& text);
     QByteArray gen_execute(int id) const;
     QByteArray gen_marker(int id) const;
+    // The line that ends the standard-error output of command `id`: asked of
+    // ExifTool with "-echo4" and carrying a token of this worker, so that no
+    // file name or value can imitate it.
+    QByteArray gen_error_marker(int id) const;
+
+    // Why the child could not be started; empty when it runs or has not been
+    // tried yet. Safe to call from any thread.
+    QString start_failure() const;
 
     // The ExifTool script: the bundle's copy next to the application when it
     // exists, else the "exiftool" found on the search path.
@@ -81,9 +93,18 @@ private:
     void set_busy(bool value);
     void schedule_execute(int delay_ms);
     void stop_process();
+    void end_process(int stop_wait_ms);
+    void remove_left_temporary_file();
     bool head_response_alive() const;
+    void take_answer();
+    void take_error_output();
+    void finish_head_task();
+    void forget_answer();
+    void forget_output();
+    void note_start_result();
+    void set_start_failure(const QString& reason);
 
-    QProcess* process;
+    exiftool_process* process;
     int start_mode = QIODevice::ReadWrite | QIODevice::Text | QIODevice::Unbuffered;
     std::atomic<bool> verbose_enabled{false};
     std::atomic<bool> ping_enabled{false};
@@ -91,6 +112,23 @@ private:
     bool busy = false;
     QByteArray marker;
     QByteArray output;
+    int output_searched = 0; // bytes of `output` already searched for `marker`
+
+    // Standard error, split per command like standard output.
+    QByteArray error_token;
+    QByteArray error_marker;
+    QByteArray error_output;
+    int error_output_searched = 0;
+    // What the command in progress wrote on each stream, once its marker came.
+    std::optional<QByteArray> answer;
+    std::optional<QByteArray> answer_errors;
+
+    // The temporary file ExifTool makes beside the photo of the write in
+    // progress, when none was there before the write was sent.
+    QString temporary_file;
+
+    mutable QMutex start_failure_mutex;
+    QString start_failure_text;
 
     QTimer* abandon_check; // runs while busy: restarts a child whose caller gave up
     bool stopping = false; // the worker itself is ending the process

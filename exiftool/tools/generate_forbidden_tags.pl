@@ -1,16 +1,28 @@
 #!/usr/bin/perl
 # Writes exiftool/exiftool_forbidden_tags.h: the bare names of every tag that
-# the installed ExifTool can read but not write (file information, composite
-# values, maker-note internals, "Warning", "Error", ...), sorted by byte value.
+# the installed ExifTool can read but writes in none of its tables (file
+# information, composite values, maker-note internals, "Warning", "Error",
+# ...), sorted by byte value. Some read-only values share their bare name with
+# a tag that some other table writes ("ImageSize" is a composite value, and
+# also writable in a maker-note table); the names in @never_written stand for
+# such values wherever they come from and are always in the list.
 #
 #   perl exiftool/tools/generate_forbidden_tags.pl > exiftool/exiftool_forbidden_tags.h
 use strict;
 use warnings;
 use Image::ExifTool qw(:Public);
 
+# File information, composite values and ExifTool's own messages.
+my @never_written = qw(
+    FileSize FileType MIMEType ExifToolVersion FileAccessDate FileInodeChangeDate
+    Aperture ImageSize Megapixels LightValue FocalLength35efl HyperfocalDistance
+    Warning Error
+);
+
 my %writable = map { $_ => 1 } GetWritableTags();
 my %seen;
 my @names = grep { !$writable{$_} && !$seen{$_}++ } GetAllTags();
+push @names, grep { !$seen{$_}++ } @never_written;
 {
     use bytes;
     @names = sort @names;
@@ -22,7 +34,7 @@ for my $name (@names) {
 for my $kept (qw(DateTimeOriginal CreateDate ModifyDate DateCreated TimeCreated FileModifyDate FileCreateDate)) {
     die "date tag '$kept' would be forbidden\n" if $seen{$kept} && !$writable{$kept};
 }
-for my $needed (qw(FileAccessDate FileInodeChangeDate)) {
+for my $needed (@never_written) {
     die "'$needed' is missing\n" unless grep { $_ eq $needed } @names;
 }
 

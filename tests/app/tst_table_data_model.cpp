@@ -3,6 +3,7 @@
 #include "app/exif_cache.h"
 #include "app/table_data_model.h"
 #include "exiftool/exiftool.h"
+#include "support/message_capture.h"
 #include "support/tagged_files.h"
 
 #include <QApplication>
@@ -45,6 +46,7 @@ private slots:
     void rows_and_roles();
     void header();
     void same_path_is_added_once();
+    void undecodable_name_is_left_out();
 
     void offset_applied_data();
     void offset_applied();
@@ -146,6 +148,17 @@ void tst_table_data_model::same_path_is_added_once()
     QCOMPARE(model->index(1, 0).data(Qt::UserRole).toString(), other_case);
     // Every row got its values from the real file.
     QCOMPARE(exif_cache::instance()->values.value(other_case).value(exif_key::has_data), QStringLiteral("true"));
+}
+
+void tst_table_data_model::undecodable_name_is_left_out()
+{
+    // Qt reads the byte 0xff of the name as U+FFFD, which would name another file.
+    const QString path = QFile::decodeName(QFile::encodeName(dir.path()) + "/bad\xff.jpg");
+    QVERIFY(path.contains(QChar::ReplacementCharacter));
+    test_support::message_capture log;
+    model->add_file(path, true);
+    QCOMPARE(model->rowCount(), 0);
+    QVERIFY(log.contains(QStringLiteral("Left out")));
 }
 
 void tst_table_data_model::offset_applied_data()

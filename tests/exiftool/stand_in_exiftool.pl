@@ -2,16 +2,21 @@
 # A scripted stand-in for ExifTool in stay-open mode, for the faults the real
 # one cannot show on demand. Reads argument lines from standard input; on
 # "-executeN" it answers "{readyN}" after doing what the command's arguments
-# ask:
+# ask; like ExifTool, "-echo4 TEXT" prints TEXT on standard error once the
+# command is done, before that marker. Arguments:
 #   say=TEXT        print TEXT and a line feed before the marker
+#   warn=TEXT       print TEXT and a line feed on standard error
 #   split           print the marker in two pieces with a pause between them
 #   extra=TEXT      print TEXT right after the marker (no line feed)
 #   die             end at once without an answer
 #   die-once=PATH   end at once without an answer unless PATH exists (then create it)
 #   wait-for=PATH   wait until PATH exists before answering
 #   hang            never answer
+#   tmp-hang=PATH   unless PATH.seen exists: create it and PATH and never
+#                   answer; like ExifTool with its temporary file, remove
+#                   PATH and end on SIGINT
 # Options: --log=PATH appends every line read to PATH; --greet prints "hello"
-# at start; --stubborn ignores the stop command and SIGTERM.
+# at start; --stubborn ignores the stop command, SIGTERM and SIGINT.
 use strict;
 use warnings;
 use Time::HiRes qw(sleep);
@@ -24,6 +29,7 @@ for (@ARGV) {
     print "hello\n" if $_ eq '--greet';
 }
 $SIG{TERM} = 'IGNORE' if $stubborn;
+$SIG{INT} = 'IGNORE' if $stubborn;
 
 my @args;
 my $stop_next = 0;
@@ -45,9 +51,12 @@ while (defined(my $line = <STDIN>)) {
         my $marker = "{ready$1}\n";
         my @command = @args;
         @args = ();
-        my ($split, $extra) = (0, '');
-        for (@command) {
-            if (/^say=(.*)$/) { print "$1\n"; }
+        my ($split, $extra, @echo4) = (0, '');
+        while (@command) {
+            $_ = shift @command;
+            if ($_ eq '-echo4') { push @echo4, shift @command; }
+            elsif (/^say=(.*)$/) { print "$1\n"; }
+            elsif (/^warn=(.*)$/) { print STDERR "$1\n"; }
             elsif ($_ eq 'split') { $split = 1; }
             elsif (/^extra=(.*)$/) { $extra = $1; }
             elsif ($_ eq 'die') { exit 3; }
@@ -55,8 +64,17 @@ while (defined(my $line = <STDIN>)) {
                 unless (-e $1) { open(my $fh, '>', $1) or die; close $fh; exit 3; }
             }
             elsif (/^wait-for=(.*)$/) { sleep 0.05 until -e $1; }
+            elsif (/^tmp-hang=(.*)$/) {
+                my $tmp = $1;
+                unless (-e "$tmp.seen") {
+                    for ("$tmp.seen", $tmp) { open(my $fh, '>', $_) or die; close $fh; }
+                    $SIG{INT} = sub { unlink $tmp; exit 1; };
+                    sleep 1 while 1;
+                }
+            }
             elsif ($_ eq 'hang') { $SIG{TERM} = 'DEFAULT' unless $stubborn; sleep 1 while 1; }
         }
+        print STDERR "$_\n" for @echo4;
         if ($split) {
             print substr($marker, 0, 4);
             sleep 0.3;

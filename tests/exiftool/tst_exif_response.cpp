@@ -8,7 +8,9 @@
 #include <QThread>
 #include <QTimer>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 
 using orv::exif_error;
 using orv::exif_response;
@@ -26,6 +28,7 @@ private slots:
     void error_after_an_answer_is_final();
     void answer_from_another_thread_ends_the_wait();
     void deleted_or_reused_response_is_not_used();
+    void wait_times_out_on_a_thread_qt_did_not_start();
 };
 
 void tst_exif_response::abort_records_the_code_data()
@@ -128,6 +131,28 @@ void tst_exif_response::deleted_or_reused_response_is_not_used()
     delete response;
     QVERIFY(!exif_response::use_if_alive(response, 4, [&](exif_response&) { used = true; }));
     QVERIFY(!used);
+}
+
+void tst_exif_response::wait_times_out_on_a_thread_qt_did_not_start()
+{
+    std::atomic<exif_response*> waiting{nullptr};
+    std::atomic<bool> done{false};
+    bool answered = true;
+    std::thread waiter([&] {
+        auto* response = new exif_response; // belongs to this thread, as the bridge makes it
+        waiting = response;
+        answered = response->await(50);
+        done = true;
+    });
+    // Without its time-out the wait would never end: end it from here then,
+    // with another code, so the test fails instead of hanging.
+    QVERIFY(QTest::qWaitFor([&] { return waiting.load() != nullptr; }, 30000));
+    if (!QTest::qWaitFor([&] { return done.load(); }, 30000))
+        waiting.load()->abort(orv::task_aborted);
+    waiter.join();
+    std::unique_ptr<exif_response> response(waiting.load());
+    QVERIFY(!answered);
+    QCOMPARE(response->get_error(), orv::task_timed_out);
 }
 
 QTEST_GUILESS_MAIN(tst_exif_response)

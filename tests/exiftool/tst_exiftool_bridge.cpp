@@ -10,9 +10,11 @@
 #include "support/tagged_files.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdio>
 #include <optional>
 
 using orv::exiftool;
@@ -28,15 +30,25 @@ private slots:
     void initTestCase();
     void first_request_has_id_zero();
     void written_tags_read_back();
+    void marker_in_a_folder_name_keeps_answers_apart();
     void failed_requests_data();
     void failed_requests();
+    void partly_refused_write_fails_with_exiftools_words_data();
+    void partly_refused_write_fails_with_exiftools_words();
+    void older_temporary_file_fails_the_write_with_exiftools_reason();
+    void write_problems_data();
+    void write_problems();
     void file_name_cannot_inject_arguments_data();
     void file_name_cannot_inject_arguments();
     void unsendable_argument_fails_without_writing();
+    void undecodable_name_is_refused();
+    void write_to_a_directory_is_refused();
     void argument_lines_data();
     void argument_lines();
     void answer_parsing_data();
     void answer_parsing();
+    void start_failure_is_named_data();
+    void start_failure_is_named();
     void quit_hook_stops_the_worker_data();
     void quit_hook_stops_the_worker();
 
@@ -101,6 +113,32 @@ void tst_exiftool_bridge::written_tags_read_back()
     QCOMPARE(specific.keys(), QStringList({QStringLiteral("FileName"), QStringLiteral("TimeCreated")}));
 }
 
+void tst_exiftool_bridge::marker_in_a_folder_name_keeps_answers_apart()
+{
+    // The next request numbers: a probe takes one, then three reads follow.
+    orv::exif_response* probe = exiftool::start_task(QString(), QStringLiteral("read"), "-ver\n");
+    QVERIFY(probe->await(60000));
+    const int dated_id = probe->id + 2;
+    delete probe;
+
+    const QString folder = dir.filePath(QStringLiteral("{ready%1}").arg(dated_id));
+    QVERIFY(QDir().mkpath(folder));
+    const QString dated = folder + QStringLiteral("/dated.jpg");
+    QVERIFY(test_support::write_jpeg(dated));
+    QVERIFY(test_support::exiftool_assign(dated, {QStringLiteral("-ExifIFD:DateTimeOriginal=2019:07:05 14:03:59")}).isEmpty());
+    const QString before = jpeg(QStringLiteral("undated before.jpg"));
+    const QString after = jpeg(QStringLiteral("undated after.jpg"));
+
+    const QString original = QStringLiteral("ExifIFD:DateTimeOriginal");
+    QVERIFY(!exiftool::read_tags(before, true, false).contains(original));
+    const exif_tag_map tags = exiftool::read_tags(dated, true, false);
+    QCOMPARE(tags.value(original), QStringLiteral("2019:07:05 14:03:59"));
+    QCOMPARE(tags.value(QStringLiteral("System:Directory")), folder);
+    const exif_tag_map next = exiftool::read_tags(after, true, false);
+    QVERIFY(!next.contains(original));
+    QCOMPARE(next.value(QStringLiteral("System:FileName")), QStringLiteral("undated after.jpg"));
+}
+
 void tst_exiftool_bridge::failed_requests_data()
 {
     QTest::addColumn<QString>("name");
@@ -124,6 +162,81 @@ void tst_exiftool_bridge::failed_requests()
         QVERIFY(exiftool::read_tags(path, true, false).isEmpty());
     else
         QCOMPARE(exiftool::read_tags(path, true, false).value(QStringLiteral("System:FileName")), name);
+}
+
+void tst_exiftool_bridge::partly_refused_write_fails_with_exiftools_words_data()
+{
+    QTest::addColumn<QString>("tag");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("words");
+    const QString original = QStringLiteral("ExifIFD:DateTimeOriginal");
+    QTest::newRow("month 00") << original << QStringLiteral("2020:00:01 10:00:00") << QStringLiteral("Month '00' out of range");
+    QTest::newRow("year 10000") << original << QStringLiteral("10000:01:01 10:00:00") << QStringLiteral("out of range");
+    QTest::newRow("hour 25") << original << QStringLiteral("2020:01:01 25:00:00") << QStringLiteral("Hour '25' out of range");
+    QTest::newRow("invalid time") << QStringLiteral("IPTC:TimeCreated") << QStringLiteral("ab:cd")
+                                  << QStringLiteral("Invalid time format");
+    QTest::newRow("unknown tag") << QStringLiteral("XMP:NoSuchDate") << QStringLiteral("1") << QStringLiteral("not defined");
+}
+
+void tst_exiftool_bridge::partly_refused_write_fails_with_exiftools_words()
+{
+    QFETCH(QString, tag);
+    QFETCH(QString, value);
+    QFETCH(QString, words);
+    const QString path = jpeg(QStringLiteral("partly.jpg"));
+    QVERIFY(!path.isEmpty());
+    QString reason = QStringLiteral("stale");
+    // ExifTool writes the title, refuses the other tag and still reports the
+    // file as updated.
+    QVERIFY(!exiftool::write_tags(path, {{QStringLiteral("XMP:Title"), QStringLiteral("written")}, {tag, value}}, &reason));
+    QVERIFY2(reason.contains(words), qPrintable(reason));
+    QCOMPARE(exiftool::read_tags(path, true, false).value(QStringLiteral("XMP-dc:Title")), QStringLiteral("written"));
+
+    // The warning belongs to that write alone.
+    QVERIFY(exiftool::write_tags(path, {{QStringLiteral("XMP:Title"), QStringLiteral("again")}}, &reason));
+    QCOMPARE(reason, QString());
+}
+
+void tst_exiftool_bridge::older_temporary_file_fails_the_write_with_exiftools_reason()
+{
+    const QString path = jpeg(QStringLiteral("blocked.jpg"));
+    QFile older(path + QStringLiteral("_exiftool_tmp"));
+    QVERIFY(older.open(QIODevice::WriteOnly));
+    older.close();
+    QString reason;
+    QVERIFY(!exiftool::write_tags(path, {{QStringLiteral("XMP:Title"), QStringLiteral("x")}}, &reason));
+    QVERIFY2(reason.contains(QStringLiteral("Temporary file already exists")), qPrintable(reason));
+    QVERIFY(older.exists()); // not the bridge's to remove
+}
+
+void tst_exiftool_bridge::write_problems_data()
+{
+    QTest::addColumn<QString>("errors");
+    QTest::addColumn<QStringList>("problems");
+    const QString month = QStringLiteral("Warning: Month '00' out of range 1..12 in ExifIFD:DateTimeOriginal (PrintConvInv)");
+    QTest::newRow("nothing") << QString() << QStringList();
+    QTest::newRow("refused tag") << month + QStringLiteral("\nNothing to do.\n") << QStringList{month};
+    QTest::newRow("refused tag named without group")
+        << QStringLiteral("Warning: Tag 'iptc:timecreated' is not defined\n")
+        << QStringList{QStringLiteral("Warning: Tag 'iptc:timecreated' is not defined")};
+    QTest::newRow("error") << QStringLiteral("Error: Temporary file already exists: /a.jpg_exiftool_tmp\n")
+                           << QStringList{QStringLiteral("Error: Temporary file already exists: /a.jpg_exiftool_tmp")};
+    QTest::newRow("minor") << QStringLiteral("Warning: [minor] IPTC:TimeCreated exceeds length limit (truncated)\n")
+                           << QStringList();
+    QTest::newRow("written anyway") << QStringLiteral("Warning: String too short for IPTC:TimeCreated (written anyway)\n")
+                                    << QStringList();
+    QTest::newRow("about the file") << QStringLiteral("Warning: Unknown trailer with length 14\n") << QStringList();
+    QTest::newRow("another tag") << QStringLiteral("Warning: Sorry, XMP:DateTimeOriginalX is not writable\n")
+                                 << QStringList();
+}
+
+void tst_exiftool_bridge::write_problems()
+{
+    QFETCH(QString, errors);
+    QFETCH(QStringList, problems);
+    const exif_tag_map sent{{QStringLiteral("ExifIFD:DateTimeOriginal"), QStringLiteral("2020:00:01 10:00:00")},
+                            {QStringLiteral("IPTC:TimeCreated"), QStringLiteral("10:00:00")}};
+    QCOMPARE(orv::exif_answer::write_problems(errors, sent), problems);
 }
 
 void tst_exiftool_bridge::file_name_cannot_inject_arguments_data()
@@ -169,6 +282,51 @@ void tst_exiftool_bridge::unsendable_argument_fails_without_writing()
     QVERIFY(exiftool::read_tags(victim + QStringLiteral("\nx"), true, false).isEmpty());
     // Later requests are still in step with their answers.
     QCOMPARE(exiftool::read_tags(victim, true, false).value(QStringLiteral("XMP-dc:Title")), QStringLiteral("kept"));
+}
+
+void tst_exiftool_bridge::undecodable_name_is_refused()
+{
+    // "bad\xff.jpg" on disk, which Qt reads as "bad\uFFFD.jpg"; that name,
+    // sent as UTF-8, is its twin "bad\xEF\xBF\xBD.jpg".
+    const QString twin = jpeg(QStringLiteral("bad\uFFFD.jpg"), {QStringLiteral("-XMP:Title=twin")});
+    QVERIFY(!twin.isEmpty());
+    const QByteArray undecodable_bytes = QFile::encodeName(dir.path()) + "/bad\xff.jpg";
+    {
+        QFile source(twin);
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        std::FILE* target = std::fopen(undecodable_bytes.constData(), "wb");
+        QVERIFY(target);
+        const QByteArray content = source.readAll();
+        std::fwrite(content.constData(), 1, size_t(content.size()), target);
+        std::fclose(target);
+    }
+    const QString undecodable = QFile::decodeName(undecodable_bytes);
+    QCOMPARE(undecodable, twin);
+    QVERIFY(!exiftool::addressable(undecodable));
+    QVERIFY(exiftool::addressable(dir.filePath(QStringLiteral("Ünïcødé 写真.jpg"))));
+
+    QString reason;
+    QVERIFY(!exiftool::write_tags(undecodable, {{QStringLiteral("XMP:Title"), QStringLiteral("written")}}, &reason));
+    QVERIFY(!reason.isEmpty());
+    QVERIFY(exiftool::read_tags(undecodable, true, false).isEmpty());
+
+    // The twin was not written in its place.
+    QProcess exiftool_alone;
+    exiftool_alone.start(QStringLiteral("exiftool"), {QStringLiteral("-s3"), QStringLiteral("-XMP:Title"), twin});
+    QVERIFY(exiftool_alone.waitForFinished(60000));
+    QCOMPARE(exiftool_alone.readAllStandardOutput().trimmed(), QByteArray("twin"));
+}
+
+void tst_exiftool_bridge::write_to_a_directory_is_refused()
+{
+    const QString folder = dir.filePath(QStringLiteral("folder"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString inside = jpeg(QStringLiteral("folder/inside.jpg"), {QStringLiteral("-XMP:Title=kept")});
+    QVERIFY(!inside.isEmpty());
+    QString reason;
+    QVERIFY(!exiftool::write_tags(folder, {{QStringLiteral("XMP:Title"), QStringLiteral("written")}}, &reason));
+    QVERIFY(reason.contains(QStringLiteral("not a regular file")));
+    QCOMPARE(exiftool::read_tags(inside, true, false).value(QStringLiteral("XMP-dc:Title")), QStringLiteral("kept"));
 }
 
 void tst_exiftool_bridge::argument_lines_data()
@@ -226,6 +384,37 @@ void tst_exiftool_bridge::answer_parsing()
     QFETCH(QString, answer);
     QFETCH(exif_tag_map, tags);
     QCOMPARE(orv::exif_answer::parse_tags(answer), tags);
+}
+
+void tst_exiftool_bridge::start_failure_is_named_data()
+{
+    QTest::addColumn<bool>("with_script");
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("no exiftool") << false << QStringLiteral("ExifTool was not found");
+    QTest::newRow("no perl") << true << QStringLiteral("The program \"perl\" could not be started");
+}
+
+void tst_exiftool_bridge::start_failure_is_named()
+{
+    QFETCH(bool, with_script);
+    QFETCH(QString, failure);
+    // A search path that holds neither perl nor, unless asked, an exiftool.
+    QTemporaryDir bin;
+    QVERIFY(bin.isValid());
+    if (with_script) {
+        QFile script(bin.filePath(QStringLiteral("exiftool")));
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        QVERIFY(script.setPermissions(script.permissions() | QFileDevice::ExeOwner));
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PATH"), bin.path());
+    const test_support::child_result result = test_support::run_program(
+        test_support::helper_path(QStringLiteral("helper_exiftool_start_failure")), {jpeg(QStringLiteral("start.jpg"))},
+        environment);
+    QVERIFY2(!result.crashed_or_failed(), qPrintable(result.stderr_text()));
+    const QStringList lines = result.stdout_lines();
+    QCOMPARE(lines.value(0), QStringLiteral("read=0 written=0"));
+    QVERIFY2(lines.value(1).startsWith(QStringLiteral("start_failure=") + failure), qPrintable(lines.value(1)));
 }
 
 void tst_exiftool_bridge::quit_hook_stops_the_worker_data()

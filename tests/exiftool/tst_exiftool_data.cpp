@@ -46,7 +46,11 @@ void tst_exiftool_data::forbidden_tags_spare_the_date_tags()
     const auto contains = [](std::string_view name) {
         return std::binary_search(data::forbidden_tags.begin(), data::forbidden_tags.end(), name);
     };
-    for (const auto name : {"FileAccessDate"sv, "FileInodeChangeDate"sv, "FileSize"sv, "Aperture"sv, "Warning"sv})
+    // File information, composite values and ExifTool's messages, also those
+    // whose bare name some other table writes (ImageSize).
+    for (const auto name : {"FileSize"sv, "FileType"sv, "MIMEType"sv, "ExifToolVersion"sv, "FileAccessDate"sv,
+                            "FileInodeChangeDate"sv, "Aperture"sv, "ImageSize"sv, "Megapixels"sv, "LightValue"sv,
+                            "FocalLength35efl"sv, "HyperfocalDistance"sv, "Warning"sv, "Error"sv})
         QVERIFY2(contains(name), std::string(name).c_str());
     for (const auto name : {"DateTimeOriginal"sv, "CreateDate"sv, "ModifyDate"sv, "DateCreated"sv, "TimeCreated"sv,
                             "FileModifyDate"sv, "FileCreateDate"sv})

@@ -4,15 +4,20 @@
 
 #include "exiftool/exif_response.h"
 #include "exiftool/exiftool_worker.h"
+#include "support/child_process.h"
 #include "support/message_capture.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
 #include <memory>
+
+#include <signal.h>
 
 using orv::exif_response;
 using orv::exiftool_worker;
@@ -51,14 +56,22 @@ public:
         return stopped;
     }
 
-    response_ptr send(int id, const QByteArray& data)
+    response_ptr send(int id, const QByteArray& data, const QString& operation = QStringLiteral("read"),
+                      const QString& file = QString())
     {
         response_ptr response(new exif_response);
         response->id = id;
+        response->file = file;
         QMetaObject::invokeMethod(worker, "add_task", Qt::BlockingQueuedConnection,
-                                  Q_ARG(orv::exif_response*, response.get()), Q_ARG(QString, QStringLiteral("read")),
+                                  Q_ARG(orv::exif_response*, response.get()), Q_ARG(QString, operation),
                                   Q_ARG(QByteArray, data));
         return response;
+    }
+
+    // A write of `photo`, as the bridge sends it.
+    response_ptr send_write(int id, const QString& photo, const QByteArray& data)
+    {
+        return send(id, data, QStringLiteral("write"), photo);
     }
 
     QThread thread;
@@ -91,6 +104,7 @@ private slots:
     void answers_data();
     void answers();
     void output_after_the_marker_begins_the_next_answer();
+    void standard_error_goes_to_its_own_command();
     void output_before_the_first_command_begins_the_first_answer();
     void response_deleted_before_its_command_was_written();
     void response_deleted_while_its_command_runs();
@@ -98,6 +112,9 @@ private slots:
     void child_killed_during_a_command_is_restarted();
     void child_that_keeps_dying_fails_the_command();
     void child_that_cannot_start_fails_requests_quickly();
+    void child_ended_during_a_write_leaves_no_temporary_file_data();
+    void child_ended_during_a_write_leaves_no_temporary_file();
+    void older_temporary_file_is_left_alone();
     void shutdown_iterations_data();
     void shutdown_iterations();
 
@@ -132,8 +149,12 @@ void tst_exiftool_worker::framing()
     QVERIFY(child.started);
     response_ptr response = child.send(id, "-G1\n/a/b.jpg\n");
     QVERIFY(response->await(10000));
-    QCOMPARE(read_file(log_path()), written);
+    // The command asks for the line that ends its standard-error output first.
+    const QByteArray error_marker = child.worker->gen_error_marker(id);
+    QCOMPARE(read_file(log_path()), "-echo4\n" + error_marker + written);
     QCOMPARE(child.worker->gen_marker(id), QStringLiteral("{ready%1}\n").arg(id).toUtf8());
+    QVERIFY(error_marker.startsWith(QStringLiteral("{stderr%1-").arg(id).toUtf8()));
+    QVERIFY(error_marker.endsWith("}\n"));
 }
 
 void tst_exiftool_worker::answers_data()
@@ -144,6 +165,8 @@ void tst_exiftool_worker::answers_data()
     QTest::newRow("marker split over two reads") << QByteArray("say=one\nsplit\n") << QByteArray("one\n");
     QTest::newRow("nothing before the marker") << QByteArray("") << QByteArray("");
     QTest::newRow("text like another marker") << QByteArray("say={ready1}\n") << QByteArray("{ready1}\n");
+    QTest::newRow("own marker inside a line") << QByteArray("say=-Directory=/a/{ready7}\nsay=-B=2\n")
+                                              << QByteArray("-Directory=/a/{ready7}\n-B=2\n");
 }
 
 void tst_exiftool_worker::answers()
@@ -165,6 +188,20 @@ void tst_exiftool_worker::output_after_the_marker_begins_the_next_answer()
     QVERIFY(second->await(10000));
     QCOMPARE(first->data, QByteArray("a\n"));
     QCOMPARE(second->data, QByteArray("earlyb\n"));
+}
+
+void tst_exiftool_worker::standard_error_goes_to_its_own_command()
+{
+    worker_on_thread child(stand_in());
+    response_ptr first = child.send(1, "warn=Warning: one\nsay=a\n");
+    response_ptr second = child.send(2, "say=b\n");
+    response_ptr third = child.send(3, "warn=Error: three\nsplit\n");
+    for (exif_response* response : {first.get(), second.get(), third.get()})
+        QVERIFY(response->await(10000));
+    QCOMPARE(first->error_output, QByteArray("Warning: one\n"));
+    QCOMPARE(second->error_output, QByteArray());
+    QCOMPARE(third->error_output, QByteArray("Error: three\n"));
+    QCOMPARE(first->data, QByteArray("a\n"));
 }
 
 void tst_exiftool_worker::output_before_the_first_command_begins_the_first_answer()
@@ -247,12 +284,64 @@ void tst_exiftool_worker::child_that_cannot_start_fails_requests_quickly()
     test_support::message_capture log;
     worker_on_thread child({}, dir->filePath(QStringLiteral("no-such-perl")));
     QVERIFY(!child.started);
+    QVERIFY2(child.worker->start_failure().contains(QStringLiteral("could not be started")),
+             qPrintable(child.worker->start_failure()));
     for (int id = 0; id < 2; ++id) {
         response_ptr response = child.send(id, "say=x\n");
         QVERIFY(!response->await(50000));
         QCOMPARE(response->get_error(), orv::task_aborted);
     }
     QVERIFY(log.contains(QStringLiteral("Could not start exiftool")));
+    // Failed when handed over, without a try to write or restart per request.
+    QVERIFY(log.contains(QStringLiteral("Not sending the read command")));
+    QVERIFY(!log.contains(QStringLiteral("sent again")));
+}
+
+void tst_exiftool_worker::child_ended_during_a_write_leaves_no_temporary_file_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("killed from outside, then retried") << QStringLiteral("kill");
+    QTest::newRow("stopped by shutdown") << QStringLiteral("shutdown");
+    QTest::newRow("restarted after the caller gave up") << QStringLiteral("give up");
+}
+
+void tst_exiftool_worker::child_ended_during_a_write_leaves_no_temporary_file()
+{
+    QFETCH(QString, how);
+    const QString photo = dir->filePath(QStringLiteral("photo.jpg"));
+    const QString temporary = photo + QStringLiteral("_exiftool_tmp");
+    worker_on_thread child(stand_in());
+    response_ptr write = child.send_write(1, photo, "tmp-hang=" + temporary.toUtf8() + "\nsay=written\n");
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(temporary), 20000);
+
+    if (how == QLatin1String("kill")) {
+        const QList<qint64> children =
+            test_support::children_of(QCoreApplication::applicationPid(), QStringLiteral("stand_in_exiftool"));
+        QCOMPARE(children.size(), 1);
+        ::kill(pid_t(children.first()), SIGKILL);
+        QVERIFY(write->await(20000));
+        QCOMPARE(write->data, QByteArray("written\n"));
+    } else if (how == QLatin1String("shutdown")) {
+        QVERIFY(child.stop());
+        QVERIFY(!write->await(20000));
+    } else {
+        write.reset();
+        response_ptr next = child.send(2, "say=next\n");
+        QVERIFY(next->await(20000));
+    }
+    QVERIFY(!QFileInfo::exists(temporary));
+}
+
+void tst_exiftool_worker::older_temporary_file_is_left_alone()
+{
+    const QString photo = dir->filePath(QStringLiteral("photo.jpg"));
+    const QString temporary = photo + QStringLiteral("_exiftool_tmp");
+    touch(temporary);
+    const QString flag = dir->filePath(QStringLiteral("died"));
+    worker_on_thread child(stand_in());
+    response_ptr write = child.send_write(1, photo, "die-once=" + flag.toUtf8() + "\nsay=again\n");
+    QVERIFY(write->await(20000));
+    QVERIFY(QFileInfo::exists(temporary));
 }
 
 void tst_exiftool_worker::shutdown_iterations_data()
@@ -278,6 +367,7 @@ void tst_exiftool_worker::shutdown_iterations()
     }
     child.stop();
     QVERIFY(log.contains(summary));
+    QVERIFY(log.contains(QStringLiteral("Sending interrupt signal to process.")));
     QVERIFY(log.contains(QStringLiteral("Sending kill signal to process.")));
     if (busy) {
         QVERIFY(!response->await(10000));

@@ -31,4 +31,11 @@ child_result run_program(const QString& program, const QStringList& arguments,
 
 child_result run_helper(const QString& name, const QStringList& arguments);
 
+// Process ids of the living (not ended, not zombie) children of process
+// `parent` whose command line holds `part`, read from /proc.
+QList<qint64> children_of(qint64 parent, const QString& part);
+
+// Whether process `pid` still lives (exists and is no zombie).
+bool process_alive(qint64 pid);
+
 } // namespace test_support

@@ -1,0 +1,42 @@
+#include "exiftool/exiftool_process.h"
+
+#include <QCoreApplication>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <unistd.h>
+#endif
+#ifdef Q_OS_LINUX
+#include <sys/prctl.h>
+#endif
+
+namespace orv {
+
+exiftool_process::exiftool_process(QObject* parent)
+    : QProcess(parent)
+    , parent_pid(QCoreApplication::applicationPid())
+{
+}
+
+void exiftool_process::interrupt()
+{
+#ifdef Q_OS_UNIX
+    if (processId() > 0)
+        ::kill(pid_t(processId()), SIGINT);
+#else
+    terminate();
+#endif
+}
+
+void exiftool_process::setupChildProcess()
+{
+    // Runs in the child between fork and exec: only async-signal-safe calls.
+#ifdef Q_OS_LINUX
+    ::prctl(PR_SET_PDEATHSIG, SIGINT);
+    // The parent may have ended before the request took effect.
+    if (::getppid() != pid_t(parent_pid))
+        ::_exit(1);
+#endif
+}
+
+} // namespace orv
