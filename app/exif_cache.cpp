@@ -54,7 +54,10 @@ void exif_cache::load_tags(const QString& path, const exif_tag_map& file_tags)
         values[path][exif_key::date_time_original_in_ifd0] = text_true;
     }
 
-    if (recording_time.isEmpty()) {
+    if (file_tags.isEmpty()) {
+        // ExifTool read nothing (it could not be started, or the read failed):
+        // the file gets no recording time rather than one that merely looks right.
+    } else if (recording_time.isEmpty()) {
         use_creation_date(path);
         use_creation_time(path);
     } else {

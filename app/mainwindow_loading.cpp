@@ -4,6 +4,7 @@
 #include "app/between_files.h"
 #include "app/drops_paused.h"
 #include "app/exif_cache.h"
+#include "app/exiftool_missing_notice.h"
 #include "app/table_data_model.h"
 #include "ui_mainwindow.h"
 
@@ -66,6 +67,7 @@ void MainWindow::load_files(QStringList filenames)
     // An empty list never reaches the maximum that closes the dialog by itself.
     load_progress->reset();
     model->resort();
+    tell_once_if_exiftool_is_missing(this);
 }
 
 void MainWindow::on_button_load_images_clicked()

@@ -201,6 +201,23 @@ Die Anwendung muss neu gestartet werden, um die neue Sprache zu verwenden.</tran
     </message>
 </context>
 <context>
+    <name>exiftool_missing_notice</name>
+    <message>
+        <source>ExifTool is missing</source>
+        <translation>ExifTool fehlt</translation>
+    </message>
+    <message>
+        <source>Datewell reads and changes recording times through ExifTool, which could not be started:
+%1
+
+No recording time can be shown or changed until ExifTool is installed (on Debian and Ubuntu: the package libimage-exiftool-perl). Install it, then start Datewell again.</source>
+        <translation>Datewell liest und ändert Aufnahmezeiten mit ExifTool, das nicht gestartet werden konnte:
+%1
+
+Solange ExifTool nicht installiert ist, kann keine Aufnahmezeit angezeigt oder geändert werden (unter Debian und Ubuntu: das Paket libimage-exiftool-perl). Installieren Sie es und starten Sie Datewell danach neu.</translation>
+    </message>
+</context>
+<context>
     <name>failed_files_question</name>
     <message>
         <source>Continue?</source>
