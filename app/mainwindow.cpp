@@ -7,6 +7,7 @@
 
 #include "orv/application_log.h"
 #include "orv/button_dark.h"
+#include "orv/desktop_font.h"
 #include "orv/information_box.h"
 #include "orv/language.h"
 #include "orv/progress_dialog.h"
@@ -62,7 +63,7 @@ MainWindow::MainWindow(QWidget* parent)
         log->install_log_shortcuts(this);
 
     register_application_fonts();
-    QApplication::setFont(QFont(QStringLiteral("FreeSans"), 12));
+    QApplication::setFont(orv::desktop_font(QStringLiteral("FreeSans"), 12));
 
     ui->setupUi(this);
     setup_layout();
