@@ -1,6 +1,7 @@
 #include "app/mainwindow.h"
 
 #include "app/application_fonts.h"
+#include "app/interface_language.h"
 #include "app/table_data_model.h"
 #include "app/window_modal_progress.h"
 #include "ui_mainwindow.h"
@@ -9,7 +10,6 @@
 #include "orv/button_dark.h"
 #include "orv/desktop_font.h"
 #include "orv/information_box.h"
-#include "orv/language.h"
 #include "orv/progress_dialog.h"
 #include "orv/styled_inputs.h"
 
@@ -17,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QProgressBar>
+#include <QShortcut>
 #include <QStandardPaths>
 #include <QStyleFactory>
 
@@ -142,7 +143,7 @@ void MainWindow::setup_layout()
     ui->widget->setStyleSheet(QStringLiteral("background-color: black;"
                                              "background-image: url(:/images/drop_images_here_%1.png);"
                                              "background-repeat: none;background-position: bottom center;")
-                                  .arg(orv::get_language_suffix(QStringLiteral("lang"))));
+                                  .arg(interface_language()));
 
     ui->widget_time_adjust->setWidgetsToolTip(
         tr("Change the timestamps of the photos by this value (positive and negative values can be used)"));
@@ -222,6 +223,12 @@ void MainWindow::setup_inter_widget_connections()
     connect(button_undo, &QPushButton::clicked, this, &MainWindow::on_button_undo_clicked);
     connect(button_load_images, &QPushButton::clicked, this, &MainWindow::on_button_load_images_clicked);
     connect(button_reset, &QPushButton::clicked, this, &MainWindow::on_button_reset_clicked);
+
+    // The keys the help page names; on Linux no desktop supplies them.
+    auto* load_key = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), this);
+    connect(load_key, &QShortcut::activated, this, &MainWindow::on_button_load_images_clicked);
+    auto* quit_key = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
+    connect(quit_key, &QShortcut::activated, this, &QWidget::close);
 }
 
 void MainWindow::load_application_settings()

@@ -103,7 +103,7 @@ dialog_about::dialog_about(QWidget* parent, bool, const QString& header_sheet, i
                                   + QString::number(QT_POINTER_SIZE * 8) + QStringLiteral(" Bit")),
                        0, 1, Qt::AlignLeft);
 
-    auto* site_caption = new QLabel(tr("Webseite:"));
+    auto* site_caption = new QLabel(tr("Website:"));
     site_caption->setFont(bold_font);
     details->addWidget(site_caption, 1, 0);
     auto* site = new QLabel(QStringLiteral("<a style=\"color:#728a84;\" href=\"%1\">%2</a>").arg(maker_site, maker_domain));

@@ -129,6 +129,14 @@ Die Anwendung muss neu gestartet werden, um die neue Sprache zu verwenden.</tran
         <source>Quit now</source>
         <translation>Jetzt beenden</translation>
     </message>
+    <message>
+        <source>No web browser could be opened for the help page. It has been written to
+%1
+and can be opened in any web browser.</source>
+        <translation>Für die Hilfeseite konnte kein Webbrowser geöffnet werden. Sie wurde gespeichert unter
+%1
+und kann in jedem Webbrowser geöffnet werden.</translation>
+    </message>
 </context>
 <context>
     <name>datetime_format</name>

@@ -1,6 +1,7 @@
 // The main window as it stands after construction, and loading and reset.
 #include "app/mainwindow.h"
 #include "support/main_window_driver.h"
+#include "support/message_capture.h"
 #include "support/workflow_files.h"
 
 #include "orv/application.h"
@@ -36,6 +37,8 @@ private slots:
     void reset_empties_table_and_offset_but_keeps_undo();
     void open_file_dialog_filter_and_cancel();
     void chosen_folder_is_remembered();
+    void construction_is_quiet();
+    void load_and_quit_keys();
 
 private:
     std::unique_ptr<QTemporaryDir> dir;
@@ -132,18 +135,21 @@ void tst_mainwindow::buttons()
 void tst_mainwindow::drop_area_picture_follows_language_data()
 {
     QTest::addColumn<QString>("language");
-    QTest::newRow("de") << "de";
-    QTest::newRow("en") << "en";
+    QTest::addColumn<QString>("picture");
+    QTest::newRow("de") << "de" << "de";
+    QTest::newRow("en") << "en" << "en";
+    QTest::newRow("a language Datewell does not have") << "fr" << "en";
 }
 
 void tst_mainwindow::drop_area_picture_follows_language()
 {
     QFETCH(QString, language);
+    QFETCH(QString, picture);
     QSettings().setValue("lang", language);
     main_window_driver other;
     const QString sheet = other.window()->findChild<QWidget*>("widget")->styleSheet();
-    QVERIFY2(sheet.contains(QString("url(:/images/drop_images_here_%1.png)").arg(language)), qPrintable(sheet));
-    QVERIFY(!QPixmap(QString(":/images/drop_images_here_%1.png").arg(language)).isNull());
+    QVERIFY2(sheet.contains(QString("url(:/images/drop_images_here_%1.png)").arg(picture)), qPrintable(sheet));
+    QVERIFY(!QPixmap(QString(":/images/drop_images_here_%1.png").arg(picture)).isNull());
 }
 
 void tst_mainwindow::table_at_start()
@@ -300,6 +306,28 @@ void tst_mainwindow::chosen_folder_is_remembered()
     answer_file_dialog(&second);
     restarted.click("button_load_images");
     QCOMPARE(second.folder, folder.filePath("photos"));
+}
+
+void tst_mainwindow::construction_is_quiet()
+{
+    test_support::message_capture capture;
+    main_window_driver another;
+    QVERIFY2(capture.messages().isEmpty(), qPrintable(capture.messages().join('\n')));
+}
+
+void tst_mainwindow::load_and_quit_keys()
+{
+    // Ctrl+O opens the open-file dialog, as the load button does.
+    file_dialog_answer answer;
+    answer_file_dialog(&answer);
+    QTest::keyClick(driver->window()->windowHandle(), Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(answer.filters.size(), 1);
+
+    // Ctrl+Q quits: the main window closes, which ends the program.
+    driver->window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(driver->window()));
+    QTest::keyClick(driver->window()->windowHandle(), Qt::Key_Q, Qt::ControlModifier);
+    QVERIFY(!driver->window()->isVisible());
 }
 
 int main(int argc, char* argv[])
