@@ -15,6 +15,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileOpenEvent>
+#include <QStandardPaths>
 
 namespace {
 
@@ -49,6 +50,30 @@ QStringList files_of_open_request(const QString& path)
     return files;
 }
 
+// The folder the open-file dialog starts in: the remembered one, else the
+// pictures folder, else home; only one that exists.
+QString start_folder(const QString& remembered)
+{
+    for (const QString& folder : {remembered, QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)}) {
+        if (!folder.isEmpty() && QFileInfo(folder).isDir())
+            return folder;
+    }
+    return QDir::homePath();
+}
+
+// Asks for the files to load. The dialog has no parent widget, so that it
+// keeps its own, readable colours instead of taking the main window's light
+// text onto Qt's light background; it is shown over the window all the same.
+QStringList ask_for_files(QWidget* window, const QString& caption, const QString& folder, const QString& filter)
+{
+    QFileDialog dialog(nullptr, caption, folder, filter);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.adjustSize();
+    dialog.move(window->frameGeometry().center() - dialog.rect().center());
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
+}
+
 } // namespace
 
 void MainWindow::load_files(QStringList filenames)
@@ -72,9 +97,8 @@ void MainWindow::load_files(QStringList filenames)
 
 void MainWindow::on_button_load_images_clicked()
 {
-    const QString start_path = last_load_path + QStringLiteral("/__dummy.file");
     const QString filter = tr("Supported Files(%1)").arg(writable_file_patterns());
-    const QStringList chosen = QFileDialog::getOpenFileNames(this, tr("Select files"), start_path, filter);
+    const QStringList chosen = ask_for_files(this, tr("Select files"), start_folder(last_load_path), filter);
     if (chosen.isEmpty())
         return;
 

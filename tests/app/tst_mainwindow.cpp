@@ -2,12 +2,15 @@
 #include "app/mainwindow.h"
 #include "support/main_window_driver.h"
 #include "support/message_capture.h"
+#include "support/modal_driver.h"
 #include "support/workflow_files.h"
 
 #include "orv/application.h"
 
 #include <QDir>
+#include <QAbstractItemView>
 #include <QFileDialog>
+#include <QLabel>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QProgressDialog>
@@ -16,6 +19,8 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cmath>
 
 class tst_mainwindow : public QObject
 {
@@ -38,6 +43,8 @@ private slots:
     void open_file_dialog_filter_and_cancel();
     void chosen_folder_is_remembered();
     void construction_is_quiet();
+    void open_file_dialog_is_readable_and_starts_empty_data();
+    void open_file_dialog_is_readable_and_starts_empty();
     void load_and_quit_keys();
 
 private:
@@ -313,6 +320,75 @@ void tst_mainwindow::construction_is_quiet()
     test_support::message_capture capture;
     main_window_driver another;
     QVERIFY2(capture.messages().isEmpty(), qPrintable(capture.messages().join('\n')));
+}
+
+namespace {
+
+// The contrast ratio of two colours (1 to 21), as accessibility guides define it.
+double contrast(const QColor& a, const QColor& b)
+{
+    auto luminance = [](const QColor& c) {
+        auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+} // namespace
+
+void tst_mainwindow::open_file_dialog_is_readable_and_starts_empty_data()
+{
+    QTest::addColumn<QString>("remembered"); // relative to the test folder; empty: nothing stored
+    QTest::addColumn<bool>("remembered_exists");
+    QTest::addColumn<bool>("pictures_exist");
+    QTest::addColumn<QString>("expected"); // "remembered", "pictures" or "home"
+    QTest::newRow("remembered folder") << "photos" << true << true << "remembered";
+    QTest::newRow("remembered folder gone") << "photos" << false << true << "pictures";
+    QTest::newRow("nothing remembered") << "" << false << true << "pictures";
+    QTest::newRow("no pictures folder either") << "photos" << false << false << "home";
+}
+
+void tst_mainwindow::open_file_dialog_is_readable_and_starts_empty()
+{
+    QFETCH(QString, remembered);
+    QFETCH(bool, remembered_exists);
+    QFETCH(bool, pictures_exist);
+    QFETCH(QString, expected);
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    const QString remembered_path = dir->filePath(remembered);
+    if (remembered_exists)
+        QVERIFY(QDir().mkpath(remembered_path));
+    if (!remembered.isEmpty())
+        QSettings().setValue("last_load_path", remembered_path);
+    if (!pictures_exist)
+        QVERIFY(QDir(pictures).removeRecursively());
+    main_window_driver window; // reads the remembered folder when it is made
+
+    QString folder, name;
+    double label_contrast = 0, list_contrast = 0;
+    test_support::on_next_modal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        QVERIFY(dialog);
+        folder = dialog->directory().absolutePath();
+        name = dialog->findChild<QLineEdit*>("fileNameEdit")->text();
+        auto* label = dialog->findChild<QLabel*>("lookInLabel");
+        label_contrast = contrast(label->palette().color(label->foregroundRole()), dialog->palette().color(QPalette::Window));
+        auto* list = dialog->findChild<QAbstractItemView*>("listView");
+        list_contrast = contrast(list->palette().color(QPalette::Text), list->palette().color(QPalette::Base));
+        dialog->reject();
+    });
+    window.click("button_load_images");
+    if (!pictures_exist)
+        QVERIFY(QDir().mkpath(pictures));
+
+    const QString expected_folder = expected == "remembered" ? remembered_path
+        : expected == "pictures"                              ? pictures
+                                                              : QDir::homePath();
+    QVERIFY2(label_contrast >= 4.5, qPrintable(QString::number(label_contrast)));
+    QVERIFY2(list_contrast >= 4.5, qPrintable(QString::number(list_contrast)));
+    QCOMPARE(folder, QDir(expected_folder).absolutePath());
+    QCOMPARE(name, QString());
 }
 
 void tst_mainwindow::load_and_quit_keys()
