@@ -2,6 +2,8 @@
 
 #include "ui_datetime_format.h"
 
+#include "orv/desktop_font.h"
+
 #include <QFont>
 #include <QSettings>
 
@@ -63,7 +65,7 @@ datetime_format::datetime_format(QWidget* parent)
     ui->setupUi(this);
     load_settings();
 
-    const QFont caption_font(QStringLiteral("FreeSansBold"), 11, 75);
+    const QFont caption_font = orv::desktop_font(QStringLiteral("FreeSansBold"), 11, 75);
     ui->label->setFont(caption_font);
     ui->label_2->setFont(caption_font);
 }

@@ -91,7 +91,10 @@ void exif_cache::load_tags(const QString& path, const exif_tag_map& file_tags)
     if (recording_time.isEmpty())
         recording_time = recording_time_from_other_dates(file_tags);
 
-    if (recording_time.isEmpty()) {
+    if (file_tags.isEmpty()) {
+        // ExifTool read nothing (it could not be started, or the read failed):
+        // the file gets no recording time rather than one that merely looks right.
+    } else if (recording_time.isEmpty()) {
         use_creation_date(path);
         use_creation_time(path);
         values[path][exif_key::rec_from_file_system] = text_true;

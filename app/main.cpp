@@ -1,10 +1,10 @@
+#include "app/interface_language.h"
 #include "app/mainwindow.h"
 #include "app/termination_signals.h"
 #include "app/translators.h"
 
 #include "orv/application.h"
 #include "orv/application_log.h"
-#include "orv/language.h"
 #include "orv/message_handler.h"
 #include "orv/proxy_style.h"
 
@@ -26,8 +26,7 @@ int main(int argc, char* argv[])
     style->tooltip_delay = 2000;
     QApplication::setStyle(style);
 
-    const QString suffix = orv::get_language_suffix(QStringLiteral("lang"));
-    install_translators(suffix);
+    install_translators(interface_language());
 
     orv::application_log::init(&app);
 

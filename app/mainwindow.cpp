@@ -1,13 +1,15 @@
 #include "app/mainwindow.h"
 
 #include "app/application_fonts.h"
+#include "app/interface_language.h"
 #include "app/table_data_model.h"
+#include "app/window_modal_progress.h"
 #include "ui_mainwindow.h"
 
 #include "orv/application_log.h"
 #include "orv/button_dark.h"
+#include "orv/desktop_font.h"
 #include "orv/information_box.h"
-#include "orv/language.h"
 #include "orv/progress_dialog.h"
 #include "orv/styled_inputs.h"
 
@@ -15,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QProgressBar>
+#include <QShortcut>
 #include <QStandardPaths>
 #include <QStyleFactory>
 
@@ -61,7 +64,7 @@ MainWindow::MainWindow(QWidget* parent)
         log->install_log_shortcuts(this);
 
     register_application_fonts();
-    QApplication::setFont(QFont(QStringLiteral("FreeSans"), 12));
+    QApplication::setFont(orv::desktop_font(QStringLiteral("FreeSans"), 12));
 
     ui->setupUi(this);
     setup_layout();
@@ -140,7 +143,7 @@ void MainWindow::setup_layout()
     ui->widget->setStyleSheet(QStringLiteral("background-color: black;"
                                              "background-image: url(:/images/drop_images_here_%1.png);"
                                              "background-repeat: none;background-position: bottom center;")
-                                  .arg(orv::get_language_suffix(QStringLiteral("lang"))));
+                                  .arg(interface_language()));
 
     ui->widget_time_adjust->setWidgetsToolTip(
         tr("Change the timestamps of the photos by this value (positive and negative values can be used)"));
@@ -184,6 +187,7 @@ orv::progress_dialog* make_progress_dialog(QWidget* window, const QString& label
     dialog->setLabelText(label);
     dialog->setCancelButton(nullptr);
     dialog->setMinimumDuration(0);
+    make_window_modal(dialog);
     dialog->setFixedSize(static_cast<int>(dialog->width() * 1.2), dialog->height());
     auto* bar = new QProgressBar(dialog);
     bar->setFormat(MainWindow::tr("%v of %m"));
@@ -219,6 +223,12 @@ void MainWindow::setup_inter_widget_connections()
     connect(button_undo, &QPushButton::clicked, this, &MainWindow::on_button_undo_clicked);
     connect(button_load_images, &QPushButton::clicked, this, &MainWindow::on_button_load_images_clicked);
     connect(button_reset, &QPushButton::clicked, this, &MainWindow::on_button_reset_clicked);
+
+    // The keys the help page names; on Linux no desktop supplies them.
+    auto* load_key = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), this);
+    connect(load_key, &QShortcut::activated, this, &MainWindow::on_button_load_images_clicked);
+    auto* quit_key = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
+    connect(quit_key, &QShortcut::activated, this, &QWidget::close);
 }
 
 void MainWindow::load_application_settings()

@@ -1,9 +1,12 @@
 // Fixing the recording times of the loaded files, and undoing the last fix.
 #include "app/mainwindow.h"
 
+#include "app/between_files.h"
 #include "app/date_tags.h"
+#include "app/drops_paused.h"
 #include "app/exif_cache.h"
 #include "app/failed_file.h"
+#include "app/failed_files_question.h"
 #include "app/table_data_model.h"
 #include "ui_mainwindow.h"
 
@@ -50,12 +53,6 @@ bool user_continues(QWidget* parent, const QString& text, const QString& yes_tex
 bool user_continues(QWidget* parent, const QString& text)
 {
     return user_continues(parent, text, MainWindow::tr("Continue"), MainWindow::tr("Abort"));
-}
-
-// Lets the progress dialog and everything else that waits run once.
-void process_pending_events()
-{
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
 } // namespace
@@ -119,7 +116,7 @@ failed_files MainWindow::write_new_times()
 
     fix_progress->setRange(0, model->rowCount());
     fix_progress->setValue(0);
-    process_pending_events();
+    process_events_between_files();
 
     failed_files failed;
     const auto cache = exif_cache::instance();
@@ -142,7 +139,7 @@ failed_files MainWindow::write_new_times()
             }
         }
         fix_progress->setValue(r + 1);
-        process_pending_events();
+        process_events_between_files();
     }
     fix_progress->reset();
     return failed;
@@ -150,20 +147,15 @@ failed_files MainWindow::write_new_times()
 
 void MainWindow::on_button_fix_time_clicked()
 {
+    // From the first question to the closing reset the rows must stay as the user saw them.
+    const drops_paused no_drops_meanwhile(ui->widget_dropper);
     if (!confirm_fix())
         return;
 
     const failed_files failed = write_new_times();
 
     if (!failed.isEmpty()) {
-        QStringList paths;
-        for (const failed_file& file : failed)
-            paths << file.path;
-        // Both markers in one pass, so a "%1" inside a path stays as it is.
-        const QString text =
-            tr("The following %1 files could not be fixed:\n%2\n\n Do you want to keep the changes in the other files")
-                .arg(QString::number(failed.size()), paths.join(QLatin1Char('\n')));
-        if (!user_continues(ui->centralWidget, text, tr("Keep changes"), tr("Undo Changes")))
+        if (failed_files_question::ask_undo(ui->centralWidget, failed))
             on_button_undo_clicked();
     }
     button_undo->setEnabled(!undo_map.isEmpty());
@@ -178,9 +170,10 @@ QList<undo_entry> MainWindow::create_undo_info(QString const& path)
 
 void MainWindow::on_button_undo_clicked()
 {
+    const drops_paused no_drops_meanwhile(ui->widget_dropper);
     fix_progress->setRange(0, undo_map.size());
     fix_progress->setValue(0);
-    process_pending_events();
+    process_events_between_files();
 
     failed_files failed;
     int i = 0;
@@ -189,19 +182,13 @@ void MainWindow::on_button_undo_clicked()
         if (!write_date_tags(it.key(), undo_tag_map(it.value()), &reason))
             failed << failed_file{it.key(), reason};
         fix_progress->setValue(++i);
-        process_pending_events();
+        process_events_between_files();
     }
     fix_progress->reset();
 
     undo_map.clear();
     button_undo->setEnabled(false);
 
-    if (!failed.isEmpty()) {
-        QStringList lines;
-        for (const failed_file& file : failed)
-            lines << (file.reason.isEmpty() ? file.path : file.path + QStringLiteral(": ") + file.reason);
-        orv::message_box::warning(ui->centralWidget, tr("Undo"),
-                                  tr("The following %1 files could not be restored:\n%2")
-                                      .arg(QString::number(failed.size()), lines.join(QLatin1Char('\n'))));
-    }
+    if (!failed.isEmpty())
+        failed_files_question::report_unrestored(ui->centralWidget, failed);
 }

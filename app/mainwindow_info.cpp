@@ -25,6 +25,22 @@ void show_exiftool_credit(QWidget* about)
     box->exec();
 }
 
+// The question after a language change. Only the "Quit now" button ends the
+// program: Escape and the title-bar close keep it running, as "Continue
+// working" does, so the undo information in memory is not lost unasked.
+bool user_chose_to_quit(QWidget* parent)
+{
+    orv::message_box box(QMessageBox::Question, MainWindow::tr("Application language changed"),
+                         MainWindow::tr("The application language has been changed.\n"
+                                        "The application needs to be restarted to use the new language."),
+                         QMessageBox::NoButton, parent);
+    orv::message_box::add_buttons(box, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+    box.setButtonText(QMessageBox::Yes, MainWindow::tr("Continue working"));
+    box.setButtonText(QMessageBox::No, MainWindow::tr("Quit now"));
+    box.setEscapeButton(QMessageBox::Yes);
+    return orv::message_box::exec_and_log(box) == QMessageBox::No;
+}
+
 } // namespace
 
 void MainWindow::on_button_settings_clicked()
@@ -37,11 +53,7 @@ void MainWindow::on_button_settings_clicked()
     if (orv::get_language_suffix(QStringLiteral("lang")) == before)
         return;
 
-    const auto answer = orv::message_box::question(
-        this, tr("Application language changed"),
-        tr("The application language has been changed.\nThe application needs to be restarted to use the new language."),
-        tr("Continue working"), tr("Quit now"), QMessageBox::Yes);
-    if (answer == QMessageBox::No)
+    if (user_chose_to_quit(this))
         QCoreApplication::quit();
 }
 

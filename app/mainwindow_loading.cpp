@@ -1,7 +1,10 @@
 // Loading files into the table (open-file dialog, drop, open-file request) and the reset.
 #include "app/mainwindow.h"
 
+#include "app/between_files.h"
+#include "app/drops_paused.h"
 #include "app/exif_cache.h"
+#include "app/exiftool_missing_notice.h"
 #include "app/table_data_model.h"
 #include "ui_mainwindow.h"
 
@@ -12,6 +15,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileOpenEvent>
+#include <QStandardPaths>
 
 namespace {
 
@@ -46,30 +50,55 @@ QStringList files_of_open_request(const QString& path)
     return files;
 }
 
+// The folder the open-file dialog starts in: the remembered one, else the
+// pictures folder, else home; only one that exists.
+QString start_folder(const QString& remembered)
+{
+    for (const QString& folder : {remembered, QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)}) {
+        if (!folder.isEmpty() && QFileInfo(folder).isDir())
+            return folder;
+    }
+    return QDir::homePath();
+}
+
+// Asks for the files to load. The dialog has no parent widget, so that it
+// keeps its own, readable colours instead of taking the main window's light
+// text onto Qt's light background; it is shown over the window all the same.
+QStringList ask_for_files(QWidget* window, const QString& caption, const QString& folder, const QString& filter)
+{
+    QFileDialog dialog(nullptr, caption, folder, filter);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.adjustSize();
+    dialog.move(window->frameGeometry().center() - dialog.rect().center());
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
+}
+
 } // namespace
 
 void MainWindow::load_files(QStringList filenames)
 {
+    const drops_paused no_drops_meanwhile(ui->widget_dropper);
     load_progress->setRange(0, filenames.size());
     load_progress->setValue(0);
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    process_events_between_files();
 
     int loaded = 0;
     for (const QString& path : qAsConst(filenames)) {
         model->add_file(path, true);
         load_progress->setValue(++loaded);
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50);
+        process_events_between_files(50);
     }
     // An empty list never reaches the maximum that closes the dialog by itself.
     load_progress->reset();
     model->resort();
+    tell_once_if_exiftool_is_missing(this);
 }
 
 void MainWindow::on_button_load_images_clicked()
 {
-    const QString start_path = last_load_path + QStringLiteral("/__dummy.file");
     const QString filter = tr("Supported Files(%1)").arg(writable_file_patterns());
-    const QStringList chosen = QFileDialog::getOpenFileNames(this, tr("Select files"), start_path, filter);
+    const QStringList chosen = ask_for_files(this, tr("Select files"), start_folder(last_load_path), filter);
     if (chosen.isEmpty())
         return;
 

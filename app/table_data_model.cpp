@@ -4,6 +4,7 @@
 #include "app/exif_cache.h"
 
 #include "exiftool/exiftool.h"
+#include "orv/desktop_font.h"
 
 #include <QDebug>
 #include <QFileInfo>
@@ -16,10 +17,7 @@ namespace {
 
 QFont make_header_font()
 {
-    QFont font(QStringLiteral("FreeSansBold"));
-    font.setWeight(75);
-    font.setPointSize(14);
-    return font;
+    return orv::desktop_font(QStringLiteral("FreeSansBold"), 14, 75);
 }
 
 QString file_name(const QString& path)

@@ -7,6 +7,7 @@
 #include <QLocale>
 
 #include <array>
+#include <optional>
 
 namespace {
 
@@ -28,16 +29,34 @@ int to_offset(const QString& text)
     return text.toInt(nullptr, 10);
 }
 
-// Hours with a decimal point, or with the user's own decimal separator;
-// anything else counts as 0.
-double to_zone_hours(const QString& text)
+constexpr double lowest_zone_hours = -12.0;
+constexpr double highest_zone_hours = 14.0;
+
+// Hours with a decimal point, or with the user's own decimal separator (never
+// read as a group separator); empty when the text cannot be read that way.
+// A lone sign is the start of a number and counts as 0.
+std::optional<double> to_zone_hours(const QString& text)
 {
+    if (text == QLatin1String("-") || text == QLatin1String("+"))
+        return 0.0;
     bool ok = false;
     const double hours = text.toDouble(&ok);
     if (ok)
         return hours;
-    const double local_hours = QLocale().toDouble(text, &ok);
-    return ok ? local_hours : 0.0;
+    QLocale local;
+    local.setNumberOptions(local.numberOptions() | QLocale::RejectGroupSeparator);
+    const double local_hours = local.toDouble(text, &ok);
+    return ok ? std::optional<double>(local_hours) : std::nullopt;
+}
+
+// Shows a field whose text means no offset with a red frame.
+void mark_valid(orv::lineedit* field, bool valid)
+{
+    const QColor frame = valid ? field->default_border_color : QColor(220, 50, 50);
+    if (field->border_color == frame)
+        return;
+    field->border_color = frame;
+    field->update_style();
 }
 
 } // namespace
@@ -89,7 +108,7 @@ void time_adjustment::setWidgetsToolTip(const QString& text)
 
 void time_adjustment::values_changed()
 {
-    emit time_offset_changed(years, months, days, hours, minutes, seconds, has_timezone_offset(), timezone);
+    emit time_offset_changed(years, months, days, hours, minutes, seconds, zone_entered, timezone);
 }
 
 void time_adjustment::on_lineedit_year_textChanged(QString arg1)
@@ -128,8 +147,16 @@ void time_adjustment::on_lineedit_second_textChanged(QString arg1)
     values_changed();
 }
 
+// A zone change outside -12..+14 hours, or text that is no number, is marked
+// and changes nothing: the offset keeps the last zone change that was valid.
 void time_adjustment::on_lineedit_timezone_textChanged(QString arg1)
 {
-    timezone = to_zone_hours(arg1);
+    const std::optional<double> hours = arg1.isEmpty() ? std::optional<double>(0.0) : to_zone_hours(arg1);
+    const bool valid = hours && *hours >= lowest_zone_hours && *hours <= highest_zone_hours;
+    mark_valid(ui->lineedit_timezone, valid);
+    if (!valid)
+        return;
+    timezone = *hours;
+    zone_entered = !arg1.isEmpty();
     values_changed();
 }

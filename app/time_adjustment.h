@@ -27,8 +27,9 @@ public:
     void values_changed();
 
 signals:
-    // alter_timezone is true when the zone field is not empty; timezone is the
-    // change in hours that is then added to each file's stored zone.
+    // alter_timezone is true when the zone field holds a zone change; timezone
+    // is the change in hours that is then added to each file's stored zone. A
+    // zone field whose text is no valid change (marked red) changes neither.
     void time_offset_changed(int year, int month, int day, int hour, int minute, int second,
                              bool alter_timezone, double timezone);
 
@@ -50,4 +51,6 @@ private:
     int minutes = 0;
     int seconds = 0;
     double timezone = 0.0;
+    // Whether the last readable text of the zone field was a zone change.
+    bool zone_entered = false;
 };

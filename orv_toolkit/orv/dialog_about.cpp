@@ -1,5 +1,6 @@
 #include "orv/dialog_about.h"
 
+#include "orv/desktop_font.h"
 #include "orv/dialog_3rd_part_lib_info.h"
 #include "orv/git_version.h"
 #include "orv/global_storage.h"
@@ -77,10 +78,8 @@ dialog_about::dialog_about(QWidget* parent, bool, const QString& header_sheet, i
     : QDialog(parent)
     , layout(new QVBoxLayout)
 {
-    const QFont normal_font(QStringLiteral("FreeSans"), 12);
-    QFont bold_font(QStringLiteral("FreeSansBold"));
-    bold_font.setWeight(75);
-    bold_font.setPointSize(14);
+    const QFont normal_font = desktop_font(QStringLiteral("FreeSans"), 12);
+    const QFont bold_font = desktop_font(QStringLiteral("FreeSansBold"), 14, 75);
 
     setFont(normal_font);
     setObjectName(QStringLiteral("dialog_about"));
@@ -104,7 +103,7 @@ dialog_about::dialog_about(QWidget* parent, bool, const QString& header_sheet, i
                                   + QString::number(QT_POINTER_SIZE * 8) + QStringLiteral(" Bit")),
                        0, 1, Qt::AlignLeft);
 
-    auto* site_caption = new QLabel(tr("Webseite:"));
+    auto* site_caption = new QLabel(tr("Website:"));
     site_caption->setFont(bold_font);
     details->addWidget(site_caption, 1, 0);
     auto* site = new QLabel(QStringLiteral("<a style=\"color:#728a84;\" href=\"%1\">%2</a>").arg(maker_site, maker_domain));

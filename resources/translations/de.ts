@@ -96,36 +96,8 @@ Wenn Sie fortfahren, ist das Datum bzw. die Uhrzeit der Dateien laut Ihrem Betri
 Die EXIF-Zeitstempel kommen damit zurecht: Daten vor dem 1. Januar 1972 00:00:00 werden korrekt gespeichert.</translation>
     </message>
     <message>
-        <source>The following %1 files could not be fixed:
-%2
-
- Do you want to keep the changes in the other files</source>
-        <translation>Die folgenden %1 Dateien konnten nicht korrigiert werden:
-%2
-
-Möchten Sie die Änderungen an den anderen Dateien behalten?</translation>
-    </message>
-    <message>
         <source>The new recording time lies outside the years 1 to 9999.</source>
         <translation>Die neue Aufnahmezeit liegt außerhalb der Jahre 1 bis 9999.</translation>
-    </message>
-    <message>
-        <source>Undo</source>
-        <translation>Rückgängig</translation>
-    </message>
-    <message>
-        <source>The following %1 files could not be restored:
-%2</source>
-        <translation>Die folgenden %1 Dateien konnten nicht wiederhergestellt werden:
-%2</translation>
-    </message>
-    <message>
-        <source>Keep changes</source>
-        <translation>Änderungen behalten</translation>
-    </message>
-    <message>
-        <source>Undo Changes</source>
-        <translation>Änderungen rückgängig machen</translation>
     </message>
     <message>
         <source>Supported Files(%1)</source>
@@ -160,6 +132,14 @@ Die Anwendung muss neu gestartet werden, um die neue Sprache zu verwenden.</tran
     <message>
         <source>Quit now</source>
         <translation>Jetzt beenden</translation>
+    </message>
+    <message>
+        <source>No web browser could be opened for the help page. It has been written to
+%1
+and can be opened in any web browser.</source>
+        <translation>Für die Hilfeseite konnte kein Webbrowser geöffnet werden. Sie wurde gespeichert unter
+%1
+und kann in jedem Webbrowser geöffnet werden.</translation>
     </message>
 </context>
 <context>
@@ -230,6 +210,54 @@ Die Anwendung muss neu gestartet werden, um die neue Sprache zu verwenden.</tran
     <message>
         <source>Language:</source>
         <translation>Sprache:</translation>
+    </message>
+</context>
+<context>
+    <name>exiftool_missing_notice</name>
+    <message>
+        <source>ExifTool is missing</source>
+        <translation>ExifTool fehlt</translation>
+    </message>
+    <message>
+        <source>Datewell reads and changes recording times through ExifTool, which could not be started:
+%1
+
+No recording time can be shown or changed until ExifTool is installed (on Debian and Ubuntu: the package libimage-exiftool-perl). Install it, then start Datewell again.</source>
+        <translation>Datewell liest und ändert Aufnahmezeiten mit ExifTool, das nicht gestartet werden konnte:
+%1
+
+Solange ExifTool nicht installiert ist, kann keine Aufnahmezeit angezeigt oder geändert werden (unter Debian und Ubuntu: das Paket libimage-exiftool-perl). Installieren Sie es und starten Sie Datewell danach neu.</translation>
+    </message>
+</context>
+<context>
+    <name>failed_files_question</name>
+    <message>
+        <source>Continue?</source>
+        <translation>Fortfahren?</translation>
+    </message>
+    <message>
+        <source>The following %1 files could not be fixed:</source>
+        <translation>Die folgenden %1 Dateien konnten nicht korrigiert werden:</translation>
+    </message>
+    <message>
+        <source>Do you want to keep the changes in the other files</source>
+        <translation>Möchten Sie die Änderungen an den anderen Dateien behalten?</translation>
+    </message>
+    <message>
+        <source>Keep changes</source>
+        <translation>Änderungen behalten</translation>
+    </message>
+    <message>
+        <source>Undo Changes</source>
+        <translation>Änderungen rückgängig machen</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Rückgängig</translation>
+    </message>
+    <message>
+        <source>The following %1 files could not be restored:</source>
+        <translation>Die folgenden %1 Dateien konnten nicht wiederhergestellt werden:</translation>
     </message>
 </context>
 <context>

@@ -127,12 +127,12 @@ Es wurden nur %2/%3 Bytes geschrieben. Der Datenträger ist möglicherweise voll
         <translation>Version:</translation>
     </message>
     <message>
-        <source>Webseite:</source>
-        <translation>Webseite:</translation>
-    </message>
-    <message>
         <source>Click here for 3rd party library information</source>
         <translation>Hier klicken für Informationen zu Drittanbieter-Bibliotheken</translation>
+    </message>
+    <message>
+        <source>Website:</source>
+        <translation>Webseite:</translation>
     </message>
 </context>
 <context>

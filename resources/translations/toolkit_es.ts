@@ -127,12 +127,12 @@ Solo se pudieron escribir %2/%3 bytes. Es posible que el disco esté lleno.</tra
         <translation>Versión:</translation>
     </message>
     <message>
-        <source>Webseite:</source>
-        <translation>Sitio web:</translation>
-    </message>
-    <message>
         <source>Click here for 3rd party library information</source>
         <translation>Haga clic aquí para ver información sobre las bibliotecas de terceros</translation>
+    </message>
+    <message>
+        <source>Website:</source>
+        <translation>Sitio web:</translation>
     </message>
 </context>
 <context>

@@ -127,12 +127,12 @@ Could only write %2/%3 bytes. The disk might be full.</source>
         <translation>Versione:</translation>
     </message>
     <message>
-        <source>Webseite:</source>
-        <translation>Sito web:</translation>
-    </message>
-    <message>
         <source>Click here for 3rd party library information</source>
         <translation>Fai clic qui per informazioni sulle librerie di terze parti</translation>
+    </message>
+    <message>
+        <source>Website:</source>
+        <translation>Sito web:</translation>
     </message>
 </context>
 <context>

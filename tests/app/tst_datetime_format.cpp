@@ -89,7 +89,7 @@ void tst_datetime_format::defaults_without_stored_settings()
 
     for (const char* name : {"label", "label_2"}) {
         const QFontInfo caption(chooser->findChild<QLabel*>(name)->font());
-        QCOMPARE(caption.pointSize(), 11);
+        QCOMPARE(caption.pixelSize(), 11);
         QVERIFY(caption.bold());
     }
 }

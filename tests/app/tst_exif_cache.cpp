@@ -46,6 +46,7 @@ private slots:
     void recording_time_source_data();
     void recording_time_source();
     void missing_file_has_no_creation_date();
+    void failed_read_gives_no_recording_time();
     void iptc_fields_data();
     void iptc_fields();
 
@@ -201,7 +202,6 @@ void tst_exif_cache::recording_time_source_data()
         << exif_tag_map{{"IPTC:DateCreated", "2015:06:07"}} << QStringList{"2015", "06", "07"} << false;
     QTest::newRow("IPTC time alone is no date")
         << exif_tag_map{{"IPTC:TimeCreated", "08:09:10"}} << QStringList() << false;
-    QTest::newRow("failed read") << exif_tag_map() << QStringList() << false;
 }
 
 void tst_exif_cache::recording_time_source()
@@ -235,8 +235,18 @@ void tst_exif_cache::missing_file_has_no_creation_date()
 {
     // A file that does not exist has no creation time: the date reads as 0.
     const QString missing = dir.filePath(QStringLiteral("missing.jpg"));
-    exif_cache::instance()->load_tags(missing, exif_tag_map());
+    exif_cache::instance()->load_tags(missing, exif_tag_map{{"File:FileType", "JPEG"}});
     QCOMPARE(stored_fields(missing).mid(0, 3), (QStringList{"0", "00", "00"}));
+}
+
+void tst_exif_cache::failed_read_gives_no_recording_time()
+{
+    // Nothing read (ExifTool missing, or the read failed): the file system's
+    // creation time must not pass for a recording time.
+    const auto cache = exif_cache::instance();
+    cache->load_tags(file, exif_tag_map());
+    QCOMPARE(stored_fields(file), QStringList());
+    QCOMPARE(cache->values.value(file).value(exif_key::has_data), QStringLiteral("true"));
 }
 
 void tst_exif_cache::iptc_fields_data()

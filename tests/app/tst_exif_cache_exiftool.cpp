@@ -112,7 +112,8 @@ void tst_exif_cache_exiftool::unreadable_file_still_gets_values()
     QCOMPARE(values.value(exif_key::has_data), QStringLiteral("true"));
     QCOMPARE(values.value(exif_key::has_iptc_date), QStringLiteral("false"));
     QCOMPARE(values.value(exif_key::has_iptc_time), QStringLiteral("false"));
-    QCOMPARE(values.value(exif_key::rec_year), QStringLiteral("0"));
+    // ExifTool read nothing, so there is no recording time at all.
+    QVERIFY(!values.contains(exif_key::rec_year));
 }
 
 QTEST_GUILESS_MAIN(tst_exif_cache_exiftool)

@@ -280,7 +280,7 @@ void tst_fix_undo_dates::undo_names_the_files_it_could_not_restore()
     driver->click("button_undo");
     QCOMPARE(answerer->seen.size(), 1);
     const QString report = answerer->seen[0].text;
-    QVERIFY2(report.startsWith("The following 1 files could not be restored:\n" + spoiled + ": "), qPrintable(report));
+    QVERIFY2(report.startsWith("The following 1 files could not be restored:\n" + spoiled + "\n    "), qPrintable(report));
     QVERIFY2(report.contains("Not a valid JPG"), qPrintable(report)); // ExifTool's own words
     QCOMPARE(workflow_files::dates(kept), before);
     QVERIFY(!driver->button("button_undo")->isEnabled());

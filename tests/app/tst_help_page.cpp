@@ -33,6 +33,8 @@ private slots:
     void missing_language_gives_empty_page();
     void writes_page_of_current_language_and_opens_it();
     void refuses_link_planted_at_the_path();
+    void without_a_browser_tells_where_the_page_is();
+    void unknown_language_gives_the_english_page();
 
 private:
     url_recorder browser;
@@ -114,6 +116,7 @@ void tst_help_page::refuses_link_planted_at_the_path()
     }
     const QString path = help_file_path("en");
     QFile::remove(path);
+    QDir().mkpath(QFileInfo(path).absolutePath());
     QVERIFY(QFile::link(victim, path));
 
     QString warning;
@@ -129,6 +132,37 @@ void tst_help_page::refuses_link_planted_at_the_path()
     QFile file(victim);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("keep me"));
+}
+
+void tst_help_page::without_a_browser_tells_where_the_page_is()
+{
+    const QString path = help_file_path("en");
+    QVERIFY(path.startsWith(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + '/'));
+    QVERIFY(!path.startsWith(QDir::tempPath() + '/'));
+
+    QDesktopServices::unsetUrlHandler("file"); // this platform has no browser to open it
+    QString title, text;
+    test_support::on_next_modal([&](QWidget* box) {
+        title = box->windowTitle();
+        text = static_cast<QMessageBox*>(box)->text();
+        static_cast<QDialog*>(box)->accept();
+    });
+    show_help_page(nullptr);
+    QDesktopServices::setUrlHandler("file", &browser, "open");
+
+    QCOMPARE(title, QStringLiteral("Help"));
+    QVERIFY2(text.contains(path), qPrintable(text));
+    QVERIFY(QFile::exists(path));
+}
+
+void tst_help_page::unknown_language_gives_the_english_page()
+{
+    QSettings().setValue("lang", "fr");
+    show_help_page(nullptr);
+    QCOMPARE(browser.opened, QList<QUrl>{QUrl::fromLocalFile(help_file_path("en"))});
+    QFile written(help_file_path("en"));
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(written.readAll()), help_page_text("en"));
 }
 
 QTEST_MAIN(tst_help_page)

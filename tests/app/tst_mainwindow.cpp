@@ -1,12 +1,16 @@
 // The main window as it stands after construction, and loading and reset.
 #include "app/mainwindow.h"
 #include "support/main_window_driver.h"
+#include "support/message_capture.h"
+#include "support/modal_driver.h"
 #include "support/workflow_files.h"
 
 #include "orv/application.h"
 
 #include <QDir>
+#include <QAbstractItemView>
 #include <QFileDialog>
+#include <QLabel>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QProgressDialog>
@@ -15,6 +19,8 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cmath>
 
 class tst_mainwindow : public QObject
 {
@@ -36,6 +42,10 @@ private slots:
     void reset_empties_table_and_offset_but_keeps_undo();
     void open_file_dialog_filter_and_cancel();
     void chosen_folder_is_remembered();
+    void construction_is_quiet();
+    void open_file_dialog_is_readable_and_starts_empty_data();
+    void open_file_dialog_is_readable_and_starts_empty();
+    void load_and_quit_keys();
 
 private:
     std::unique_ptr<QTemporaryDir> dir;
@@ -132,18 +142,21 @@ void tst_mainwindow::buttons()
 void tst_mainwindow::drop_area_picture_follows_language_data()
 {
     QTest::addColumn<QString>("language");
-    QTest::newRow("de") << "de";
-    QTest::newRow("en") << "en";
+    QTest::addColumn<QString>("picture");
+    QTest::newRow("de") << "de" << "de";
+    QTest::newRow("en") << "en" << "en";
+    QTest::newRow("a language Datewell does not have") << "fr" << "en";
 }
 
 void tst_mainwindow::drop_area_picture_follows_language()
 {
     QFETCH(QString, language);
+    QFETCH(QString, picture);
     QSettings().setValue("lang", language);
     main_window_driver other;
     const QString sheet = other.window()->findChild<QWidget*>("widget")->styleSheet();
-    QVERIFY2(sheet.contains(QString("url(:/images/drop_images_here_%1.png)").arg(language)), qPrintable(sheet));
-    QVERIFY(!QPixmap(QString(":/images/drop_images_here_%1.png").arg(language)).isNull());
+    QVERIFY2(sheet.contains(QString("url(:/images/drop_images_here_%1.png)").arg(picture)), qPrintable(sheet));
+    QVERIFY(!QPixmap(QString(":/images/drop_images_here_%1.png").arg(picture)).isNull());
 }
 
 void tst_mainwindow::table_at_start()
@@ -300,6 +313,97 @@ void tst_mainwindow::chosen_folder_is_remembered()
     answer_file_dialog(&second);
     restarted.click("button_load_images");
     QCOMPARE(second.folder, folder.filePath("photos"));
+}
+
+void tst_mainwindow::construction_is_quiet()
+{
+    test_support::message_capture capture;
+    main_window_driver another;
+    QVERIFY2(capture.messages().isEmpty(), qPrintable(capture.messages().join('\n')));
+}
+
+namespace {
+
+// The contrast ratio of two colours (1 to 21), as accessibility guides define it.
+double contrast(const QColor& a, const QColor& b)
+{
+    auto luminance = [](const QColor& c) {
+        auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+} // namespace
+
+void tst_mainwindow::open_file_dialog_is_readable_and_starts_empty_data()
+{
+    QTest::addColumn<QString>("remembered"); // relative to the test folder; empty: nothing stored
+    QTest::addColumn<bool>("remembered_exists");
+    QTest::addColumn<bool>("pictures_exist");
+    QTest::addColumn<QString>("expected"); // "remembered", "pictures" or "home"
+    QTest::newRow("remembered folder") << "photos" << true << true << "remembered";
+    QTest::newRow("remembered folder gone") << "photos" << false << true << "pictures";
+    QTest::newRow("nothing remembered") << "" << false << true << "pictures";
+    QTest::newRow("no pictures folder either") << "photos" << false << false << "home";
+}
+
+void tst_mainwindow::open_file_dialog_is_readable_and_starts_empty()
+{
+    QFETCH(QString, remembered);
+    QFETCH(bool, remembered_exists);
+    QFETCH(bool, pictures_exist);
+    QFETCH(QString, expected);
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    const QString remembered_path = dir->filePath(remembered);
+    if (remembered_exists)
+        QVERIFY(QDir().mkpath(remembered_path));
+    if (!remembered.isEmpty())
+        QSettings().setValue("last_load_path", remembered_path);
+    if (!pictures_exist)
+        QVERIFY(QDir(pictures).removeRecursively());
+    main_window_driver window; // reads the remembered folder when it is made
+
+    QString folder, name;
+    double label_contrast = 0, list_contrast = 0;
+    test_support::on_next_modal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        QVERIFY(dialog);
+        folder = dialog->directory().absolutePath();
+        name = dialog->findChild<QLineEdit*>("fileNameEdit")->text();
+        auto* label = dialog->findChild<QLabel*>("lookInLabel");
+        label_contrast = contrast(label->palette().color(label->foregroundRole()), dialog->palette().color(QPalette::Window));
+        auto* list = dialog->findChild<QAbstractItemView*>("listView");
+        list_contrast = contrast(list->palette().color(QPalette::Text), list->palette().color(QPalette::Base));
+        dialog->reject();
+    });
+    window.click("button_load_images");
+    if (!pictures_exist)
+        QVERIFY(QDir().mkpath(pictures));
+
+    const QString expected_folder = expected == "remembered" ? remembered_path
+        : expected == "pictures"                              ? pictures
+                                                              : QDir::homePath();
+    QVERIFY2(label_contrast >= 4.5, qPrintable(QString::number(label_contrast)));
+    QVERIFY2(list_contrast >= 4.5, qPrintable(QString::number(list_contrast)));
+    QCOMPARE(folder, QDir(expected_folder).absolutePath());
+    QCOMPARE(name, QString());
+}
+
+void tst_mainwindow::load_and_quit_keys()
+{
+    // Ctrl+O opens the open-file dialog, as the load button does.
+    file_dialog_answer answer;
+    answer_file_dialog(&answer);
+    QTest::keyClick(driver->window()->windowHandle(), Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(answer.filters.size(), 1);
+
+    // Ctrl+Q quits: the main window closes, which ends the program.
+    driver->window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(driver->window()));
+    QTest::keyClick(driver->window()->windowHandle(), Qt::Key_Q, Qt::ControlModifier);
+    QVERIFY(!driver->window()->isVisible());
 }
 
 int main(int argc, char* argv[])

@@ -44,6 +44,8 @@ private slots:
     void settings_question_only_after_a_change_data();
     void settings_question_only_after_a_change();
     void quit_now_ends_the_event_loop();
+    void closing_the_language_question_keeps_running_data();
+    void closing_the_language_question_keeps_running();
     void about_box_credits_exiftool();
 
 private:
@@ -116,6 +118,44 @@ void tst_mainwindow_info::quit_now_ends_the_event_loop()
     guard.start(60000);
     QCOMPARE(QCoreApplication::exec(), 0);
     QCOMPARE(answerer.seen.size(), 1);
+}
+
+void tst_mainwindow_info::closing_the_language_question_keeps_running_data()
+{
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("escape key") << true;
+    QTest::newRow("title-bar close") << false;
+}
+
+void tst_mainwindow_info::closing_the_language_question_keeps_running()
+{
+    QFETCH(bool, escape);
+    QSettings().setValue("lang", "en");
+
+    bool box_seen = false;
+    test_support::on_next_modal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<dialog_settings*>(modal);
+        QVERIFY(dialog);
+        auto* languages = dialog->findChild<QComboBox*>();
+        languages->setCurrentIndex(languages->findData("de"));
+        test_support::on_next_modal([&](QWidget* box) {
+            box_seen = qobject_cast<QMessageBox*>(box) != nullptr;
+            if (escape)
+                QTest::keyClick(box, Qt::Key_Escape);
+            else
+                box->close();
+        });
+        dialog->reject();
+    });
+
+    // A quit inside the slot ends this loop with 0 before it reaches its own exit.
+    QEventLoop loop;
+    QTimer::singleShot(0, window.get(), [&] {
+        QMetaObject::invokeMethod(window.get(), "on_button_settings_clicked");
+        QTimer::singleShot(0, &loop, [&] { loop.exit(7); });
+    });
+    QCOMPARE(loop.exec(), 7);
+    QVERIFY(box_seen);
 }
 
 void tst_mainwindow_info::about_box_credits_exiftool()

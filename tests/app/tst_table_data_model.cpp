@@ -128,7 +128,7 @@ void tst_table_data_model::header()
     const QFont font = model->headerData(1, Qt::Horizontal, Qt::FontRole).value<QFont>();
     QCOMPARE(font.family(), QStringLiteral("FreeSansBold"));
     QCOMPARE(font.weight(), 75);
-    QCOMPARE(font.pointSize(), 14);
+    QCOMPARE(font.pixelSize(), 14);
     // The vertical header keeps the row numbers of the base model.
     QCOMPARE(model->headerData(0, Qt::Vertical), QVariant(1));
     QVERIFY(!model->headerData(0, Qt::Vertical, Qt::SizeHintRole).isValid());

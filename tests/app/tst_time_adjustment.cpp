@@ -1,5 +1,7 @@
 #include "app/time_adjustment.h"
 
+#include "orv/styled_inputs.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -46,6 +48,8 @@ private slots:
     void typing_sends_whole_record();
     void decimal_comma_of_the_locale_is_read();
     void emptying_zone_field_drops_zone_change();
+    void zone_it_cannot_mean_is_marked_and_changes_nothing_data();
+    void zone_it_cannot_mean_is_marked_and_changes_nothing();
     void fields_add_up_in_one_record();
     void clear_sends_one_record_per_filled_field_data();
     void clear_sends_one_record_per_filled_field();
@@ -129,10 +133,10 @@ void tst_time_adjustment::typing_sends_whole_record_data()
     QTest::newRow("zone refuses a third decimal")
         << "lineedit_timezone" << "1.234" << "1.23"
         << record_list{zone(true, 1), zone(true, 1), zone(true, 1.2), zone(true, 1.23)};
-    QTest::newRow("zone 20 stands though out of range")
-        << "lineedit_timezone" << "20" << "20" << record_list{zone(true, 2), zone(true, 20)};
+    QTest::newRow("zone 20 stands though out of range, and changes nothing")
+        << "lineedit_timezone" << "20" << "20" << record_list{zone(true, 2)};
     QTest::newRow("zone refuses a third digit")
-        << "lineedit_timezone" << "150" << "15" << record_list{zone(true, 1), zone(true, 15)};
+        << "lineedit_timezone" << "150" << "15" << record_list{zone(true, 1)};
 }
 
 void tst_time_adjustment::typing_sends_whole_record()
@@ -171,6 +175,46 @@ void tst_time_adjustment::emptying_zone_field_drops_zone_change()
         QTest::keyClick(field("lineedit_timezone"), Qt::Key_Backspace);
     QCOMPARE(records_of(spy), (record_list{zone(true, 5), zone(true, 5), zone(false, 0)}));
     QVERIFY(!strip->has_timezone_offset());
+}
+
+void tst_time_adjustment::zone_it_cannot_mean_is_marked_and_changes_nothing_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<bool>("marked");
+    QTest::addColumn<record>("last"); // the last record sent; empty: none
+    QTest::newRow("20") << "20" << true << zone(true, 2);
+    QTest::newRow("-12.5") << "-12.5" << true << zone(true, -12);
+    QTest::newRow("14.01") << "14.01" << true << zone(true, 14);
+    QTest::newRow("comma under a decimal point") << "1,5" << true << zone(true, 1);
+    QTest::newRow("comma alone is refused") << "," << false << record();
+    QTest::newRow("-12") << "-12" << false << zone(true, -12);
+    QTest::newRow("14") << "14" << false << zone(true, 14);
+    QTest::newRow("lone minus") << "-" << false << zone(true, 0);
+}
+
+void tst_time_adjustment::zone_it_cannot_mean_is_marked_and_changes_nothing()
+{
+    QFETCH(QString, keys);
+    QFETCH(bool, marked);
+    QFETCH(record, last);
+    auto* zone_field = qobject_cast<orv::lineedit*>(field("lineedit_timezone"));
+    QVERIFY(zone_field);
+
+    QSignalSpy spy(strip, &time_adjustment::time_offset_changed);
+    QTest::keyClicks(zone_field, keys);
+    QCOMPARE(zone_field->border_color != zone_field->default_border_color, marked);
+    QCOMPARE(spy.isEmpty() ? record() : spy.last(), last);
+
+    // Another field's edit carries the last valid zone change, not the marked text.
+    QTest::keyClicks(field("lineedit_hour"), "1");
+    record expected = last.isEmpty() ? no_offset : last;
+    expected[3] = 1;
+    QCOMPARE(spy.last(), expected);
+
+    // Emptying the field clears the mark and the zone change.
+    zone_field->clear();
+    QCOMPARE(zone_field->border_color, zone_field->default_border_color);
+    QCOMPARE(spy.last(), offset(0, 0, 0, 1, 0, 0, false, 0));
 }
 
 void tst_time_adjustment::fields_add_up_in_one_record()

@@ -202,6 +202,7 @@ void tst_translations::toolkit_windows_are_german()
     orv::dialog_about about(nullptr, false, QString(), 80, 10);
     QCOMPARE(about.windowTitle(), QStringLiteral("Über"));
     QVERIFY(shown_texts(&about).contains(QStringLiteral("Hier klicken für Informationen zu Drittanbieter-Bibliotheken")));
+    QVERIFY(shown_texts(&about).contains(QStringLiteral("Webseite:")));
 }
 
 void tst_translations::toolkit_message_box_is_german()

@@ -5,10 +5,13 @@
 #include <QStringList>
 #include <QTimer>
 
+class failed_files_question;
+
 // Answers the modal message boxes a test provokes, from a timer: each box
 // that appears takes the next queued answer (a standard button, clicked).
 // A box for which no answer is queued is noted and answered with No, the
-// choice that changes nothing.
+// choice that changes nothing. The failed-files question counts as a box:
+// Yes keeps the changes, No undoes them.
 class modal_answerer : public QObject
 {
     Q_OBJECT
@@ -30,6 +33,7 @@ public:
 
 private:
     void answer_open_box();
+    void answer_failed_files_question(failed_files_question* box);
 
     QTimer timer;
     QList<QMessageBox::StandardButton> answers;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QProgressDialog>
 #include <QTimer>
 #include <QWidget>
 
@@ -17,6 +18,8 @@ void on_next_modal(std::function<void(QWidget*)> action, int timeout_ms)
     clock->start();
     QObject::connect(timer, &QTimer::timeout, timer, [timer, clock, action = std::move(action), timeout_ms] {
         QWidget* modal = QApplication::activeModalWidget();
+        if (qobject_cast<QProgressDialog*>(modal)) // shown while work runs, not in an exec() loop
+            modal = nullptr;
         if (!modal && !clock->hasExpired(timeout_ms))
             return;
         timer->stop();

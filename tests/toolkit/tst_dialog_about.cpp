@@ -86,6 +86,7 @@ void tst_dialog_about::shows_version_and_revision()
     const QStringList texts = label_texts(*about);
     QVERIFY2(texts.contains(QStringLiteral("2.1.2 - %1 Bit").arg(QT_POINTER_SIZE * 8)), qPrintable(texts.join('|')));
     QVERIFY(texts.contains("Click here for 3rd party library information"));
+    QVERIFY2(texts.contains("Website:"), qPrintable(texts.join('|')));
     QCOMPARE(about->windowTitle(), QStringLiteral("About"));
     QCOMPARE(about->minimumSize(), about->maximumSize());
 }

@@ -140,6 +140,9 @@ void tst_language::restart_question_data()
     QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("expected");
     QTest::newRow("continue working") << int(QMessageBox::No) << false;
+    QTest::newRow("escape key") << int(QMessageBox::Cancel) << false;
+    QTest::newRow("title-bar close") << int(QMessageBox::Close) << false;
+    // Last: the quit it asks for is still pending when the next row starts.
     QTest::newRow("quit now") << int(QMessageBox::Yes) << true;
 }
 
@@ -160,7 +163,12 @@ void tst_language::restart_question()
         yes_text = box->button(QMessageBox::Yes)->text();
         no_text = box->button(QMessageBox::No)->text();
         no_is_default = box->defaultButton() == box->button(QMessageBox::No);
-        box->button(QMessageBox::StandardButton(answer))->click();
+        if (answer == QMessageBox::Cancel)
+            QTest::keyClick(box, Qt::Key_Escape);
+        else if (answer == QMessageBox::Close)
+            box->close();
+        else
+            box->button(QMessageBox::StandardButton(answer))->click();
     });
     QCOMPARE(orv::ask_for_application_restart_if_language_changed(nullptr, QStringLiteral("en")), expected);
     QCOMPARE(title, QStringLiteral("Application language changed"));

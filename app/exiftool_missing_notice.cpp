@@ -1,0 +1,24 @@
+#include "app/exiftool_missing_notice.h"
+
+#include "exiftool/exiftool.h"
+#include "orv/message_box.h"
+
+#include <QCoreApplication>
+
+void tell_once_if_exiftool_is_missing(QWidget* parent)
+{
+    static bool told = false;
+    const QString reason = orv::exiftool::start_failure();
+    if (told || reason.isEmpty())
+        return;
+    told = true;
+    orv::message_box::warning(
+        parent, QCoreApplication::translate("exiftool_missing_notice", "ExifTool is missing"),
+        QCoreApplication::translate("exiftool_missing_notice",
+                                    "Datewell reads and changes recording times through ExifTool, which could not "
+                                    "be started:\n%1\n\nNo recording time can be shown or changed until ExifTool is "
+                                    "installed (on Debian and Ubuntu: the package libimage-exiftool-perl). "
+                                    "Install it, then start Datewell again.")
+            .arg(reason),
+        QMessageBox::Ok, QMessageBox::Ok);
+}

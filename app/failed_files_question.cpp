@@ -1,0 +1,131 @@
+#include "app/failed_files_question.h"
+
+#include "orv/styled_inputs.h"
+
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+
+namespace {
+
+// The look of the toolkit's message boxes, plus the list.
+const char* const question_sheet =
+    "* {background-color: rgb(47,47,47);color: rgb(198,213,210); }"
+    "QAbstractButton{padding-left:0.5em; padding-top: 0.5ex; padding-right: 0.5em; padding-bottom: 0.25ex; "
+    "border-style:none;border-width:3px;border-image:url(:/gui/button/dark_normal.png) 3 stretch;}"
+    "QAbstractButton::pressed{border-style:none;border-width:3px;"
+    "border-image:url(:/gui/button/dark_pressed.png) 3 stretch;}"
+    "QAbstractButton::hover{color:#f0f0f0;}"
+    "QPlainTextEdit{border: 1px solid rgb(99,99,99); background-color: rgb(38,38,38);}";
+
+constexpr int visible_list_lines = 12;
+constexpr int list_width_in_characters = 60;
+
+// The width the list may take: room for most paths, but never more than
+// half of the screen the box appears on.
+int list_width(const QWidget* parent, const QFontMetrics& metrics)
+{
+    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    const int half_screen = screen ? screen->availableGeometry().width() / 2 : 400;
+    return std::min(metrics.averageCharWidth() * list_width_in_characters, half_screen);
+}
+
+} // namespace
+
+failed_files_question::failed_files_question(QWidget* parent, const QList<failed_file>& files, kind which)
+    : QDialog(parent)
+{
+    const bool question_after_fix = which == kind::fix_failed;
+    setWindowTitle(question_after_fix ? tr("Continue?") : tr("Undo"));
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    setStyleSheet(QString::fromLatin1(question_sheet));
+
+    auto* icon = new QLabel(this);
+    const int icon_size = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
+    const QStyle::StandardPixmap icon_kind =
+        question_after_fix ? QStyle::SP_MessageBoxQuestion : QStyle::SP_MessageBoxWarning;
+    icon->setPixmap(style()->standardIcon(icon_kind, nullptr, this).pixmap(icon_size));
+    icon->setAlignment(Qt::AlignTop);
+
+    heading = new QLabel(question_after_fix ? tr("The following %1 files could not be fixed:").arg(files.size())
+                                            : tr("The following %1 files could not be restored:").arg(files.size()),
+                         this);
+    heading->setObjectName(QStringLiteral("heading"));
+
+    list = new QPlainTextEdit(list_text(files), this);
+    list->setObjectName(QStringLiteral("failed_files"));
+    list->setReadOnly(true);
+    list->setLineWrapMode(QPlainTextEdit::NoWrap);
+    orv::style_scrollbars(list);
+    const QFontMetrics metrics(list->font());
+    list->setFixedWidth(list_width(parent, metrics));
+    const int lines = std::min(list->document()->blockCount(), visible_list_lines);
+    list->setFixedHeight(metrics.lineSpacing() * lines + 2 * list->frameWidth()
+                         + int(list->document()->documentMargin() * 2) + metrics.descent());
+
+    auto* buttons = new QDialogButtonBox(this);
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(icon, 0, 0, 3, 1);
+    layout->addWidget(heading, 0, 1);
+    layout->addWidget(list, 1, 1);
+    if (question_after_fix) {
+        question = new QLabel(tr("Do you want to keep the changes in the other files"), this);
+        question->setObjectName(QStringLiteral("question"));
+        layout->addWidget(question, 2, 1);
+
+        keep = buttons->addButton(QDialogButtonBox::Yes);
+        keep->setText(tr("Keep changes"));
+        undo = buttons->addButton(QDialogButtonBox::No);
+        undo->setText(tr("Undo Changes"));
+        for (QPushButton* button : {keep, undo}) {
+            button->setAutoDefault(false);
+            button->setDefault(false);
+        }
+        connect(keep, &QPushButton::clicked, this, &QDialog::reject);
+        connect(undo, &QPushButton::clicked, this, &QDialog::accept);
+    } else {
+        ok = buttons->addButton(QDialogButtonBox::Ok);
+        connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    }
+    layout->addWidget(buttons, 3, 0, 1, 2);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+QString failed_files_question::text() const
+{
+    QString whole = heading->text() + QLatin1Char('\n') + list->toPlainText();
+    if (question)
+        whole += QStringLiteral("\n\n ") + question->text();
+    return whole;
+}
+
+bool failed_files_question::ask_undo(QWidget* parent, const QList<failed_file>& files)
+{
+    failed_files_question box(parent, files);
+    return box.exec() == QDialog::Accepted;
+}
+
+void failed_files_question::report_unrestored(QWidget* parent, const QList<failed_file>& files)
+{
+    failed_files_question box(parent, files, kind::undo_failed);
+    box.exec();
+}
+
+QString failed_files_question::list_text(const QList<failed_file>& files)
+{
+    QStringList lines;
+    for (const failed_file& file : files) {
+        lines << file.path;
+        const QString reason = file.reason.trimmed();
+        if (!reason.isEmpty()) {
+            for (const QString& line : reason.split(QLatin1Char('\n')))
+                lines << QStringLiteral("    ") + line.trimmed();
+        }
+    }
+    return lines.join(QLatin1Char('\n'));
+}

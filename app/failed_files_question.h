@@ -1,0 +1,49 @@
+#pragma once
+
+#include "app/failed_file.h"
+
+#include <QDialog>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+// The question after a fix in which some files could not be written: keep the
+// changes in the other files, or undo them all. The failed files stand in a
+// scrolling list, so the box fits the screen however many there are. Escape
+// and the title-bar close keep the changes; only "Undo Changes" undoes them.
+// The same box, with an OK button only, reports the files an undo could not
+// restore.
+class failed_files_question : public QDialog
+{
+    Q_OBJECT
+public:
+    enum class kind { fix_failed, undo_failed };
+
+    failed_files_question(QWidget* parent, const QList<failed_file>& files, kind which = kind::fix_failed);
+
+    // Shows the question modally; true when the user chose "Undo Changes".
+    static bool ask_undo(QWidget* parent, const QList<failed_file>& files);
+    // Tells, modally, which files the undo could not restore and why.
+    static void report_unrestored(QWidget* parent, const QList<failed_file>& files);
+
+    // The list as it is shown: each path, followed by its reason on the next
+    // line when there is one.
+    static QString list_text(const QList<failed_file>& files);
+
+    // The whole box as one text: the heading, the list and the question.
+    QString text() const;
+    // The fix's question has "Keep changes" and "Undo Changes"; the undo's
+    // report only "OK" (and no keep or undo button).
+    QPushButton* keep_button() const { return keep; }
+    QPushButton* undo_button() const { return undo; }
+    QPushButton* ok_button() const { return ok; }
+
+private:
+    QLabel* heading = nullptr;
+    QPlainTextEdit* list = nullptr;
+    QLabel* question = nullptr;
+    QPushButton* keep = nullptr;
+    QPushButton* undo = nullptr;
+    QPushButton* ok = nullptr;
+};

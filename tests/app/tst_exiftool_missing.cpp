@@ -1,0 +1,82 @@
+// Datewell on a machine without ExifTool: the user is told once what is
+// missing and how to get it, and no row shows a recording time that ExifTool
+// did not read. The search path of this test holds no exiftool (and no perl).
+#include "app/mainwindow.h"
+#include "support/main_window_driver.h"
+#include "support/modal_answerer.h"
+#include "support/tagged_files.h"
+
+#include "orv/application.h"
+
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class tst_exiftool_missing : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void told_once_and_no_time_shown();
+
+private:
+    QTemporaryDir dir;
+};
+
+void tst_exiftool_missing::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(dir.isValid());
+    QVERIFY(QStandardPaths::findExecutable(QStringLiteral("exiftool")).isEmpty());
+}
+
+void tst_exiftool_missing::told_once_and_no_time_shown()
+{
+    QStringList files;
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) {
+        files << dir.filePath(QLatin1String(name));
+        QVERIFY(test_support::write_jpeg(files.last()));
+    }
+
+    modal_answerer answerer;
+    answerer.queue(QMessageBox::Ok);
+    main_window_driver driver;
+    driver.load(files.mid(0, 2));
+
+    QCOMPARE(answerer.seen.size(), 1);
+    QCOMPARE(answerer.seen[0].title, QStringLiteral("ExifTool is missing"));
+    QVERIFY2(answerer.seen[0].text.contains(QLatin1String("libimage-exiftool-perl")), qPrintable(answerer.seen[0].text));
+    QCOMPARE(driver.paths().size(), 2);
+    for (const auto& row : driver.rows()) {
+        QVERIFY2(!row.recording_time.isValid(), qPrintable(row.path));
+        QVERIFY(!row.new_time.isValid());
+    }
+
+    // Once per run: the next load says nothing more.
+    driver.load(files.mid(2));
+    QCOMPARE(driver.paths().size(), 3);
+    QCOMPARE(answerer.seen.size(), 1);
+
+    // Nothing to write, nothing reported as failed.
+    driver.type_offset("hour", "1");
+    driver.click("button_fix_time");
+    QCOMPARE(answerer.seen.size(), 1);
+    QCOMPARE(answerer.unexpected, 0);
+    QVERIFY(!driver.button("button_undo")->isEnabled());
+}
+
+int main(int argc, char* argv[])
+{
+    // A search path without ExifTool, set before the bridge first looks for it.
+    const QByteArray empty_folder = QDir::tempPath().toUtf8() + "/datewell-no-exiftool-path";
+    QDir().mkpath(QString::fromUtf8(empty_folder));
+    qputenv("PATH", empty_folder);
+    QCoreApplication::setOrganizationName("Orvane");
+    QCoreApplication::setApplicationName("Datewell-exiftool-missing-test");
+    orv::application<MainWindow> app(argc, argv);
+    tst_exiftool_missing test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_exiftool_missing.moc"
