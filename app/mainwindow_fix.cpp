@@ -3,6 +3,7 @@
 
 #include "app/date_tags.h"
 #include "app/exif_cache.h"
+#include "app/paint_pacing.h"
 #include "app/table_data_model.h"
 #include "ui_mainwindow.h"
 
@@ -120,6 +121,7 @@ QStringList MainWindow::write_new_times()
     fix_progress->setValue(0);
     process_pending_events();
 
+    const paint_pacing pacing;
     QStringList failed;
     const auto cache = exif_cache::instance();
     for (int r = 0; r < model->rowCount(); ++r) {
@@ -171,6 +173,7 @@ void MainWindow::on_button_undo_clicked()
     fix_progress->setValue(0);
     process_pending_events();
 
+    const paint_pacing pacing;
     int i = 0;
     for (auto it = undo_map.cbegin(); it != undo_map.cend(); ++it) {
         // The result is not looked at: a file that cannot be written back is not retried.

@@ -2,6 +2,7 @@
 #include "app/mainwindow.h"
 
 #include "app/exif_cache.h"
+#include "app/paint_pacing.h"
 #include "app/table_data_model.h"
 #include "ui_mainwindow.h"
 
@@ -54,6 +55,7 @@ void MainWindow::load_files(QStringList filenames)
     load_progress->setValue(0);
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 
+    const paint_pacing pacing;
     int loaded = 0;
     for (const QString& path : qAsConst(filenames)) {
         model->add_file(path, true);
