@@ -58,12 +58,13 @@ table_data_model::~table_data_model() = default;
 
 void table_data_model::add_file(const QString& path, bool notify)
 {
-    if (files.contains(path))
+    if (file_set.contains(path))
         return;
     const int row = files.size();
     if (notify)
         beginInsertRows(QModelIndex(), row, row);
     files.append(path);
+    file_set.insert(path);
     derived_rows.remove(path);
     // Runs ExifTool and waits; views see the row only once its values exist.
     exif_cache::instance()->load_file(path);
@@ -87,6 +88,7 @@ void table_data_model::clear()
 {
     beginResetModel();
     files.clear();
+    file_set.clear();
     derived_rows.clear();
     endResetModel();
 }

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QFont>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -94,6 +95,7 @@ private:
     void sort_by_recording_time(Qt::SortOrder order);
 
     QStringList files;
+    QSet<QString> file_set; // the paths of files, for the look-up of each added path
     int sort_order = Qt::AscendingOrder;
     int sort_column = -1;
     QString display_format;
