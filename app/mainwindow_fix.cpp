@@ -7,6 +7,7 @@
 #include "app/exif_cache.h"
 #include "app/failed_file.h"
 #include "app/failed_files_question.h"
+#include "app/paint_pacing.h"
 #include "app/table_data_model.h"
 #include "ui_mainwindow.h"
 
@@ -118,6 +119,7 @@ failed_files MainWindow::write_new_times()
     fix_progress->setValue(0);
     process_events_between_files();
 
+    const paint_pacing pacing;
     failed_files failed;
     const auto cache = exif_cache::instance();
     for (int r = 0; r < model->rowCount(); ++r) {
@@ -176,6 +178,7 @@ void MainWindow::on_button_undo_clicked()
     process_events_between_files();
 
     failed_files failed;
+    const paint_pacing pacing;
     int i = 0;
     for (auto it = undo_map.cbegin(); it != undo_map.cend(); ++it) {
         QString reason;

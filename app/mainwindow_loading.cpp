@@ -5,6 +5,7 @@
 #include "app/drops_paused.h"
 #include "app/exif_cache.h"
 #include "app/exiftool_missing_notice.h"
+#include "app/paint_pacing.h"
 #include "app/table_data_model.h"
 #include "ui_mainwindow.h"
 
@@ -83,6 +84,7 @@ void MainWindow::load_files(QStringList filenames)
     load_progress->setValue(0);
     process_events_between_files();
 
+    const paint_pacing pacing;
     int loaded = 0;
     for (const QString& path : qAsConst(filenames)) {
         model->add_file(path, true);

@@ -60,7 +60,7 @@ table_data_model::~table_data_model() = default;
 
 void table_data_model::add_file(const QString& path, bool notify)
 {
-    if (files.contains(path))
+    if (file_set.contains(path))
         return;
     if (!orv::exiftool::addressable(path)) {
         // The name's own bytes are lost; reading or writing it would reach another file.
@@ -71,6 +71,8 @@ void table_data_model::add_file(const QString& path, bool notify)
     if (notify)
         beginInsertRows(QModelIndex(), row, row);
     files.append(path);
+    file_set.insert(path);
+    derived_rows.remove(path);
     // Runs ExifTool and waits; views see the row only once its values exist.
     exif_cache::instance()->load_file(path);
     if (notify)
@@ -93,6 +95,8 @@ void table_data_model::clear()
 {
     beginResetModel();
     files.clear();
+    file_set.clear();
+    derived_rows.clear();
     endResetModel();
 }
 
@@ -117,16 +121,16 @@ QVariant table_data_model::data(const QModelIndex& index, int role) const
             return file_name(path);
         case column_recording_time:
         case column_new_recording_time:
-            return time_text(path, index.column());
+            return display_text(path, index.column());
         }
     } else if (role == Qt::UserRole) {
         switch (index.column()) {
         case column_name:
             return path;
         case column_recording_time:
-            return get_dt(path);
+            return recording_time(path);
         case column_new_recording_time:
-            return get_offset_dt(path);
+            return new_time(path);
         }
     }
     return QVariant();
@@ -202,7 +206,7 @@ void table_data_model::sort_by_recording_time(Qt::SortOrder order)
     std::vector<timed_row> rows;
     rows.reserve(static_cast<std::size_t>(files.size()));
     for (const QString& path : qAsConst(files)) {
-        const QDateTime time = get_dt(path);
+        const QDateTime time = recording_time(path);
         const bool valid = time.isValid();
         rows.push_back({path, time, valid, valid ? time.date().toJulianDay() : 0});
     }
@@ -224,7 +228,11 @@ QDateTime table_data_model::get_dt(const QString& path) const
 
 QDateTime table_data_model::get_offset_dt(const QString& path) const
 {
-    const QDateTime time = get_dt(path);
+    return moved_by_offset(get_dt(path));
+}
+
+QDateTime table_data_model::moved_by_offset(const QDateTime& time) const
+{
     if (!time.isValid())
         return time;
     return time.addYears(years)
@@ -243,10 +251,55 @@ QString table_data_model::get_timezone_string(const QString& path, bool with_off
     return shifted_timezone(zone, timezone);
 }
 
+table_data_model::derived_row& table_data_model::derived(const QString& path) const
+{
+    const exif_cache::value_map current = exif_cache::instance()->values.value(path);
+    auto entry = derived_rows.find(path);
+    if (entry == derived_rows.end())
+        return *derived_rows.insert(path, derived_row{current, {}, {}, {}, {}});
+    // Equal at once while both still share one copy, as they do until the
+    // cache changes the file's values.
+    if (!(entry->source == current))
+        *entry = derived_row{current, {}, {}, {}, {}};
+    return *entry;
+}
+
+QDateTime table_data_model::recording_time(const QString& path) const
+{
+    derived_row& row = derived(path);
+    if (!row.recording_time)
+        row.recording_time = get_dt(path);
+    return *row.recording_time;
+}
+
+QDateTime table_data_model::new_time(const QString& path) const
+{
+    if (const std::optional<QDateTime>& kept = derived(path).new_time)
+        return *kept;
+    const QDateTime shifted = moved_by_offset(recording_time(path));
+    derived(path).new_time = shifted;
+    return shifted;
+}
+
+QString table_data_model::display_text(const QString& path, int column) const
+{
+    const bool is_new_time = column == column_new_recording_time;
+    {
+        const derived_row& row = derived(path);
+        const std::optional<QString>& kept = is_new_time ? row.new_text : row.recording_text;
+        if (kept)
+            return *kept;
+    }
+    const QString text = time_text(path, column);
+    derived_row& row = derived(path);
+    (is_new_time ? row.new_text : row.recording_text) = text;
+    return text;
+}
+
 QString table_data_model::time_text(const QString& path, int column) const
 {
     const bool is_new_time = column == column_new_recording_time;
-    const QDateTime time = is_new_time ? get_offset_dt(path) : get_dt(path);
+    const QDateTime time = is_new_time ? new_time(path) : recording_time(path);
     if (is_new_time && time.isValid() && !is_writable_time(time))
         return tr("Cannot be applied: outside the years 1 to 9999");
     const QString text = time.isValid() && !display_format.isEmpty() ? time.toString(display_format) : QString();
@@ -260,6 +313,7 @@ void table_data_model::datetime_format_changed(QString format)
 {
     emit layoutAboutToBeChanged();
     display_format = format;
+    derived_rows.clear();
     emit layoutChanged();
 }
 
@@ -275,5 +329,6 @@ void table_data_model::datetime_offset_changed(int year, int month, int day, int
     seconds = second;
     alter_timezone = alter_zone;
     timezone = zone_hours;
+    derived_rows.clear();
     emit layoutChanged();
 }

@@ -1,15 +1,22 @@
 #pragma once
 
+#include "app/exif_cache.h"
+
 #include <QAbstractTableModel>
 #include <QDateTime>
 #include <QFont>
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 // The model behind the main window's file table: one row per loaded file with
 // its name, its recording time and its new recording time (the recording time
 // moved by the entered offset). Times and zones are derived from the metadata
-// cache at every request; the model keeps no metadata of its own.
+// cache; the model keeps what it derived for its rows only as long as the
+// file's values in the cache, the offset and the display format stay the same.
 class table_data_model : public QAbstractTableModel
 {
     Q_OBJECT
@@ -41,6 +48,7 @@ public:
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
     // The file's recording time, invalid when the cache holds no valid one.
+    // Derived afresh at every call, like the two below.
     QDateTime get_dt(const QString& path) const;
     // The recording time moved by the offset: years, months, days, then hours,
     // minutes and seconds as elapsed seconds.
@@ -63,11 +71,31 @@ signals:
     void sort_order_override(int column, Qt::SortOrder order);
 
 private:
+    // What the table shows of one file, each part derived when first asked
+    // for. Kept until the offset or the display format changes, the rows are
+    // cleared, or the file's values in the cache are no longer those it was
+    // derived from.
+    struct derived_row
+    {
+        exif_cache::value_map source;
+        std::optional<QDateTime> recording_time;
+        std::optional<QDateTime> new_time;
+        std::optional<QString> recording_text;
+        std::optional<QString> new_text;
+    };
+    // The file's entry, emptied first when the cache's values have changed;
+    // valid until the next call.
+    derived_row& derived(const QString& path) const;
+    QDateTime recording_time(const QString& path) const;
+    QDateTime new_time(const QString& path) const;
+    QString display_text(const QString& path, int column) const;
+    QDateTime moved_by_offset(const QDateTime& time) const;
     QString time_text(const QString& path, int column) const;
     bool file_name_less(const QString& a, const QString& b, Qt::SortOrder order) const;
     void sort_by_recording_time(Qt::SortOrder order);
 
     QStringList files;
+    QSet<QString> file_set; // the paths of files, for the look-up of each added path
     int sort_order = Qt::AscendingOrder;
     int sort_column = -1;
     QString display_format;
@@ -78,4 +106,5 @@ private:
     int hours = 0;
     int minutes = 0;
     int seconds = 0;
+    mutable QHash<QString, derived_row> derived_rows;
 };

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <unistd.h>
+
 namespace bench {
 
 // The recording time of every benchmark photo, and its zone in IPTC.
@@ -61,6 +63,13 @@ inline QStringList copy_photos(const QString& photo, const QString& folder, int 
         paths << path;
     }
     return paths;
+}
+
+// Writes every changed file out to disk and waits for it, so that what one
+// road wrote is not written back while the next one is timed.
+inline void settle_disk()
+{
+    ::sync();
 }
 
 } // namespace bench

@@ -60,6 +60,17 @@ inline void print_ratio(const char* name, double value, double limit)
         std::printf("  %-40s %6.2f\n", name, value);
 }
 
+// The ratio of each round, in the order the rounds ran; the medians above
+// hide how far a busy machine spread them.
+inline void print_round_ratios(const char* name, const std::vector<span>& numerators,
+                               const std::vector<span>& denominators)
+{
+    std::printf("  %-40s", name);
+    for (size_t round = 0; round < numerators.size() && round < denominators.size(); ++round)
+        std::printf(" %6.2f", denominators[round].wall > 0 ? numerators[round].wall / denominators[round].wall : 0.0);
+    std::printf("\n");
+}
+
 inline void print_share(const char* name, const span& s, double limit_percent)
 {
     const double percent = s.wall > 0 ? 100.0 * s.own_cpu / s.wall : 0.0;

@@ -28,18 +28,20 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QLoggingCategory>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <memory>
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -68,13 +70,42 @@ bool fail(const char* what)
     return false;
 }
 
-// What the exiftool command line prints with these arguments, trimmed.
+// What the exiftool command line prints with these arguments, trimmed. Run
+// through posix_spawn rather than QProcess: a fork would leave every page of
+// this process copy-on-write, and the next road timed would pay a page fault
+// for each page it writes first.
 QString exiftool_output(const QStringList& arguments)
 {
-    QProcess exiftool;
-    exiftool.start(QStringLiteral("exiftool"), arguments);
-    exiftool.waitForFinished(60000);
-    return QString::fromUtf8(exiftool.readAllStandardOutput()).trimmed();
+    std::vector<QByteArray> storage{QByteArray("exiftool")};
+    for (const QString& argument : arguments)
+        storage.push_back(argument.toUtf8());
+    std::vector<char*> argv;
+    for (QByteArray& argument : storage)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+
+    int output[2];
+    if (pipe2(output, O_CLOEXEC) != 0)
+        return QString();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, "exiftool", &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(output[1]);
+    QByteArray text;
+    char chunk[4096];
+    for (ssize_t got; spawned == 0 && (got = ::read(output[0], chunk, sizeof chunk)) != 0;) {
+        if (got > 0)
+            text.append(chunk, int(got));
+        else if (errno != EINTR)
+            break;
+    }
+    close(output[0]);
+    if (spawned == 0)
+        waitpid(pid, nullptr, 0);
+    return QString::fromUtf8(text).trimmed();
 }
 
 // The recording time ExifTool reads from a fixed file, as a check that a road
@@ -297,6 +328,7 @@ QString load_average()
 
 bool run(const options& opts, const QString& work)
 {
+    const QString load_at_start = load_average();
     const QString photo = work + QStringLiteral("/template.jpg");
     if (!bench::make_template_photo(photo))
         return fail("could not make the template photo (Qt JPEG writer and exiftool needed)");
@@ -333,20 +365,26 @@ bool run(const options& opts, const QString& work)
             return fail("could not copy the photos");
 
         // Alternating the order evens out a machine whose load drifts; the
-        // layers under the window run between the floor and the window.
+        // layers under the window run between the floor and the window. Each
+        // road starts with the files of the roads before it on disk, so that
+        // their write-back does not fall into its time.
         memory_growth growth;
         const bool floor_first = round % 2 == 0;
+        bench::settle_disk();
         if (floor_first && !run_floor(floor, floor_paths, floor_figures))
             return false;
         if (!floor_first && !run_datewell(road, bridge_exiftool, datewell_paths, datewell_figures, growth))
             return false;
+        bench::settle_disk();
         part_rounds.push_back(bench::measure_parts(part_paths, bridge_exiftool, offset_hours));
         if (!check_fixed("the bridge's write_tags", part_paths))
             return false;
+        bench::settle_disk();
         if (floor_first && !run_datewell(road, bridge_exiftool, datewell_paths, datewell_figures, growth))
             return false;
         if (!floor_first && !run_floor(floor, floor_paths, floor_figures))
             return false;
+        bench::settle_disk();
         if (!run_command_line(base + QStringLiteral("/command"), command_paths, command_fixes))
             return false;
         if (round == 0)
@@ -364,8 +402,8 @@ bool run(const options& opts, const QString& work)
     const bench::span command_fix = bench::median(command_fixes);
 
     std::printf("Datewell workflow benchmark: %d JPEG photos with EXIF, IPTC and XMP dates, offset +%d h,\n"
-                "%d round(s) (medians), load average %s, ExifTool %s\n\n",
-                opts.files, offset_hours, opts.rounds, qPrintable(load_average()),
+                "%d round(s) (medians), load average %s at the start and %s at the end, ExifTool %s\n\n",
+                opts.files, offset_hours, opts.rounds, qPrintable(load_at_start), qPrintable(load_average()),
                 qPrintable(exiftool_output({QStringLiteral("-ver")})));
     bench::print_header();
     bench::print_span("1 floor: load", floor_load, opts.files);
@@ -387,6 +425,11 @@ bool run(const options& opts, const QString& work)
     bench::print_ratio("load, table_data_model::add_file / floor", parts.model_add.wall / floor_load.wall, 1.15);
     bench::print_ratio("fix, bridge write_tags / floor", parts.bridge_write.wall / floor_fix.wall, 1.15);
     bench::print_ratio("fix, Datewell / one command", datewell_fix.wall / command_fix.wall, 0);
+    if (opts.rounds > 1) {
+        std::printf("  each round, in order (the floor runs first in rounds 1, 3, ...):\n");
+        bench::print_round_ratios("  load, Datewell / floor", datewell_figures.load, floor_figures.load);
+        bench::print_round_ratios("  fix, Datewell / floor", datewell_figures.fix, floor_figures.fix);
+    }
     bench::print_ratio("load + fix, Datewell / one command", (datewell_load.wall + datewell_fix.wall) / command_fix.wall, 0);
     std::printf("Datewell's own CPU against the wall time\n");
     bench::print_share("loading (load_files)", datewell_load, 20);

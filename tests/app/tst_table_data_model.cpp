@@ -34,6 +34,10 @@ exif_tag_map recording_time(const QString& text, const QString& iptc_time = QStr
 
 Q_DECLARE_METATYPE(offset)
 
+// What changes after a row has been shown once.
+enum class input_change { display_format, time_offset, zone_change, cached_values, rows_reloaded };
+Q_DECLARE_METATYPE(input_change)
+
 class tst_table_data_model : public QObject
 {
     Q_OBJECT
@@ -54,6 +58,8 @@ private slots:
     void time_texts();
     void no_display_format_shows_dash();
     void changes_update_rows_without_resorting();
+    void shown_times_follow_every_input_data();
+    void shown_times_follow_every_input();
 
 private:
     QString make_file(const QString& name);
@@ -281,6 +287,73 @@ void tst_table_data_model::changes_update_rows_without_resorting()
     QCOMPARE(model->index(0, 0).data(Qt::UserRole).toString(), early);
     QCOMPARE(model->index(0, 1).data().toString(), QStringLiteral("2019-01-01"));
     QCOMPARE(model->index(1, 2).data().toString(), QStringLiteral("2019-06-01  UTC+01:00"));
+}
+
+void tst_table_data_model::shown_times_follow_every_input_data()
+{
+    QTest::addColumn<input_change>("change");
+    QTest::addColumn<QString>("recording_text");
+    QTest::addColumn<QString>("new_text");
+    QTest::addColumn<QDateTime>("new_time");
+
+    const QDateTime next_day(QDate(2019, 12, 25), QTime(18, 30), Qt::LocalTime);
+    const QDateTime reloaded_next_day(QDate(2020, 1, 3), QTime(3, 4, 5), Qt::LocalTime);
+    QTest::newRow("display format") << input_change::display_format << "2019-12-24 18:30  UTC+01:00"
+                                    << "2019-12-25 18:30  UTC+01:00" << next_day;
+    QTest::newRow("time offset") << input_change::time_offset << "24.12.2019 - 18:30:00  UTC+01:00"
+                                 << "24.12.2019 - 20:30:00  UTC+01:00"
+                                 << QDateTime(QDate(2019, 12, 24), QTime(20, 30), Qt::LocalTime);
+    QTest::newRow("zone change") << input_change::zone_change << "24.12.2019 - 18:30:00  UTC+01:00"
+                                 << "25.12.2019 - 18:30:00  UTC+03:00" << next_day;
+    QTest::newRow("values in the cache") << input_change::cached_values << "02.01.2020 - 03:04:05"
+                                         << "03.01.2020 - 03:04:05" << reloaded_next_day;
+    QTest::newRow("rows cleared and loaded again") << input_change::rows_reloaded << "02.01.2020 - 03:04:05"
+                                                   << "03.01.2020 - 03:04:05" << reloaded_next_day;
+}
+
+// Every cell is read once before the change, so what the model keeps for
+// display has to give way to the new inputs.
+void tst_table_data_model::shown_times_follow_every_input()
+{
+    QFETCH(input_change, change);
+    QFETCH(QString, recording_text);
+    QFETCH(QString, new_text);
+    QFETCH(QDateTime, new_time);
+    const QString path = make_file(QStringLiteral("changing.jpg"));
+    test_support::add_row_with_tags(*model, path, recording_time("2019:12:24 18:30:00", "18:30:00+01:00"));
+    model->datetime_offset_changed(0, 0, 1, 0, 0, 0, false, 0.0);
+    for (int column = 0; column < model->columnCount(); ++column) {
+        QVERIFY(model->index(0, column).data().isValid());
+        QVERIFY(model->index(0, column).data(Qt::UserRole).isValid());
+    }
+
+    const exif_tag_map other_time = recording_time("2020:01:02 03:04:05");
+    switch (change) {
+    case input_change::display_format:
+        model->datetime_format_changed(QStringLiteral("yyyy-MM-dd HH:mm"));
+        break;
+    case input_change::time_offset:
+        model->datetime_offset_changed(0, 0, 0, 2, 0, 0, false, 0.0);
+        break;
+    case input_change::zone_change:
+        model->datetime_offset_changed(0, 0, 1, 0, 0, 0, true, 2.0);
+        break;
+    case input_change::cached_values:
+        exif_cache::instance()->values.remove(path);
+        exif_cache::instance()->load_tags(path, other_time);
+        break;
+    case input_change::rows_reloaded:
+        model->clear();
+        exif_cache::instance()->clear();
+        test_support::add_row_with_tags(*model, path, other_time);
+        break;
+    }
+
+    QCOMPARE(model->rowCount(), 1);
+    QCOMPARE(model->index(0, 1).data().toString(), recording_text);
+    QCOMPARE(model->index(0, 2).data().toString(), new_text);
+    QCOMPARE(model->index(0, 2).data(Qt::UserRole).toDateTime(), new_time);
+    QCOMPARE(model->get_offset_dt(path), new_time);
 }
 
 int main(int argc, char** argv)
