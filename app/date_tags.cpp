@@ -82,6 +82,21 @@ bool is_writable_time(const QDateTime& time)
     return time.isValid() && year >= 1 && year <= 9999;
 }
 
+bool is_writable_zone(const QString& zone)
+{
+    const float hours = timezone_hours(zone);
+    return hours >= -12.0f && hours <= 14.0f;
+}
+
+new_time_problem check_new_time(const QDateTime& new_time, const QString& new_zone)
+{
+    if (!is_writable_time(new_time))
+        return new_time_problem::year_out_of_range;
+    if (!is_writable_zone(new_zone))
+        return new_time_problem::zone_out_of_range;
+    return new_time_problem::none;
+}
+
 bool write_date_tags(const QString& path, const exif_tag_map& tags, QString* reason)
 {
     return orv::exiftool::write_tags(path, without_unsettable_file_dates(tags), reason);

@@ -33,6 +33,15 @@ exif_tag_map without_unsettable_file_dates(exif_tag_map tags);
 // without a sign, so only the years 1 to 9999 come back as they were sent.
 bool is_writable_time(const QDateTime& time);
 
+// Whether `zone` ("+05:30") is one the world has: UTC-12:00 to UTC+14:00. The
+// empty text (no zone) is fine.
+bool is_writable_zone(const QString& zone);
+
+// What keeps the fix from giving a file its new time: nothing, a year outside
+// 1 to 9999, or a shifted zone beyond UTC-12:00 to UTC+14:00.
+enum class new_time_problem { none, year_out_of_range, zone_out_of_range };
+new_time_problem check_new_time(const QDateTime& new_time, const QString& new_zone);
+
 // Writes `tags` into `path` through ExifTool, leaving out the file dates that
 // this platform cannot set; true when ExifTool wrote every tag. On failure
 // `reason`, when given, receives ExifTool's words on why.

@@ -44,6 +44,23 @@ QList<table_row> read_rows(const QAbstractItemModel& model)
     return rows;
 }
 
+// Why the fix leaves a row's file alone, empty when it can write it. ExifTool
+// would write a year beyond 1-9999 cut to four digits (or refuse some tags and
+// keep others), and a zone beyond UTC-12:00..UTC+14:00 exists nowhere.
+QString why_new_time_cannot_be_applied(const table_data_model& model, const table_row& row)
+{
+    const QString new_zone = model.alter_timezone ? model.get_timezone_string(row.path, true) : QString();
+    switch (check_new_time(row.new_time, new_zone)) {
+    case new_time_problem::year_out_of_range:
+        return MainWindow::tr("The new recording time lies outside the years 1 to 9999.");
+    case new_time_problem::zone_out_of_range:
+        return MainWindow::tr("The new time zone lies outside UTC-12:00 to UTC+14:00.");
+    case new_time_problem::none:
+        break;
+    }
+    return QString();
+}
+
 // True unless the user answers the question with its No button.
 bool user_continues(QWidget* parent, const QString& text, const QString& yes_text, const QString& no_text)
 {
@@ -125,9 +142,9 @@ failed_files MainWindow::write_new_times()
     for (int r = 0; r < model->rowCount(); ++r) {
         const table_row row = read_row(*model, r);
         if (row.has_valid_times()) {
-            if (!is_writable_time(row.new_time)) {
-                // ExifTool would write such a year cut to four digits, or refuse some tags and keep others.
-                failed << failed_file{row.path, tr("The new recording time lies outside the years 1 to 9999.")};
+            const QString why_not = why_new_time_cannot_be_applied(*model, row);
+            if (!why_not.isEmpty()) {
+                failed << failed_file{row.path, why_not};
             } else {
                 const exif_tag_map tags = without_unsettable_file_dates(fix_tag_map(
                     cache->tags[row.path], cache->values[row.path], row.new_time, model->alter_timezone,

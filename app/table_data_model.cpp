@@ -300,12 +300,20 @@ QString table_data_model::time_text(const QString& path, int column) const
 {
     const bool is_new_time = column == column_new_recording_time;
     const QDateTime time = is_new_time ? new_time(path) : recording_time(path);
-    if (is_new_time && time.isValid() && !is_writable_time(time))
-        return tr("Cannot be applied: outside the years 1 to 9999");
+    const QString zone = get_timezone_string(path, is_new_time);
+    if (is_new_time && time.isValid()) {
+        switch (check_new_time(time, alter_timezone ? zone : QString())) {
+        case new_time_problem::year_out_of_range:
+            return tr("Cannot be applied: outside the years 1 to 9999");
+        case new_time_problem::zone_out_of_range:
+            return tr("Cannot be applied: time zone outside UTC-12:00 to UTC+14:00");
+        case new_time_problem::none:
+            break;
+        }
+    }
     const QString text = time.isValid() && !display_format.isEmpty() ? time.toString(display_format) : QString();
     if (text.isEmpty())
         return QStringLiteral("-");
-    const QString zone = get_timezone_string(path, is_new_time);
     return zone.isEmpty() ? text : text + QStringLiteral("  UTC") + zone;
 }
 

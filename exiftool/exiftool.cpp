@@ -104,10 +104,13 @@ std::optional<QString> wait_for_answer(exif_response* response)
 QString refusal(const QString& file, bool writing)
 {
     if (!exiftool::addressable(file))
-        return exiftool::tr("The name of \"%1\" holds bytes that are not UTF-8; the file cannot be named to ExifTool.")
+        return QCoreApplication::translate(
+                   "orv::exiftool",
+                   "The name of \"%1\" holds bytes that are not UTF-8; the file cannot be named to ExifTool.")
             .arg(file);
     if (writing && !QFileInfo(file).isFile())
-        return exiftool::tr("\"%1\" is not a regular file; only files are written.").arg(file);
+        return QCoreApplication::translate("orv::exiftool", "\"%1\" is not a regular file; only files are written.")
+            .arg(file);
     return {};
 }
 

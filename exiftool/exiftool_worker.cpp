@@ -72,8 +72,9 @@ exiftool_worker::exiftool_worker()
 {
     const QString script = process->arguments().value(0);
     if (!QFileInfo::exists(script))
-        set_start_failure(tr("ExifTool was not found: neither \"%1\" nor an \"exiftool\" program on the search path "
-                             "exists.")
+        set_start_failure(QCoreApplication::translate("orv::exiftool_worker",
+                                                      "ExifTool was not found: neither \"%1\" nor an \"exiftool\" "
+                                                      "program on the search path exists.")
                               .arg(QDir::toNativeSeparators(QDir::cleanPath(script))));
 }
 
@@ -179,8 +180,9 @@ void exiftool_worker::note_start_result()
     // Only a program that cannot be run at all counts; a slow start may
     // still succeed.
     if (process->error() == QProcess::FailedToStart && process->state() == QProcess::NotRunning)
-        set_start_failure(tr("The program \"%1\" could not be started: %2")
-                              .arg(process->program(), process->errorString()));
+        set_start_failure(
+            QCoreApplication::translate("orv::exiftool_worker", "The program \"%1\" could not be started: %2")
+                .arg(process->program(), process->errorString()));
     else if (process->state() == QProcess::Running)
         set_start_failure(QString());
 }

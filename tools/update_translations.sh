@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Picks up new and changed user-visible texts into the translation sources:
-#   resources/translations/de.ts            the application's texts (app/)
+#   resources/translations/de.ts            the application's texts (app/, exiftool/)
 #   resources/translations/toolkit_xx.ts    the toolkit's texts (orv_toolkit/)
 # Existing translations are kept; texts gone from the code are dropped. New
 # texts arrive untranslated (type="unfinished"): translate them, e.g. with
@@ -11,12 +11,14 @@ cd "$(dirname "$0")/.."
 lupdate=${LUPDATE:-/usr/lib/qt5/bin/lupdate}
 [ -x "$lupdate" ] || lupdate=$(command -v lupdate)
 
-update() { # source-folder language ts-file
+update() { # language ts-file source-folder...
+    local language=$1 ts=$2
+    shift 2
     "$lupdate" -no-obsolete -locations none -no-ui-lines -source-language en \
-        -target-language "$2" "$1" -ts "$3"
+        -target-language "$language" "$@" -ts "$ts"
 }
 
-update app de resources/translations/de.ts
+update de resources/translations/de.ts app exiftool
 for language in de es fr it; do
-    update orv_toolkit "$language" "resources/translations/toolkit_$language.ts"
+    update "$language" "resources/translations/toolkit_$language.ts" orv_toolkit
 done

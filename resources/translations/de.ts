@@ -141,6 +141,10 @@ and can be opened in any web browser.</source>
 %1
 und kann in jedem Webbrowser geöffnet werden.</translation>
     </message>
+    <message>
+        <source>The new time zone lies outside UTC-12:00 to UTC+14:00.</source>
+        <translation>Die neue Zeitzone liegt außerhalb von UTC-12:00 bis UTC+14:00.</translation>
+    </message>
 </context>
 <context>
     <name>datetime_format</name>
@@ -261,6 +265,28 @@ Solange ExifTool nicht installiert ist, kann keine Aufnahmezeit angezeigt oder g
     </message>
 </context>
 <context>
+    <name>orv::exiftool</name>
+    <message>
+        <source>The name of &quot;%1&quot; holds bytes that are not UTF-8; the file cannot be named to ExifTool.</source>
+        <translation>Der Name von &quot;%1&quot; enthält Bytes, die kein UTF-8 sind; die Datei kann ExifTool nicht genannt werden.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a regular file; only files are written.</source>
+        <translation>&quot;%1&quot; ist keine reguläre Datei; nur Dateien werden geschrieben.</translation>
+    </message>
+</context>
+<context>
+    <name>orv::exiftool_worker</name>
+    <message>
+        <source>ExifTool was not found: neither &quot;%1&quot; nor an &quot;exiftool&quot; program on the search path exists.</source>
+        <translation>ExifTool wurde nicht gefunden: weder &quot;%1&quot; noch ein Programm &quot;exiftool&quot; im Suchpfad ist vorhanden.</translation>
+    </message>
+    <message>
+        <source>The program &quot;%1&quot; could not be started: %2</source>
+        <translation>Das Programm &quot;%1&quot; konnte nicht gestartet werden: %2</translation>
+    </message>
+</context>
+<context>
     <name>table_data_model</name>
     <message>
         <source>Photos</source>
@@ -277,6 +303,10 @@ Solange ExifTool nicht installiert ist, kann keine Aufnahmezeit angezeigt oder g
     <message>
         <source>Cannot be applied: outside the years 1 to 9999</source>
         <translation>Nicht anwendbar: außerhalb der Jahre 1 bis 9999</translation>
+    </message>
+    <message>
+        <source>Cannot be applied: time zone outside UTC-12:00 to UTC+14:00</source>
+        <translation>Nicht anwendbar: Zeitzone außerhalb von UTC-12:00 bis UTC+14:00</translation>
     </message>
 </context>
 <context>

@@ -68,8 +68,8 @@ private slots:
 
     void fix_then_undo_restores_every_date_data();
     void fix_then_undo_restores_every_date();
-    void years_that_cannot_be_written_leave_the_file_alone_data();
-    void years_that_cannot_be_written_leave_the_file_alone();
+    void new_times_that_cannot_be_written_leave_the_file_alone_data();
+    void new_times_that_cannot_be_written_leave_the_file_alone();
     void undo_names_the_files_it_could_not_restore();
 
 private:
@@ -221,27 +221,32 @@ void tst_fix_undo_dates::fix_then_undo_restores_every_date()
     QCOMPARE(workflow_files::dates(path), expected);
 }
 
-void tst_fix_undo_dates::years_that_cannot_be_written_leave_the_file_alone_data()
+void tst_fix_undo_dates::new_times_that_cannot_be_written_leave_the_file_alone_data()
 {
-    QTest::addColumn<QString>("years");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("value");
     QTest::addColumn<QStringList>("questions"); // in order; each answered with its Yes button
-    QTest::newRow("+8000 years") << "8000" << QStringList{"could not be fixed"};
-    QTest::newRow("-2100 years") << "-2100" << QStringList{"prior to the 1st of January 1972", "could not be fixed"};
+    QTest::newRow("+8000 years") << "year" << "8000" << QStringList{"could not be fixed"};
+    QTest::newRow("-2100 years") << "year" << "-2100"
+                                 << QStringList{"prior to the 1st of January 1972", "could not be fixed"};
+    // The file's +10:00 moved by +5 hours is a zone nowhere on earth.
+    QTest::newRow("zone beyond +14:00") << "timezone" << "5" << QStringList{"could not be fixed"};
 }
 
-void tst_fix_undo_dates::years_that_cannot_be_written_leave_the_file_alone()
+void tst_fix_undo_dates::new_times_that_cannot_be_written_leave_the_file_alone()
 {
-    QFETCH(QString, years);
+    QFETCH(QString, field);
+    QFETCH(QString, value);
     QFETCH(QStringList, questions);
     const QString path = path_of("far.jpg");
     QVERIFY(make_file(path, "jpg",
                       {"-ExifIFD:DateTimeOriginal=2020:01:02 03:04:05", "-XMP-photoshop:DateCreated=2020:01:02 03:04:05",
-                       "-IPTC:DateCreated=2020:01:02", "-IPTC:TimeCreated=03:04:05+01:00"}));
+                       "-IPTC:DateCreated=2020:01:02", "-IPTC:TimeCreated=03:04:05+10:00"}));
     const QByteArray contents = workflow_files::bytes(path);
     const qint64 modified = workflow_files::modification_time(path);
 
     driver->load({path});
-    driver->type_offset("year", years);
+    driver->type_offset(field, value);
     const QString shown = driver->model()->index(0, 2).data().toString();
     QVERIFY2(shown.startsWith("Cannot be applied"), qPrintable(shown));
 
