@@ -304,9 +304,9 @@ QString table_data_model::time_text(const QString& path, int column) const
     if (is_new_time && time.isValid()) {
         switch (check_new_time(time, alter_timezone ? zone : QString())) {
         case new_time_problem::year_out_of_range:
-            return tr("Cannot be applied: outside the years 1 to 9999");
+            return tr("Cannot be applied: year %1").arg(time.date().year());
         case new_time_problem::zone_out_of_range:
-            return tr("Cannot be applied: time zone outside UTC-12:00 to UTC+14:00");
+            return tr("Cannot be applied: UTC%1").arg(zone);
         case new_time_problem::none:
             break;
         }

@@ -301,12 +301,12 @@ Solange ExifTool nicht installiert ist, kann keine Aufnahmezeit angezeigt oder g
         <translation>Neue Aufnahmezeit</translation>
     </message>
     <message>
-        <source>Cannot be applied: outside the years 1 to 9999</source>
-        <translation>Nicht anwendbar: außerhalb der Jahre 1 bis 9999</translation>
+        <source>Cannot be applied: year %1</source>
+        <translation>Nicht anwendbar: Jahr %1</translation>
     </message>
     <message>
-        <source>Cannot be applied: time zone outside UTC-12:00 to UTC+14:00</source>
-        <translation>Nicht anwendbar: Zeitzone außerhalb von UTC-12:00 bis UTC+14:00</translation>
+        <source>Cannot be applied: UTC%1</source>
+        <translation>Nicht anwendbar: UTC%1</translation>
     </message>
 </context>
 <context>
