@@ -28,10 +28,11 @@ extern char** environ;
 namespace bench {
 
 // The command lines the bridge sends to read every tag of a file with
-// family-1 group names.
+// family-1 group names ("-a": tags sharing a name in different groups too).
 inline QByteArray read_command(const QString& path)
 {
-    return orv::exiftool_arguments::encode({QStringLiteral("-G1"), orv::exiftool_arguments::file_argument(path)})
+    return orv::exiftool_arguments::encode(
+               {QStringLiteral("-a"), QStringLiteral("-G1"), orv::exiftool_arguments::file_argument(path)})
         .value_or(QByteArray());
 }
 
