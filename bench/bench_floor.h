@@ -27,6 +27,30 @@ extern char** environ;
 
 namespace bench {
 
+// The argument vector posix_spawn takes: the program, then `arguments`, then
+// a null pointer; it owns the strings it points to.
+class spawn_argv
+{
+public:
+    spawn_argv(const char* program, const QStringList& arguments)
+    {
+        storage.emplace_back(program);
+        for (const QString& argument : arguments)
+            storage.push_back(argument.toUtf8());
+        for (QByteArray& argument : storage)
+            pointers.push_back(argument.data());
+        pointers.push_back(nullptr);
+    }
+    spawn_argv(const spawn_argv&) = delete;
+    spawn_argv& operator=(const spawn_argv&) = delete;
+
+    char* const* data() { return pointers.data(); }
+
+private:
+    std::vector<QByteArray> storage;
+    std::vector<char*> pointers;
+};
+
 // The command lines the bridge sends to read every tag of a file with
 // family-1 group names ("-a": tags sharing a name in different groups too).
 inline QByteArray read_command(const QString& path)
@@ -58,14 +82,8 @@ public:
     // error goes to /dev/null.
     bool start()
     {
-        const QStringList arguments = orv::exiftool_worker::stay_open_arguments(orv::exiftool_worker::script_path());
-        std::vector<QByteArray> storage{QByteArray("perl")};
-        for (const QString& argument : arguments)
-            storage.push_back(argument.toUtf8());
-        std::vector<char*> argv;
-        for (QByteArray& argument : storage)
-            argv.push_back(argument.data());
-        argv.push_back(nullptr);
+        spawn_argv argv("perl",
+                        orv::exiftool_worker::stay_open_arguments(orv::exiftool_worker::script_path()));
 
         int to_child[2];
         int from_child[2];

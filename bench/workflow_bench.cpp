@@ -76,13 +76,7 @@ bool fail(const char* what)
 // for each page it writes first.
 QString exiftool_output(const QStringList& arguments)
 {
-    std::vector<QByteArray> storage{QByteArray("exiftool")};
-    for (const QString& argument : arguments)
-        storage.push_back(argument.toUtf8());
-    std::vector<char*> argv;
-    for (QByteArray& argument : storage)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
+    bench::spawn_argv argv("exiftool", arguments);
 
     int output[2];
     if (pipe2(output, O_CLOEXEC) != 0)

@@ -6,6 +6,7 @@
 #include "app/mainwindow.h"
 #include "support/main_window_driver.h"
 #include "support/modal_answerer.h"
+#include "support/window_test_fixture.h"
 #include "support/workflow_files.h"
 
 #include "orv/application.h"
@@ -58,7 +59,7 @@ bool make_file(const QString& path, const QString& format, const QStringList& as
 
 } // namespace
 
-class tst_fix_undo_dates : public QObject
+class tst_fix_undo_dates : public QObject, private window_test_fixture
 {
     Q_OBJECT
 private slots:
@@ -72,12 +73,6 @@ private slots:
     void new_times_that_cannot_be_written_leave_the_file_alone();
     void undo_names_the_files_it_could_not_restore();
 
-private:
-    QString path_of(const QString& name) const { return dir->path() + '/' + name; }
-
-    std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<main_window_driver> driver;
-    std::unique_ptr<modal_answerer> answerer;
 };
 
 void tst_fix_undo_dates::initTestCase()
@@ -87,18 +82,12 @@ void tst_fix_undo_dates::initTestCase()
 
 void tst_fix_undo_dates::init()
 {
-    dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir->isValid());
-    driver = std::make_unique<main_window_driver>();
-    answerer = std::make_unique<modal_answerer>();
+    set_up();
 }
 
 void tst_fix_undo_dates::cleanup()
 {
-    QCOMPARE(answerer->unexpected, 0);
-    answerer.reset();
-    driver.reset();
-    dir.reset();
+    tear_down();
 }
 
 void tst_fix_undo_dates::fix_then_undo_restores_every_date_data()

@@ -3,6 +3,7 @@
 #include "app/mainwindow.h"
 #include "support/main_window_driver.h"
 #include "support/modal_answerer.h"
+#include "support/window_test_fixture.h"
 #include "support/workflow_files.h"
 
 #include "orv/application.h"
@@ -154,7 +155,7 @@ void verify_fixed(const tag_dump& before, const tag_dump& after, const QDateTime
 
 } // namespace
 
-class tst_workflow : public QObject
+class tst_workflow : public QObject, private window_test_fixture
 {
     Q_OBJECT
 private slots:
@@ -173,12 +174,6 @@ private slots:
     void hostile_names();
     void bad_files_get_rows_and_are_reported();
 
-private:
-    QString folder() const { return dir->path(); }
-
-    std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<main_window_driver> driver;
-    std::unique_ptr<modal_answerer> answerer;
 };
 
 void tst_workflow::initTestCase()
@@ -188,18 +183,12 @@ void tst_workflow::initTestCase()
 
 void tst_workflow::init()
 {
-    dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir->isValid());
-    driver = std::make_unique<main_window_driver>();
-    answerer = std::make_unique<modal_answerer>();
+    set_up();
 }
 
 void tst_workflow::cleanup()
 {
-    QCOMPARE(answerer->unexpected, 0);
-    answerer.reset();
-    driver.reset();
-    dir.reset();
+    tear_down();
 }
 
 void tst_workflow::full_road_data()
