@@ -49,8 +49,7 @@ QList<table_row> read_rows(const QAbstractItemModel& model)
 // keep others), and a zone beyond UTC-12:00..UTC+14:00 exists nowhere.
 QString why_new_time_cannot_be_applied(const table_data_model& model, const table_row& row)
 {
-    const QString new_zone = model.alter_timezone ? model.get_timezone_string(row.path, true) : QString();
-    switch (check_new_time(row.new_time, new_zone)) {
+    switch (model.new_time_problem_of(row.path)) {
     case new_time_problem::year_out_of_range:
         return MainWindow::tr("The new recording time lies outside the years 1 to 9999.");
     case new_time_problem::zone_out_of_range:

@@ -1,6 +1,5 @@
 #include "app/table_data_model.h"
 
-#include "app/date_tags.h"
 #include "app/exif_cache.h"
 
 #include "exiftool/exiftool.h"
@@ -251,6 +250,14 @@ QString table_data_model::get_timezone_string(const QString& path, bool with_off
     return shifted_timezone(zone, timezone);
 }
 
+new_time_problem table_data_model::new_time_problem_of(const QString& path) const
+{
+    const QDateTime time = new_time(path);
+    if (!time.isValid())
+        return new_time_problem::none;
+    return check_new_time(time, alter_timezone ? get_timezone_string(path, true) : QString());
+}
+
 table_data_model::derived_row& table_data_model::derived(const QString& path) const
 {
     const exif_cache::value_map current = exif_cache::instance()->values.value(path);
@@ -301,8 +308,8 @@ QString table_data_model::time_text(const QString& path, int column) const
     const bool is_new_time = column == column_new_recording_time;
     const QDateTime time = is_new_time ? new_time(path) : recording_time(path);
     const QString zone = get_timezone_string(path, is_new_time);
-    if (is_new_time && time.isValid()) {
-        switch (check_new_time(time, alter_timezone ? zone : QString())) {
+    if (is_new_time) {
+        switch (new_time_problem_of(path)) {
         case new_time_problem::year_out_of_range:
             return tr("Cannot be applied: year %1").arg(time.date().year());
         case new_time_problem::zone_out_of_range:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/date_tags.h"
 #include "app/exif_cache.h"
 
 #include <QAbstractTableModel>
@@ -56,6 +57,9 @@ public:
     // The file's stored zone; with_offset and an entered zone change give the
     // zone moved by that change.
     QString get_timezone_string(const QString& path, bool with_offset) const;
+    // What keeps the fix from writing the file's new time (its year, or its
+    // zone when a zone change was entered); none for a file without one.
+    new_time_problem new_time_problem_of(const QString& path) const;
 
     // The entered zone change: whether one was entered, and its hours.
     bool alter_timezone = false;
