@@ -135,6 +135,21 @@ exif_tag_map read(const QString& file, const QString& operation, QStringList arg
     return answer ? exif_answer::parse_tags(*answer) : exif_tag_map();
 }
 
+// Queues the write of a file that may be written; its response at once.
+exif_response* submit_write(const QString& file, const exif_tag_map& tags)
+{
+    exiftool_worker_init();
+    QStringList arguments{exiftool_arguments::file_argument(file), QStringLiteral("-overwrite_original_in_place"),
+                          QStringLiteral("-m")};
+    for (auto it = tags.cbegin(); it != tags.cend(); ++it)
+        arguments << QLatin1Char('-') + it.key() + QLatin1Char('=') + it.value();
+
+    std::optional<QByteArray> command = exiftool_arguments::encode(arguments);
+    if (command)
+        command->prepend('\n');
+    return submit(file, exiftool_task::write_operation(), command);
+}
+
 } // namespace
 
 void exiftool_worker_init()
@@ -232,16 +247,7 @@ exif_response* exiftool::write_tags_async(const QString& file, const exif_tag_ma
 {
     if (refused(file, true, sig_write_tags_async))
         return submit(file, exiftool_task::write_operation(), std::nullopt);
-    exiftool_worker_init();
-    QStringList arguments{exiftool_arguments::file_argument(file), QStringLiteral("-overwrite_original_in_place"),
-                          QStringLiteral("-m")};
-    for (auto it = tags.cbegin(); it != tags.cend(); ++it)
-        arguments << QLatin1Char('-') + it.key() + QLatin1Char('=') + it.value();
-
-    std::optional<QByteArray> command = exiftool_arguments::encode(arguments);
-    if (command)
-        command->prepend('\n');
-    return submit(file, exiftool_task::write_operation(), command);
+    return submit_write(file, tags);
 }
 
 bool exiftool::write_tags(const QString& file, const exif_tag_map& tags, QString* reason)
@@ -250,7 +256,7 @@ bool exiftool::write_tags(const QString& file, const exif_tag_map& tags, QString
         reason->clear();
     if (refused(file, true, sig_write_tags, reason))
         return false;
-    const std::optional<reply> result = wait_for_reply(write_tags_async(file, tags));
+    const std::optional<reply> result = wait_for_reply(submit_write(file, tags));
     if (!result)
         return false;
 
