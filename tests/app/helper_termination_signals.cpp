@@ -5,20 +5,15 @@
 
 #include "app/termination_signals.h"
 #include "exiftool/exiftool.h"
+#include "support/stdout_messages.h"
 
 #include <QCoreApplication>
 
 #include <cstdio>
 
-static void print_message(QtMsgType, const QMessageLogContext&, const QString& message)
-{
-    std::printf("%s\n", qUtf8Printable(message));
-    std::fflush(stdout);
-}
-
 int main(int argc, char** argv)
 {
-    qInstallMessageHandler(&print_message);
+    print_messages_to_stdout();
     QCoreApplication app(argc, argv);
     quit_on_termination_signals(app);
     if (app.arguments().size() != 2)

@@ -282,15 +282,7 @@ void tst_fix_undo_dates::undo_names_the_files_it_could_not_restore()
 
 int main(int argc, char* argv[])
 {
-    // A zone with daylight saving time, the same for the test and ExifTool.
-    qputenv("TZ", "Europe/Berlin");
-    tzset();
-    QCoreApplication::setOrganizationName("Orvane");
-    QCoreApplication::setApplicationName("Datewell");
-    orv::application<MainWindow> app(argc, argv);
-    tst_fix_undo_dates test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
+    return run_window_test<tst_fix_undo_dates>(argc, argv);
 }
 
 #include "tst_fix_undo_dates.moc"

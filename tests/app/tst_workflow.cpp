@@ -532,15 +532,7 @@ void tst_workflow::bad_files_get_rows_and_are_reported()
 
 int main(int argc, char* argv[])
 {
-    // A zone with daylight saving time, the same for the test and ExifTool.
-    qputenv("TZ", "Europe/Berlin");
-    tzset();
-    QCoreApplication::setOrganizationName("Orvane");
-    QCoreApplication::setApplicationName("Datewell");
-    orv::application<MainWindow> app(argc, argv);
-    tst_workflow test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
+    return run_window_test<tst_workflow>(argc, argv);
 }
 
 #include "tst_workflow.moc"

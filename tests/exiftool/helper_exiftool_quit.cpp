@@ -4,21 +4,16 @@
 // bridge's messages on standard output.
 
 #include "exiftool/exiftool.h"
+#include "support/stdout_messages.h"
 
 #include <QCoreApplication>
 #include <QTimer>
 
 #include <cstdio>
 
-static void print_message(QtMsgType, const QMessageLogContext&, const QString& message)
-{
-    std::printf("%s\n", qUtf8Printable(message));
-    std::fflush(stdout);
-}
-
 int main(int argc, char** argv)
 {
-    qInstallMessageHandler(&print_message);
+    print_messages_to_stdout();
     QCoreApplication app(argc, argv);
     const QStringList arguments = app.arguments();
     if (arguments.size() != 3)

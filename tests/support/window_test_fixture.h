@@ -3,8 +3,15 @@
 #include "main_window_driver.h"
 #include "modal_answerer.h"
 
+#include "app/mainwindow.h"
+
+#include "orv/application.h"
+
 #include <QString>
 #include <QTemporaryDir>
+#include <QtTest>
+
+#include <ctime>
 
 #include <memory>
 
@@ -27,3 +34,18 @@ protected:
     std::unique_ptr<main_window_driver> driver;
     std::unique_ptr<modal_answerer> answerer;
 };
+
+// The main() of such a test: the window's application object in a zone with
+// daylight saving time that the test and ExifTool share, then the test.
+template <class Test>
+int run_window_test(int argc, char* argv[])
+{
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    QCoreApplication::setOrganizationName("Orvane");
+    QCoreApplication::setApplicationName("Datewell");
+    orv::application<MainWindow> app(argc, argv);
+    Test test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
