@@ -14,6 +14,7 @@
 #include <vector>
 
 #include <malloc.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -105,6 +106,42 @@ struct span
     double own_cpu = 0.0;   // this process, seconds
     double child_cpu = 0.0; // the ExifTool child, seconds (0 when not known)
 };
+
+// The processor every ExifTool of the benchmark runs on: the last one this
+// process may use. A virtual machine's processors run at speeds that differ
+// by tens of percent, and change, with the host's load; ExifTools compared
+// with each other must share one, or the comparison measures the host.
+inline int exiftool_cpu()
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0)
+        return -1;
+    int last = -1;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (CPU_ISSET(cpu, &allowed))
+            last = cpu;
+    }
+    return last;
+}
+
+// Keeps the process `pid` on the processor `cpu` (see exiftool_cpu); false
+// when that failed.
+inline bool pin_to_cpu(pid_t pid, int cpu)
+{
+    if (pid <= 0 || cpu < 0)
+        return false;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(cpu, &one);
+    return sched_setaffinity(pid, sizeof one, &one) == 0;
+}
+
+// Two stretches measured apart, as one.
+inline span operator+(const span& a, const span& b)
+{
+    return {a.wall + b.wall, a.own_cpu + b.own_cpu, a.child_cpu + b.child_cpu};
+}
 
 // Measures the stretch between its construction and finish(); the child's
 // CPU time is taken from `child` when it is not 0.

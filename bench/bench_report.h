@@ -34,6 +34,20 @@ inline span median(const std::vector<span>& spans)
     return {median(wall), median(own), median(child)};
 }
 
+// The median of the rounds' ratios of one figure: each round's pair was
+// measured side by side, so this compares like with like even when the
+// machine's speed differed between rounds.
+inline double median_ratio(const std::vector<span>& numerators, const std::vector<span>& denominators,
+                           double span::*figure = &span::wall)
+{
+    std::vector<double> ratios;
+    for (size_t round = 0; round < numerators.size() && round < denominators.size(); ++round) {
+        if (denominators[round].*figure > 0)
+            ratios.push_back(numerators[round].*figure / denominators[round].*figure);
+    }
+    return median(ratios);
+}
+
 inline void print_header()
 {
     std::printf("%-28s %9s %9s %10s %8s %12s\n", "", "wall s", "ms/file", "own CPU s", "CPU %", "ExifTool s");

@@ -139,31 +139,44 @@ QList<QByteArray> fix_commands(const QStringList& paths, const QList<QByteArray>
             fix_tag_map(cache->tags[path], cache->values[path], offsets.get_offset_dt(path), false, 0.0);
         commands << bench::write_command(path, without_unsettable_file_dates(tags));
     }
-    cache->clear();
+    // Datewell's rows are loaded meanwhile and keep their entries.
+    for (const QString& path : paths) {
+        cache->tags.remove(path);
+        cache->values.remove(path);
+    }
     return commands;
 }
 
-bool run_floor(bench::floor_exiftool& floor, const QStringList& paths, road_figures& figures)
+// Reads the files through the floor's ExifTool, appending each answer to
+// `answers`; nothing when ExifTool stopped answering.
+std::optional<bench::span> floor_load(bench::floor_exiftool& floor, const QStringList& paths,
+                                      QList<QByteArray>& answers)
 {
-    QList<QByteArray> answers;
-    const bench::stopwatch load_watch(floor.pid());
+    const bench::stopwatch watch(floor.pid());
     for (const QString& path : paths) {
         std::optional<QByteArray> answer = floor.request(bench::read_command(path));
-        if (!answer)
-            return fail("the floor's ExifTool stopped answering a read");
+        if (!answer) {
+            fail("the floor's ExifTool stopped answering a read");
+            return std::nullopt;
+        }
         answers << *answer;
     }
-    figures.load.push_back(load_watch.finish());
+    return watch.finish();
+}
 
-    const QList<QByteArray> commands = fix_commands(paths, answers);
-    const bench::stopwatch fix_watch(floor.pid());
+// Sends the write commands through the floor's ExifTool; nothing when a file
+// was not written.
+std::optional<bench::span> floor_fix(bench::floor_exiftool& floor, const QList<QByteArray>& commands)
+{
+    const bench::stopwatch watch(floor.pid());
     for (const QByteArray& command : commands) {
         std::optional<QByteArray> answer = floor.request(command);
-        if (!answer || orv::exif_answer::reports_failed_write(orv::exif_answer::text(*answer)))
-            return fail("the floor's ExifTool did not write a file");
+        if (!answer || orv::exif_answer::reports_failed_write(orv::exif_answer::text(*answer))) {
+            fail("the floor's ExifTool did not write a file");
+            return std::nullopt;
+        }
     }
-    figures.fix.push_back(fix_watch.finish());
-    return check_fixed("the floor", paths);
+    return watch.finish();
 }
 
 // ---- 2. Datewell's road -----------------------------------------------------
@@ -222,23 +235,53 @@ struct memory_growth
     double heap_bytes = 0.0;
 };
 
-bool run_datewell(datewell_road& road, pid_t exiftool_pid, const QStringList& paths, road_figures& figures,
-                  memory_growth& growth)
+// The floor and Datewell's road side by side. The host's speed drifts by tens
+// of percent within minutes, so each Datewell phase runs between the two
+// halves of the floor's same phase, and the floor's figure is the sum of its
+// halves: a drift during the round falls on both sides alike.
+bool run_side_by_side(bench::floor_exiftool& floor, const QStringList& floor_paths, datewell_road& road,
+                      pid_t bridge_exiftool, const QStringList& datewell_paths, road_figures& floor_figures,
+                      road_figures& datewell_figures, memory_growth& growth)
 {
+    const int half = int(floor_paths.size()) / 2;
+    const QStringList floor_first = floor_paths.mid(0, half);
+    const QStringList floor_second = floor_paths.mid(half);
+
+    QList<QByteArray> answers;
+    bench::settle_disk();
+    const std::optional<bench::span> floor_load_first = floor_load(floor, floor_first, answers);
+    if (!floor_load_first)
+        return false;
     const long resident_before = bench::resident_kib();
     const double heap_before = bench::heap_in_use_bytes();
-    const bench::stopwatch load_watch(exiftool_pid);
-    if (!road.load(paths))
+    const bench::stopwatch load_watch(bridge_exiftool);
+    if (!road.load(datewell_paths))
         return fail("MainWindow::load_files did not fill the table");
-    figures.load.push_back(load_watch.finish());
+    datewell_figures.load.push_back(load_watch.finish());
     growth.resident_kib = bench::resident_kib() - resident_before;
     growth.heap_bytes = bench::heap_in_use_bytes() - heap_before;
+    const std::optional<bench::span> floor_load_second = floor_load(floor, floor_second, answers);
+    if (!floor_load_second)
+        return false;
+    floor_figures.load.push_back(*floor_load_first + *floor_load_second);
 
-    const bench::stopwatch fix_watch(exiftool_pid);
+    const QList<QByteArray> commands = fix_commands(floor_paths, answers);
+    bench::settle_disk();
+    const std::optional<bench::span> floor_fix_first = floor_fix(floor, commands.mid(0, half));
+    if (!floor_fix_first)
+        return false;
+    bench::settle_disk();
+    const bench::stopwatch fix_watch(bridge_exiftool);
     if (!road.fix())
         return fail("the fix did not end with an empty table");
-    figures.fix.push_back(fix_watch.finish());
-    return check_fixed("Datewell", paths);
+    datewell_figures.fix.push_back(fix_watch.finish());
+    bench::settle_disk();
+    const std::optional<bench::span> floor_fix_second = floor_fix(floor, commands.mid(half));
+    if (!floor_fix_second)
+        return false;
+    floor_figures.fix.push_back(*floor_fix_first + *floor_fix_second);
+
+    return check_fixed("the floor", floor_paths) && check_fixed("Datewell", datewell_paths);
 }
 
 // ---- 3. One command over the folder ---------------------------------------
@@ -272,6 +315,8 @@ bool run_command_line(const QString& folder, const QStringList& paths, std::vect
     pid_t pid = 0;
     if (posix_spawnp(&pid, "exiftool", nullptr, nullptr, argv.data(), environ) != 0)
         return fail("could not run the exiftool command line");
+    // Perl takes longer to compile ExifTool than this takes to arrive.
+    bench::pin_to_cpu(pid, bench::exiftool_cpu());
     int status = 0;
     rusage usage{};
     wait4(pid, &status, 0, &usage);
@@ -343,6 +388,9 @@ bool run(const options& opts, const QString& work)
         return fail("Datewell could not load and write the warm-up photo");
     road.reset();
     const pid_t bridge_exiftool = road.exiftool_pid(floor.pid());
+    if (!bench::pin_to_cpu(floor.pid(), bench::exiftool_cpu())
+        || !bench::pin_to_cpu(bridge_exiftool, bench::exiftool_cpu()))
+        return fail("could not keep both ExifTools on one processor");
 
     road_figures floor_figures;
     road_figures datewell_figures;
@@ -358,25 +406,16 @@ bool run(const options& opts, const QString& work)
         if (floor_paths.isEmpty() || part_paths.isEmpty() || datewell_paths.isEmpty() || command_paths.isEmpty())
             return fail("could not copy the photos");
 
-        // Alternating the order evens out a machine whose load drifts; the
-        // layers under the window run between the floor and the window. Each
-        // road starts with the files of the roads before it on disk, so that
-        // their write-back does not fall into its time.
+        // Datewell against the floor first, then the layers under the window,
+        // then the command line. Each road starts with the files of the roads
+        // before it on disk, so that their write-back does not fall into its time.
         memory_growth growth;
-        const bool floor_first = round % 2 == 0;
-        bench::settle_disk();
-        if (floor_first && !run_floor(floor, floor_paths, floor_figures))
-            return false;
-        if (!floor_first && !run_datewell(road, bridge_exiftool, datewell_paths, datewell_figures, growth))
+        if (!run_side_by_side(floor, floor_paths, road, bridge_exiftool, datewell_paths, floor_figures,
+                              datewell_figures, growth))
             return false;
         bench::settle_disk();
         part_rounds.push_back(bench::measure_parts(part_paths, bridge_exiftool, offset_hours));
         if (!check_fixed("the bridge's write_tags", part_paths))
-            return false;
-        bench::settle_disk();
-        if (floor_first && !run_datewell(road, bridge_exiftool, datewell_paths, datewell_figures, growth))
-            return false;
-        if (!floor_first && !run_floor(floor, floor_paths, floor_figures))
             return false;
         bench::settle_disk();
         if (!run_command_line(base + QStringLiteral("/command"), command_paths, command_fixes))
@@ -396,9 +435,10 @@ bool run(const options& opts, const QString& work)
     const bench::span command_fix = bench::median(command_fixes);
 
     std::printf("Datewell workflow benchmark: %d JPEG photos with EXIF, IPTC and XMP dates, offset +%d h,\n"
-                "%d round(s) (medians), load average %s at the start and %s at the end, ExifTool %s\n\n",
+                "%d round(s) (medians), load average %s at the start and %s at the end, ExifTool %s,\n"
+                "every ExifTool on processor %d\n\n",
                 opts.files, offset_hours, opts.rounds, qPrintable(load_at_start), qPrintable(load_average()),
-                qPrintable(exiftool_output({QStringLiteral("-ver")})));
+                qPrintable(exiftool_output({QStringLiteral("-ver")})), bench::exiftool_cpu());
     bench::print_header();
     bench::print_span("1 floor: load", floor_load, opts.files);
     bench::print_span("1 floor: fix", floor_fix, opts.files);
@@ -413,14 +453,20 @@ bool run(const options& opts, const QString& work)
     std::printf("\n");
 
     std::printf("Ratios\n");
-    bench::print_ratio("load, Datewell / floor", datewell_load.wall / floor_load.wall, 1.15);
-    bench::print_ratio("fix, Datewell / floor", datewell_fix.wall / floor_fix.wall, 1.15);
-    bench::print_ratio("load, bridge read_tags / floor", parts.bridge_read.wall / floor_load.wall, 1.15);
-    bench::print_ratio("load, table_data_model::add_file / floor", parts.model_add.wall / floor_load.wall, 1.15);
-    bench::print_ratio("fix, bridge write_tags / floor", parts.bridge_write.wall / floor_fix.wall, 1.15);
+    std::printf("  (Datewell / floor: the median of the rounds' ratios, each round's pair side by side)\n");
+    bench::print_ratio("load, Datewell / floor", bench::median_ratio(datewell_figures.load, floor_figures.load), 1.15);
+    bench::print_ratio("fix, Datewell / floor", bench::median_ratio(datewell_figures.fix, floor_figures.fix), 1.15);
+    bench::print_ratio("load, ExifTool's CPU, Datewell / floor",
+                       bench::median_ratio(datewell_figures.load, floor_figures.load, &bench::span::child_cpu), 0);
+    bench::print_ratio("fix, ExifTool's CPU, Datewell / floor",
+                       bench::median_ratio(datewell_figures.fix, floor_figures.fix, &bench::span::child_cpu), 0);
+    std::printf("  (the layers under the window ran after the pair, not side by side with the floor)\n");
+    bench::print_ratio("load, bridge read_tags / floor", parts.bridge_read.wall / floor_load.wall, 0);
+    bench::print_ratio("load, table_data_model::add_file / floor", parts.model_add.wall / floor_load.wall, 0);
+    bench::print_ratio("fix, bridge write_tags / floor", parts.bridge_write.wall / floor_fix.wall, 0);
     bench::print_ratio("fix, Datewell / one command", datewell_fix.wall / command_fix.wall, 0);
     if (opts.rounds > 1) {
-        std::printf("  each round, in order (the floor runs first in rounds 1, 3, ...):\n");
+        std::printf("  each round, in order:\n");
         bench::print_round_ratios("  load, Datewell / floor", datewell_figures.load, floor_figures.load);
         bench::print_round_ratios("  fix, Datewell / floor", datewell_figures.fix, floor_figures.fix);
     }
