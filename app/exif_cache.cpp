@@ -1,5 +1,6 @@
 #include "app/exif_cache.h"
 
+#include "exiftool/exif_response.h"
 #include "exiftool/exiftool.h"
 
 #include <QDateTime>
@@ -72,9 +73,29 @@ std::shared_ptr<exif_cache> exif_cache::instance()
     return _cache;
 }
 
+exif_cache::~exif_cache()
+{
+    drop_reads_ahead();
+}
+
 void exif_cache::load_file(const QString& path)
 {
-    load_tags(path, orv::exiftool::read_tags(path, true, false));
+    orv::exif_response* started = reads_ahead.take(path);
+    load_tags(path, started ? orv::exiftool::tags_read_by(started) : orv::exiftool::read_tags(path, true, false));
+}
+
+void exif_cache::read_ahead(const QString& path)
+{
+    if (!reads_ahead.contains(path))
+        reads_ahead.insert(path, orv::exiftool::read_tags_async(path, true));
+}
+
+void exif_cache::drop_reads_ahead()
+{
+    // A response that is gone is a request nobody waits for: the worker skips
+    // it, or drops its answer.
+    qDeleteAll(reads_ahead);
+    reads_ahead.clear();
 }
 
 void exif_cache::load_tags(const QString& path, const exif_tag_map& file_tags)
@@ -163,6 +184,7 @@ void exif_cache::use_creation_time(const QString& path)
 
 void exif_cache::clear()
 {
+    drop_reads_ahead();
     values.clear();
     tags.clear();
 }

@@ -6,10 +6,15 @@
 #include "app/timezone_text.h"
 #include "exiftool/exif_tag_map.h"
 
+#include <QHash>
 #include <QMap>
 #include <QString>
 
 #include <memory>
+
+namespace orv {
+class exif_response;
+}
 
 // Keys of the values derived for each file. A key that is absent reads as the
 // empty text.
@@ -54,12 +59,20 @@ public:
     explicit exif_cache(construction_key) {}
     exif_cache(const exif_cache&) = delete;
     exif_cache& operator=(const exif_cache&) = delete;
+    ~exif_cache();
 
     // Reads every tag of the file through ExifTool and derives its values.
     // The recording time is DateTimeOriginal (ExifIFD, else IFD0); without
     // one, the first other date tag of the file that holds a valid date; only
     // a file without any (or whose read failed) takes its creation time.
     void load_file(const QString& path);
+
+    // Has ExifTool start reading `path` now, behind the requests before it,
+    // so that it works while the caller is busy with another file; the next
+    // load_file(path) takes this read's answer instead of asking again.
+    void read_ahead(const QString& path);
+    // Forgets the reads started ahead that no load_file has taken.
+    void drop_reads_ahead();
 
     // The part of load_file after the read: stores file_tags as the file's
     // tags and derives its values from them.
@@ -71,7 +84,8 @@ public:
     void use_creation_date(const QString& path);
     void use_creation_time(const QString& path);
 
-    // Forgets every file: first the derived values, then the tags.
+    // Forgets every file: the reads started ahead, the derived values, then
+    // the tags.
     void clear();
 
     // Per file path: the derived values (keys in exif_key) and the tags as
@@ -79,4 +93,8 @@ public:
     // empty entry.
     QMap<QString, value_map> values;
     QMap<QString, exif_tag_map> tags;
+
+private:
+    // Reads started by read_ahead, per path; the cache owns them.
+    QHash<QString, orv::exif_response*> reads_ahead;
 };

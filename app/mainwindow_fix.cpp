@@ -11,6 +11,8 @@
 #include "app/table_data_model.h"
 #include "ui_mainwindow.h"
 
+#include "exiftool/exiftool.h"
+
 #include "orv/button_dark.h"
 #include "orv/message_box.h"
 #include "orv/progress_dialog.h"
@@ -27,6 +29,16 @@ struct table_row
     QDateTime new_time;
 
     bool has_valid_times() const { return recording_time.isValid() && new_time.isValid(); }
+};
+
+// One row's part in a fix: the write queued for it, or why it is left alone.
+struct row_fix
+{
+    QString path;
+    QString why_not; // the file cannot take its new time
+    exif_tag_map tags;
+    QList<undo_entry> undo_info;
+    orv::exif_response* write = nullptr; // handed to tags_written_by, which deletes it
 };
 
 table_row read_row(const QAbstractItemModel& model, int row)
@@ -131,30 +143,47 @@ failed_files MainWindow::write_new_times()
     undo_map.clear();
     button_undo->setEnabled(false);
 
-    fix_progress->setRange(0, model->rowCount());
+    const int rows = model->rowCount();
+    fix_progress->setRange(0, rows);
     fix_progress->setValue(0);
     process_events_between_files();
 
     const paint_pacing pacing;
-    failed_files failed;
     const auto cache = exif_cache::instance();
-    for (int r = 0; r < model->rowCount(); ++r) {
+    // What the fix does with a row: nothing (no valid times), a failure of its
+    // own, or a write, queued at once.
+    const auto start_row = [&](int r) {
+        row_fix fix;
         const table_row row = read_row(*model, r);
-        if (row.has_valid_times()) {
-            const QString why_not = why_new_time_cannot_be_applied(*model, row);
-            if (!why_not.isEmpty()) {
-                failed << failed_file{row.path, why_not};
-            } else {
-                const exif_tag_map tags = without_unsettable_file_dates(fix_tag_map(
-                    cache->tags[row.path], cache->values[row.path], row.new_time, model->alter_timezone,
-                    model->timezone));
-                const QList<undo_entry> undo_info = undo_entries_for(create_undo_info(row.path), tags);
-                QString reason;
-                if (write_date_tags(row.path, tags, &reason))
-                    undo_map.insert(row.path, undo_info);
-                else
-                    failed << failed_file{row.path, reason};
-            }
+        fix.path = row.path;
+        if (!row.has_valid_times())
+            return fix;
+        fix.why_not = why_new_time_cannot_be_applied(*model, row);
+        if (!fix.why_not.isEmpty())
+            return fix;
+        fix.tags = without_unsettable_file_dates(fix_tag_map(cache->tags[row.path], cache->values[row.path],
+                                                             row.new_time, model->alter_timezone, model->timezone));
+        fix.undo_info = undo_entries_for(create_undo_info(row.path), fix.tags);
+        fix.write = orv::exiftool::write_tags_async(row.path, fix.tags);
+        return fix;
+    };
+
+    // The next row's write is queued before the current one is waited for, so
+    // ExifTool goes on to it while the window takes this one's result.
+    failed_files failed;
+    row_fix next = rows > 0 ? start_row(0) : row_fix();
+    for (int r = 0; r < rows; ++r) {
+        const row_fix current = std::move(next);
+        if (r + 1 < rows)
+            next = start_row(r + 1);
+        if (current.write) {
+            QString reason;
+            if (orv::exiftool::tags_written_by(current.write, current.tags, &reason))
+                undo_map.insert(current.path, current.undo_info);
+            else
+                failed << failed_file{current.path, reason};
+        } else if (!current.why_not.isEmpty()) {
+            failed << failed_file{current.path, current.why_not};
         }
         fix_progress->setValue(r + 1);
         process_events_between_files();

@@ -85,12 +85,21 @@ void MainWindow::load_files(QStringList filenames)
     process_events_between_files();
 
     const paint_pacing pacing;
-    int loaded = 0;
-    for (const QString& path : qAsConst(filenames)) {
-        model->add_file(path, true);
-        load_progress->setValue(++loaded);
+    // ExifTool reads the next file while the window adds the current one's
+    // row and paints, instead of waiting for the window between files.
+    const auto cache = exif_cache::instance();
+    const auto read_ahead = [&](int i) {
+        if (i < filenames.size() && !model->holds(filenames.at(i)))
+            cache->read_ahead(filenames.at(i));
+    };
+    read_ahead(0);
+    for (int i = 0; i < filenames.size(); ++i) {
+        read_ahead(i + 1);
+        model->add_file(filenames.at(i), true);
+        load_progress->setValue(i + 1);
         process_events_between_files(50);
     }
+    cache->drop_reads_ahead();
     // An empty list never reaches the maximum that closes the dialog by itself.
     load_progress->reset();
     model->resort();

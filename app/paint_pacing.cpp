@@ -15,8 +15,8 @@
 namespace {
 
 // A window waits at least this many times as long as its last paint took, so
-// painting one window takes at most a sixteenth of the time.
-constexpr qint64 pause_per_paint_time = 15;
+// painting one window takes at most a thirty-first of the time.
+constexpr qint64 pause_per_paint_time = 30;
 
 // Holds back the update requests of top-level widgets (a window is painted
 // when it receives one) until the window is due, then lets them through. Qt

@@ -30,6 +30,8 @@ public:
     // Appends a row for the file and loads its metadata; a path already in the
     // table is skipped. Without notify the views are not told of the new row.
     void add_file(const QString& path, bool notify);
+    // Whether the table has a row for the file.
+    bool holds(const QString& path) const { return file_set.contains(path); }
     // Adds every path in list order, then sorts again as last sorted.
     void add_files(const QStringList& paths);
     // Sorts again by the column and order of the last sort.

@@ -41,6 +41,7 @@ public:
     QString file;
     QByteArray data;
     QByteArray error_output; // what the child wrote on standard error for this request
+    QString refusal;         // why the bridge did not send the request; empty when it did
     qint64 start_time = 0;
     std::atomic<QTimer*> timer{nullptr};
 

@@ -26,7 +26,7 @@ constexpr const char* sig_start_task =
     "static exif_response *orv::exiftool::start_task(const QString &, const QString &, const QByteArray &)";
 constexpr const char* sig_write_tags = "static bool orv::exiftool::write_tags(const QString &, const exif_tag_map &, QString *)";
 constexpr const char* sig_shutdown = "static void orv::exiftool::shutdown(bool)";
-constexpr const char* sig_read = "exif_tag_map orv::{anonymous}::read(const QString &, const QString &, QStringList)";
+constexpr const char* sig_read = "exif_tag_map orv::{anonymous}::read(const QString &, const QString &, const QStringList &)";
 constexpr const char* sig_write_tags_async =
     "static exif_response *orv::exiftool::write_tags_async(const QString &, const exif_tag_map &)";
 
@@ -125,14 +125,34 @@ bool refused(const QString& file, bool writing, const char* signature, QString* 
     return true;
 }
 
-exif_tag_map read(const QString& file, const QString& operation, QStringList arguments)
+// Queues the read of a file that may be read; its response at once.
+exif_response* submit_read(const QString& file, const QString& operation, QStringList arguments)
+{
+    exiftool_worker_init();
+    arguments << exiftool_arguments::file_argument(file);
+    return submit(file, operation, exiftool_arguments::encode(arguments));
+}
+
+exif_tag_map await_tags(exif_response* response)
+{
+    const std::optional<QString> answer = wait_for_answer(response);
+    return answer ? exif_answer::parse_tags(*answer) : exif_tag_map();
+}
+
+exif_tag_map read(const QString& file, const QString& operation, const QStringList& arguments)
 {
     if (refused(file, false, sig_read))
         return {};
-    exiftool_worker_init();
-    arguments << exiftool_arguments::file_argument(file);
-    const std::optional<QString> answer = wait_for_answer(submit(file, operation, exiftool_arguments::encode(arguments)));
-    return answer ? exif_answer::parse_tags(*answer) : exif_tag_map();
+    return await_tags(submit_read(file, operation, arguments));
+}
+
+// With group names, "-a" keeps tags that share a name in different groups
+// (IPTC:DateCreated beside XMP-photoshop:DateCreated, ExifIFD: beside
+// IFD0:DateTimeOriginal). Without it ExifTool reports only one of them, and
+// a fix or undo built from the map would miss or delete the others.
+QStringList all_tags_arguments(bool group1)
+{
+    return group1 ? QStringList{QStringLiteral("-a"), QStringLiteral("-G1")} : QStringList();
 }
 
 // Queues the write of a file that may be written; its response at once.
@@ -219,20 +239,25 @@ exif_response* exiftool::start_task(const QString& file, const QString& operatio
 
 exif_tag_map exiftool::read_tags(const QString& file, bool group1, bool verbose)
 {
-    QStringList arguments;
-    // With group names, "-a" keeps tags that share a name in different groups
-    // (IPTC:DateCreated beside XMP-photoshop:DateCreated, ExifIFD: beside
-    // IFD0:DateTimeOriginal). Without it ExifTool reports only one of them, and
-    // a fix or undo built from the map would miss or delete the others.
-    if (group1)
-        arguments << QStringLiteral("-a") << QStringLiteral("-G1");
-    const exif_tag_map tags = read(file, QStringLiteral("read"), arguments);
+    const exif_tag_map tags = read(file, QStringLiteral("read"), all_tags_arguments(group1));
     if (verbose && exiftool_log().isDebugEnabled()) {
         QString line;
         QDebug(&line) << file << tags;
         qCDebug(exiftool_log(), "%s", qUtf8Printable(line));
     }
     return tags;
+}
+
+exif_response* exiftool::read_tags_async(const QString& file, bool group1)
+{
+    if (refused(file, false, sig_read))
+        return submit(file, QStringLiteral("read"), std::nullopt);
+    return submit_read(file, QStringLiteral("read"), all_tags_arguments(group1));
+}
+
+exif_tag_map exiftool::tags_read_by(exif_response* response)
+{
+    return await_tags(response);
 }
 
 exif_tag_map exiftool::read_specific_tags(const QString& file, const QStringList& names)
@@ -245,8 +270,12 @@ exif_tag_map exiftool::read_specific_tags(const QString& file, const QStringList
 
 exif_response* exiftool::write_tags_async(const QString& file, const exif_tag_map& tags)
 {
-    if (refused(file, true, sig_write_tags_async))
-        return submit(file, exiftool_task::write_operation(), std::nullopt);
+    QString why;
+    if (refused(file, true, sig_write_tags_async, &why)) {
+        exif_response* response = submit(file, exiftool_task::write_operation(), std::nullopt);
+        response->refusal = why;
+        return response;
+    }
     return submit_write(file, tags);
 }
 
@@ -256,7 +285,19 @@ bool exiftool::write_tags(const QString& file, const exif_tag_map& tags, QString
         reason->clear();
     if (refused(file, true, sig_write_tags, reason))
         return false;
-    const std::optional<reply> result = wait_for_reply(submit_write(file, tags));
+    return tags_written_by(submit_write(file, tags), tags, reason);
+}
+
+bool exiftool::tags_written_by(exif_response* response, const exif_tag_map& tags, QString* reason)
+{
+    const QString file = response->file;
+    if (reason)
+        *reason = response->refusal;
+    if (!response->refusal.isEmpty()) {
+        response->deleteLater();
+        return false;
+    }
+    const std::optional<reply> result = wait_for_reply(response);
     if (!result)
         return false;
 

@@ -29,6 +29,13 @@ public:
 
     // All tags of `file`; an empty map when the request failed or timed out.
     static exif_tag_map read_tags(const QString& file, bool group1 = true, bool verbose = false);
+    // Queues the read that read_tags(file, group1) makes and returns its
+    // response at once; the caller owns it until handing it to tags_read_by.
+    static exif_response* read_tags_async(const QString& file, bool group1 = true);
+    // Waits for a response of read_tags_async, at most 60 s, and returns its
+    // tags; an empty map when the read failed or timed out. The response is
+    // deleted later.
+    static exif_tag_map tags_read_by(exif_response* response);
     // Only the tags `names` of `file` (bare names, no group in the keys).
     static exif_tag_map read_specific_tags(const QString& file, const QStringList& names);
     // Writes `tags` into `file` in place; false when the request failed, timed
@@ -37,8 +44,13 @@ public:
     // receives ExifTool's own words on why the write failed, or why the
     // bridge refused it (empty when there are none, as after a time-out).
     static bool write_tags(const QString& file, const exif_tag_map& tags, QString* reason = nullptr);
-    // Queues the write and returns its response at once; the caller owns it.
+    // Queues the write and returns its response at once; the caller owns it
+    // until handing it to tags_written_by.
     static exif_response* write_tags_async(const QString& file, const exif_tag_map& tags);
+    // Waits for the response of write_tags_async(file, tags), at most 60 s,
+    // and answers as write_tags(file, tags, reason) would. The response is
+    // deleted later.
+    static bool tags_written_by(exif_response* response, const exif_tag_map& tags, QString* reason = nullptr);
     // Hands one command (argument lines, each ending with "\n") to the worker
     // and returns its response; the caller owns it.
     static exif_response* start_task(const QString& file, const QString& operation, const QByteArray& data);

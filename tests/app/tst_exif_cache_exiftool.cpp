@@ -16,6 +16,7 @@ private slots:
     void load_file();
     void file_without_tags_uses_creation_time();
     void unreadable_file_still_gets_values();
+    void reads_ahead_reach_their_own_files();
 
 private:
     QTemporaryDir dir;
@@ -117,4 +118,49 @@ void tst_exif_cache_exiftool::unreadable_file_still_gets_values()
 }
 
 QTEST_GUILESS_MAIN(tst_exif_cache_exiftool)
+// Reads started ahead run behind the requests before them; each answer must
+// reach its own file, whichever order the files are then loaded in, and a read
+// nobody takes must not answer a later request.
+void tst_exif_cache_exiftool::reads_ahead_reach_their_own_files()
+{
+    const QStringList years{QStringLiteral("2011"), QStringLiteral("2012"), QStringLiteral("2013"),
+                            QStringLiteral("2014")};
+    QStringList paths;
+    for (const QString& year : years) {
+        const QString path = dir.filePath(QStringLiteral("ahead_%1.jpg").arg(year));
+        QVERIFY(test_support::write_jpeg(path));
+        const QString error = test_support::exiftool_assign(
+            path, {QStringLiteral("-ExifIFD:DateTimeOriginal=%1:03:04 05:06:07").arg(year)});
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        paths << path;
+    }
+    const auto cache = exif_cache::instance();
+    cache->clear();
+    const auto year_of = [&cache](const QString& path) { return cache->values.value(path).value(exif_key::rec_year); };
+
+    cache->read_ahead(paths.at(0));
+    cache->read_ahead(paths.at(1));
+    cache->read_ahead(paths.at(1)); // once per path
+    cache->read_ahead(paths.at(2));
+    cache->load_file(paths.at(3)); // read at once, behind the three
+    cache->load_file(paths.at(2));
+    cache->load_file(paths.at(0));
+    cache->load_file(paths.at(1));
+    for (int i = 0; i < paths.size(); ++i)
+        QCOMPARE(year_of(paths.at(i)), years.at(i));
+
+    // Started and never taken: the next reads get their own answers.
+    cache->clear();
+    cache->read_ahead(paths.at(0));
+    cache->read_ahead(paths.at(1));
+    cache->drop_reads_ahead();
+    cache->load_file(paths.at(2));
+    cache->load_file(paths.at(3));
+    QCOMPARE(year_of(paths.at(2)), years.at(2));
+    QCOMPARE(year_of(paths.at(3)), years.at(3));
+    cache->load_file(paths.at(1));
+    QCOMPARE(year_of(paths.at(1)), years.at(1));
+    cache->clear();
+}
+
 #include "tst_exif_cache_exiftool.moc"

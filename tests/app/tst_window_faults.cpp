@@ -1,0 +1,141 @@
+// The main window's load and fix when ExifTool hangs in the middle of them.
+// Both have ExifTool work on the next file while the window takes the current
+// one's result, so a hang can meet either; whichever it meets, it costs that
+// one file and one time-out, and the rest is served by a new ExifTool.
+#include "support/child_process.h"
+#include "support/tagged_files.h"
+#include "support/window_test_fixture.h"
+
+#include <QAbstractItemModel>
+#include <QDir>
+#include <QProcess>
+#include <QProgressBar>
+#include <QProgressDialog>
+
+#include <signal.h>
+
+namespace {
+
+const QString original_time = QStringLiteral("2019:07:05 14:03:59");
+
+// The ExifTool children of this process, stopped.
+QList<qint64> stop_exiftool()
+{
+    const QList<qint64> children =
+        test_support::children_of(QCoreApplication::applicationPid(), QStringLiteral("exiftool"));
+    for (qint64 pid : children)
+        ::kill(pid_t(pid), SIGSTOP);
+    return children;
+}
+
+QString recording_time_in(const QString& path)
+{
+    QProcess exiftool;
+    exiftool.start(QStringLiteral("exiftool"), {QStringLiteral("-s3"), QStringLiteral("-ExifIFD:DateTimeOriginal"), path});
+    exiftool.waitForFinished(30000);
+    return QString::fromUtf8(exiftool.readAllStandardOutput()).trimmed();
+}
+
+} // namespace
+
+class tst_window_faults : public QObject, window_test_fixture
+{
+    Q_OBJECT
+
+private slots:
+    void init() { set_up(); }
+    void cleanup() { tear_down(); }
+    void hung_exiftool_costs_one_file_of_a_load();
+    void hung_exiftool_costs_one_file_of_a_fix();
+
+private:
+    QStringList dated_photos(int count);
+};
+
+QStringList tst_window_faults::dated_photos(int count)
+{
+    QStringList files;
+    for (int i = 0; i < count; ++i) {
+        const QString path = path_of(QStringLiteral("photo%1.jpg").arg(i));
+        if (!test_support::write_jpeg(path)
+            || !test_support::exiftool_assign(path, {QStringLiteral("-ExifIFD:DateTimeOriginal=") + original_time})
+                    .isEmpty())
+            return {};
+        files << path;
+    }
+    return files;
+}
+
+void tst_window_faults::hung_exiftool_costs_one_file_of_a_load()
+{
+    const QStringList files = dated_photos(5);
+    QVERIFY(!files.isEmpty());
+
+    // Stops ExifTool when the first row appears.
+    QList<qint64> hung;
+    QObject::connect(driver->model(), &QAbstractItemModel::rowsInserted, driver->model(), [&hung] {
+        if (hung.isEmpty())
+            hung = stop_exiftool();
+    });
+    driver->load(files);
+
+    QCOMPARE(hung.size(), 1);
+    const QList<main_window_driver::row> rows = driver->rows();
+    QCOMPARE(rows.size(), files.size());
+    QStringList without_time;
+    for (const main_window_driver::row& row : rows) {
+        if (!row.recording_time.isValid())
+            without_time << row.path;
+    }
+    QCOMPARE(without_time.size(), 1);
+    QVERIFY(without_time.first() != files.first());
+    QVERIFY(!test_support::process_alive(hung.first()));
+}
+
+void tst_window_faults::hung_exiftool_costs_one_file_of_a_fix()
+{
+    const QStringList files = dated_photos(5);
+    QVERIFY(!files.isEmpty());
+    driver->load(files);
+    driver->type_offset("hour", "1");
+
+    // Stops ExifTool when the first file is written.
+    QProgressDialog* progress = nullptr;
+    for (auto* dialog : driver->window()->findChildren<QProgressDialog*>()) {
+        if (dialog->labelText() == QLatin1String("Fixing time"))
+            progress = dialog;
+    }
+    QVERIFY(progress);
+    QList<qint64> hung;
+    QObject::connect(progress->findChild<QProgressBar*>(), &QProgressBar::valueChanged, progress, [&hung](int value) {
+        if (value == 1 && hung.isEmpty())
+            hung = stop_exiftool();
+    });
+    answerer->queue(QMessageBox::Yes); // keep the changes in the other files
+    driver->click("button_fix_time");
+
+    QCOMPARE(hung.size(), 1);
+    QCOMPARE(answerer->seen.size(), 1);
+    // One file is named as failed; it keeps its time, the others have the new one.
+    QStringList unchanged;
+    for (const QString& file : files) {
+        const QString time = recording_time_in(file);
+        if (time == original_time)
+            unchanged << file;
+        else
+            QCOMPARE(time, QStringLiteral("2019:07:05 15:03:59"));
+    }
+    QCOMPARE(unchanged.size(), 1);
+    QVERIFY2(answerer->seen.first().text.contains(QDir::toNativeSeparators(unchanged.first())),
+             qPrintable(answerer->seen.first().text));
+    QVERIFY(unchanged.first() != files.first());
+    QCOMPARE(QDir(folder()).entryList({QStringLiteral("*_exiftool_tmp")}, QDir::Files), QStringList());
+    QVERIFY(!test_support::process_alive(hung.first()));
+}
+
+int main(int argc, char* argv[])
+{
+    return run_window_test<tst_window_faults>(argc, argv);
+}
+
+#include "tst_window_faults.moc"
