@@ -14,9 +14,11 @@
 
 namespace {
 
-// A window waits at least this many times as long as its last paint took, so
-// painting one window takes at most a thirty-first of the time.
-constexpr qint64 pause_per_paint_time = 30;
+// A window waits this many times as long as its paints take, so painting one
+// window takes at most a thirty-first of the time...
+constexpr double pause_per_paint_time = 30.0;
+// ...but never longer than this.
+constexpr qint64 longest_pause_ms = 250;
 
 // Holds back the update requests of top-level widgets (a window is painted
 // when it receives one) until the window is due, then lets them through. Qt
@@ -63,10 +65,10 @@ private:
     {
         QPointer<QWidget> window;
         QElapsedTimer since_paint; // from the end of its last paint; invalid before the first
-        qint64 pause_ms = 0;       // from the end of its last paint to its next
+        paint_pause pause;         // from the end of its last paint to its next
         bool held = false;
 
-        qint64 wait_ms() const { return since_paint.isValid() ? pause_ms - since_paint.elapsed() : 0; }
+        qint64 wait_ms() const { return since_paint.isValid() ? pause.ms() - since_paint.elapsed() : 0; }
         bool due() const { return wait_ms() <= 0; }
     };
 
@@ -79,7 +81,7 @@ private:
                                         [window](const paced_window& paced) { return paced.window == window; });
         if (found != windows.end())
             return *found;
-        windows.push_back({window, {}, 0, false});
+        windows.push_back({window, {}, paint_pause(frame_ms), false});
         return windows.back();
     }
 
@@ -92,7 +94,7 @@ private:
         QEvent request(QEvent::UpdateRequest);
         QCoreApplication::sendEvent(paced.window, &request);
         delivering = false;
-        paced.pause_ms = std::max<qint64>(frame_ms, painting.elapsed() * pause_per_paint_time);
+        paced.pause.painted(double(painting.nsecsElapsed()) / 1e6);
         paced.since_paint.start();
     }
 
@@ -129,6 +131,17 @@ int active_scopes = 0;
 std::unique_ptr<frame_gate> gate;
 
 } // namespace
+
+void paint_pause::painted(double took_ms)
+{
+    paint_ms = paint_ms < 0 ? took_ms : 0.75 * paint_ms + 0.25 * took_ms;
+}
+
+qint64 paint_pause::ms() const
+{
+    const auto pause = qint64(std::max(paint_ms, 0.0) * pause_per_paint_time);
+    return std::max<qint64>(frame_ms, std::min(pause, longest_pause_ms));
+}
 
 paint_pacing::paint_pacing()
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 // Painting at the display's pace while a loop on the GUI thread works through
 // many files and lets the event loop run after each one.
 //
@@ -23,4 +25,25 @@ public:
 
     // One frame of the primary screen (of 60 Hz when there is no screen).
     static int frame_interval_ms();
+};
+
+// How long a paced window waits from the end of a paint to its next: at least
+// one display frame, thirty times as long as its paints take, and at most a
+// quarter of a second, so that even a slow window shows progress four times a
+// second. The paints' duration is smoothed: one paint slowed down by the
+// machine counts for a quarter.
+class paint_pause
+{
+public:
+    explicit paint_pause(int frame_ms)
+        : frame_ms(frame_ms)
+    {
+    }
+
+    void painted(double took_ms);
+    qint64 ms() const;
+
+private:
+    int frame_ms;
+    double paint_ms = -1.0; // smoothed; below 0 before the first paint
 };

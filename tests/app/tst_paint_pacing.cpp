@@ -31,6 +31,8 @@ private slots:
     void requests_while_pacing_are_painted();
     void request_held_at_the_end_is_painted_after();
     void window_closed_while_held();
+    void pause_after_paints_data();
+    void pause_after_paints();
 
 private:
     std::unique_ptr<counting_window> window;
@@ -90,6 +92,34 @@ void tst_paint_pacing::window_closed_while_held()
     const int before = window->paints;
     window->update();
     QTRY_VERIFY(window->paints > before);
+}
+
+void tst_paint_pacing::pause_after_paints_data()
+{
+    QTest::addColumn<QList<double>>("paints"); // ms each, in order
+    QTest::addColumn<qint64>("pause");         // ms, with 16-ms frames
+
+    QTest::newRow("before the first paint") << QList<double>{} << qint64(16);
+    QTest::newRow("fast window: one frame") << QList<double>{0.3} << qint64(16);
+    QTest::newRow("slow window: thirty paints") << QList<double>{3.0} << qint64(90);
+    QTest::newRow("steady paints") << QList<double>{3.0, 3.0, 3.0} << qint64(90);
+    // One paint slowed by the machine counts for a quarter.
+    QTest::newRow("one slow paint among fast ones") << QList<double>{1.0, 1.0, 9.0} << qint64(90);
+    QTest::newRow("slower paints, capped") << QList<double>{3.0, 40.0} << qint64(250);
+    QTest::newRow("very slow first paint, capped") << QList<double>{100.0} << qint64(250);
+}
+
+// A window full of rows still shows progress four times a second, whatever
+// one paint took.
+void tst_paint_pacing::pause_after_paints()
+{
+    QFETCH(QList<double>, paints);
+    QFETCH(qint64, pause);
+
+    paint_pause next(16);
+    for (double took : paints)
+        next.painted(took);
+    QCOMPARE(next.ms(), pause);
 }
 
 QTEST_MAIN(tst_paint_pacing)
