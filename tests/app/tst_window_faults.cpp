@@ -99,7 +99,7 @@ void tst_window_faults::hung_exiftool_costs_one_file_of_a_fix()
     driver->load(files);
     driver->type_offset("hour", "1");
 
-    // Stops ExifTool when the first file is written.
+    // Stops ExifTool when the first file is written, while it writes the next.
     QProgressDialog* progress = nullptr;
     for (auto* dialog : driver->window()->findChildren<QProgressDialog*>()) {
         if (dialog->labelText() == QLatin1String("Fixing time"))
@@ -116,19 +116,24 @@ void tst_window_faults::hung_exiftool_costs_one_file_of_a_fix()
 
     QCOMPARE(hung.size(), 1);
     QCOMPARE(answerer->seen.size(), 1);
-    // One file is named as failed; it keeps its time, the others have the new one.
-    QStringList unchanged;
+    // One file, not the first, is named as failed: the one ExifTool was
+    // writing when it stopped. Whether it got its new time depends on how far
+    // that write had come; every other file has it.
+    const QString question = answerer->seen.first().text;
+    QStringList named;
+    for (const QString& file : files) {
+        if (question.contains(QDir::toNativeSeparators(file)))
+            named << file;
+    }
+    QCOMPARE(named.size(), 1);
+    QVERIFY(named.first() != files.first());
     for (const QString& file : files) {
         const QString time = recording_time_in(file);
-        if (time == original_time)
-            unchanged << file;
+        if (file == named.first())
+            QVERIFY2(time == original_time || time == QLatin1String("2019:07:05 15:03:59"), qPrintable(time));
         else
             QCOMPARE(time, QStringLiteral("2019:07:05 15:03:59"));
     }
-    QCOMPARE(unchanged.size(), 1);
-    QVERIFY2(answerer->seen.first().text.contains(QDir::toNativeSeparators(unchanged.first())),
-             qPrintable(answerer->seen.first().text));
-    QVERIFY(unchanged.first() != files.first());
     QCOMPARE(QDir(folder()).entryList({QStringLiteral("*_exiftool_tmp")}, QDir::Files), QStringList());
     QVERIFY(!test_support::process_alive(hung.first()));
 }
