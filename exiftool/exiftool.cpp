@@ -84,12 +84,15 @@ struct reply
     QString errors; // standard error: warnings and errors
 };
 
-// Waits for the reply; the response is deleted later in every case.
-std::optional<reply> wait_for_reply(exif_response* response)
+// Waits for the reply; the response is deleted later in every case. Without
+// a reply, `error` (when given) tells why.
+std::optional<reply> wait_for_reply(exif_response* response, exif_error* error = nullptr)
 {
     std::optional<reply> result;
     if (response->await(request_timeout_ms))
         result = reply{exif_answer::text(response->data), exif_answer::text(response->error_output)};
+    else if (error)
+        *error = response->error_code;
     response->deleteLater();
     return result;
 }
@@ -297,9 +300,16 @@ bool exiftool::tags_written_by(exif_response* response, const exif_tag_map& tags
         response->deleteLater();
         return false;
     }
-    const std::optional<reply> result = wait_for_reply(response);
-    if (!result)
+    exif_error error = task_no_error;
+    const std::optional<reply> result = wait_for_reply(response, &error);
+    if (!result) {
+        // ExifTool may have hung after writing the file, or half-way through.
+        if (reason && error == task_timed_out)
+            *reason = QCoreApplication::translate("orv::exiftool",
+                                                  "ExifTool gave no answer within 60 seconds; the file may have "
+                                                  "been changed all the same.");
         return false;
+    }
 
     const QStringList problems = exif_answer::write_problems(result->errors, tags);
     const bool not_updated = exif_answer::reports_failed_write(result->text);

@@ -41,8 +41,9 @@ public:
     // Writes `tags` into `file` in place; false when the request failed, timed
     // out or ExifTool reports that the file was not updated. An empty value
     // deletes the tag. Only regular files are written. When given, `reason`
-    // receives ExifTool's own words on why the write failed, or why the
-    // bridge refused it (empty when there are none, as after a time-out).
+    // receives ExifTool's own words on why the write failed, why the bridge
+    // refused it, or that ExifTool did not answer in time (empty when there
+    // are none, as when the child died without a word).
     static bool write_tags(const QString& file, const exif_tag_map& tags, QString* reason = nullptr);
     // Queues the write and returns its response at once; the caller owns it
     // until handing it to tags_written_by.

@@ -274,6 +274,10 @@ Solange ExifTool nicht installiert ist, kann keine Aufnahmezeit angezeigt oder g
         <source>&quot;%1&quot; is not a regular file; only files are written.</source>
         <translation>&quot;%1&quot; ist keine reguläre Datei; nur Dateien werden geschrieben.</translation>
     </message>
+    <message>
+        <source>ExifTool gave no answer within 60 seconds; the file may have been changed all the same.</source>
+        <translation>ExifTool hat innerhalb von 60 Sekunden nicht geantwortet; die Datei kann trotzdem verändert worden sein.</translation>
+    </message>
 </context>
 <context>
     <name>orv::exiftool_worker</name>

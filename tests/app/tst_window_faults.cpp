@@ -127,6 +127,7 @@ void tst_window_faults::hung_exiftool_costs_one_file_of_a_fix()
     }
     QCOMPARE(named.size(), 1);
     QVERIFY(named.first() != files.first());
+    QVERIFY2(question.contains(QLatin1String("may have been changed")), qPrintable(question));
     for (const QString& file : files) {
         const QString time = recording_time_in(file);
         if (file == named.first())
