@@ -93,7 +93,7 @@ void exif_cache::read_ahead(const QString& path)
 void exif_cache::drop_reads_ahead()
 {
     // A response that is gone is a request nobody waits for: the worker skips
-    // it, or drops its answer.
+    // it, or, should ExifTool be working on it right then, gives it up.
     qDeleteAll(reads_ahead);
     reads_ahead.clear();
 }
