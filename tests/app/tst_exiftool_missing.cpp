@@ -3,10 +3,9 @@
 // did not read. The search path of this test holds no exiftool (and no perl).
 #include "app/mainwindow.h"
 #include "support/main_window_driver.h"
+#include "support/main_window_test_main.h"
 #include "support/modal_answerer.h"
 #include "support/tagged_files.h"
-
-#include "orv/application.h"
 
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -71,12 +70,7 @@ int main(int argc, char* argv[])
     const QByteArray empty_folder = QDir::tempPath().toUtf8() + "/datewell-no-exiftool-path";
     QDir().mkpath(QString::fromUtf8(empty_folder));
     qputenv("PATH", empty_folder);
-    QCoreApplication::setOrganizationName("Orvane");
-    QCoreApplication::setApplicationName("Datewell-exiftool-missing-test");
-    orv::application<MainWindow> app(argc, argv);
-    tst_exiftool_missing test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
+    return run_main_window_test<tst_exiftool_missing>(argc, argv, "Datewell-exiftool-missing-test");
 }
 
 #include "tst_exiftool_missing.moc"

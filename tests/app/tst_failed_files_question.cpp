@@ -4,10 +4,9 @@
 #include "app/failed_files_question.h"
 #include "app/mainwindow.h"
 #include "support/main_window_driver.h"
+#include "support/main_window_test_main.h"
 #include "support/modal_driver.h"
 #include "support/workflow_files.h"
-
-#include "orv/application.h"
 
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -141,12 +140,7 @@ void tst_failed_files_question::many_failed_files_fit_the_screen_and_escape_keep
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication::setOrganizationName("Orvane");
-    QCoreApplication::setApplicationName("Datewell-failed-files-test");
-    orv::application<MainWindow> app(argc, argv);
-    tst_failed_files_question test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
+    return run_main_window_test<tst_failed_files_question>(argc, argv, "Datewell-failed-files-test");
 }
 
 #include "tst_failed_files_question.moc"

@@ -1,11 +1,10 @@
 // The main window as it stands after construction, and loading and reset.
 #include "app/mainwindow.h"
 #include "support/main_window_driver.h"
+#include "support/main_window_test_main.h"
 #include "support/message_capture.h"
 #include "support/modal_driver.h"
 #include "support/workflow_files.h"
-
-#include "orv/application.h"
 
 #include <QDir>
 #include <QAbstractItemView>
@@ -412,12 +411,7 @@ int main(int argc, char* argv[])
     QTemporaryDir home;
     qputenv("HOME", QFile::encodeName(home.path()));
     QDir(home.path()).mkdir("Pictures");
-    QCoreApplication::setOrganizationName("Orvane");
-    QCoreApplication::setApplicationName("Datewell");
-    orv::application<MainWindow> app(argc, argv);
-    tst_mainwindow test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
+    return run_main_window_test<tst_mainwindow>(argc, argv, "Datewell");
 }
 
 #include "tst_mainwindow.moc"

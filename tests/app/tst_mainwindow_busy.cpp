@@ -4,10 +4,9 @@
 // way the platform delivers it (through the window), in the middle of a run.
 #include "app/mainwindow.h"
 #include "support/main_window_driver.h"
+#include "support/main_window_test_main.h"
 #include "support/modal_answerer.h"
 #include "support/workflow_files.h"
-
-#include "orv/application.h"
 
 #include <QLineEdit>
 #include <QMimeData>
@@ -234,12 +233,7 @@ void tst_mainwindow_busy::drops_are_refused_while_loading_and_taken_afterwards()
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication::setOrganizationName("Orvane");
-    QCoreApplication::setApplicationName("Datewell-busy-test");
-    orv::application<MainWindow> app(argc, argv);
-    tst_mainwindow_busy test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
+    return run_main_window_test<tst_mainwindow_busy>(argc, argv, "Datewell-busy-test");
 }
 
 #include "tst_mainwindow_busy.moc"

@@ -4,9 +4,8 @@
 #include "app/mainwindow.h"
 #include "app/translators.h"
 #include "support/main_window_driver.h"
+#include "support/main_window_test_main.h"
 #include "support/workflow_files.h"
-
-#include "orv/application.h"
 
 #include <QAbstractButton>
 #include <QHeaderView>
@@ -112,13 +111,8 @@ void tst_text_fits::main_window_at_default_size()
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication::setOrganizationName("Orvane");
-    QCoreApplication::setApplicationName("Datewell-text-fits-test");
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
-    orv::application<MainWindow> app(argc, argv);
-    tst_text_fits test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
+    return run_main_window_test<tst_text_fits>(argc, argv, "Datewell-text-fits-test");
 }
 
 #include "tst_text_fits.moc"

@@ -1,11 +1,8 @@
 #pragma once
 
 #include "main_window_driver.h"
+#include "main_window_test_main.h"
 #include "modal_answerer.h"
-
-#include "app/mainwindow.h"
-
-#include "orv/application.h"
 
 #include <QString>
 #include <QTemporaryDir>
@@ -42,10 +39,5 @@ int run_window_test(int argc, char* argv[])
 {
     qputenv("TZ", "Europe/Berlin");
     tzset();
-    QCoreApplication::setOrganizationName("Orvane");
-    QCoreApplication::setApplicationName("Datewell");
-    orv::application<MainWindow> app(argc, argv);
-    Test test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
+    return run_main_window_test<Test>(argc, argv, "Datewell");
 }
