@@ -84,8 +84,8 @@ bool is_writable_time(const QDateTime& time)
 
 bool is_writable_zone(const QString& zone)
 {
-    const float hours = timezone_hours(zone);
-    return hours >= -12.0f && hours <= 14.0f;
+    const double hours = timezone_hours(zone);
+    return hours >= westmost_zone_hours && hours <= eastmost_zone_hours;
 }
 
 new_time_problem check_new_time(const QDateTime& new_time, const QString& new_zone)

@@ -1,5 +1,6 @@
 #include "app/failed_files_question.h"
 
+#include "orv/message_box.h"
 #include "orv/styled_inputs.h"
 
 #include <QDialogButtonBox>
@@ -13,15 +14,8 @@
 
 namespace {
 
-// The look of the toolkit's message boxes, plus the list.
-const char* const question_sheet =
-    "* {background-color: rgb(47,47,47);color: rgb(198,213,210); }"
-    "QAbstractButton{padding-left:0.5em; padding-top: 0.5ex; padding-right: 0.5em; padding-bottom: 0.25ex; "
-    "border-style:none;border-width:3px;border-image:url(:/gui/button/dark_normal.png) 3 stretch;}"
-    "QAbstractButton::pressed{border-style:none;border-width:3px;"
-    "border-image:url(:/gui/button/dark_pressed.png) 3 stretch;}"
-    "QAbstractButton::hover{color:#f0f0f0;}"
-    "QPlainTextEdit{border: 1px solid rgb(99,99,99); background-color: rgb(38,38,38);}";
+// The list in the look of the toolkit's message boxes.
+const char* const list_sheet = "QPlainTextEdit{border: 1px solid rgb(99,99,99); background-color: rgb(38,38,38);}";
 
 constexpr int visible_list_lines = 12;
 constexpr int list_width_in_characters = 60;
@@ -43,7 +37,7 @@ failed_files_question::failed_files_question(QWidget* parent, const QList<failed
     const bool question_after_fix = which == kind::fix_failed;
     setWindowTitle(question_after_fix ? tr("Continue?") : tr("Undo"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    setStyleSheet(QString::fromLatin1(question_sheet));
+    setStyleSheet(orv::message_box::style_sheet() + QString::fromLatin1(list_sheet));
 
     auto* icon = new QLabel(this);
     const int icon_size = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);

@@ -1,5 +1,6 @@
 #include "app/time_adjustment.h"
 
+#include "app/timezone_text.h"
 #include "ui_time_adjustment.h"
 
 #include <QDoubleValidator>
@@ -28,9 +29,6 @@ int to_offset(const QString& text)
 {
     return text.toInt(nullptr, 10);
 }
-
-constexpr double lowest_zone_hours = -12.0;
-constexpr double highest_zone_hours = 14.0;
 
 // Hours with a decimal point, or with the user's own decimal separator (never
 // read as a group separator); empty when the text cannot be read that way.
@@ -152,7 +150,7 @@ void time_adjustment::on_lineedit_second_textChanged(QString arg1)
 void time_adjustment::on_lineedit_timezone_textChanged(QString arg1)
 {
     const std::optional<double> hours = arg1.isEmpty() ? std::optional<double>(0.0) : to_zone_hours(arg1);
-    const bool valid = hours && *hours >= lowest_zone_hours && *hours <= highest_zone_hours;
+    const bool valid = hours && *hours >= westmost_zone_hours && *hours <= eastmost_zone_hours;
     mark_valid(ui->lineedit_timezone, valid);
     if (!valid)
         return;

@@ -5,6 +5,10 @@
 // Time-zone texts as ExifTool stores them after a time: a sign, two-digit
 // hours, ":" and two-digit minutes ("+05:30").
 
+// The zones the world has, in hours from UTC: UTC-12:00 to UTC+14:00.
+constexpr double westmost_zone_hours = -12.0;
+constexpr double eastmost_zone_hours = 14.0;
+
 // The zone text for a number of hours. Works in single precision and cuts the
 // minutes toward zero: 5.5 gives "+05:30", 5.45 gives "+05:26".
 QString format_timezone(float hours);

@@ -290,8 +290,7 @@ bool run_side_by_side(bench::floor_exiftool& floor, const QStringList& floor_pat
 QStringList command_line_arguments(const QString& folder)
 {
     const QString shift = QStringLiteral("+=%1").arg(offset_hours);
-    return {QStringLiteral("exiftool"),
-            QStringLiteral("-q"),
+    return {QStringLiteral("-q"),
             QStringLiteral("-m"),
             QStringLiteral("-overwrite_original_in_place"),
             QStringLiteral("-AllDates") + shift,
@@ -303,14 +302,7 @@ QStringList command_line_arguments(const QString& folder)
 
 bool run_command_line(const QString& folder, const QStringList& paths, std::vector<bench::span>& fixes)
 {
-    std::vector<QByteArray> storage;
-    for (const QString& argument : command_line_arguments(folder))
-        storage.push_back(argument.toUtf8());
-    std::vector<char*> argv;
-    for (QByteArray& argument : storage)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-
+    bench::spawn_argv argv("exiftool", command_line_arguments(folder));
     const bench::stopwatch watch;
     pid_t pid = 0;
     if (posix_spawnp(&pid, "exiftool", nullptr, nullptr, argv.data(), environ) != 0)

@@ -49,7 +49,12 @@ message_box::message_box(QMessageBox::Icon icon, QString const& title, QString c
                          QMessageBox::StandardButtons buttons, QWidget* parent)
     : QMessageBox(icon, title, text, buttons, parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
 {
-    setStyleSheet(QString::fromLatin1(box_sheet));
+    setStyleSheet(style_sheet());
+}
+
+QString message_box::style_sheet()
+{
+    return QString::fromLatin1(box_sheet);
 }
 
 message_box::~message_box() = default;

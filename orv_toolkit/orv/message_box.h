@@ -60,6 +60,8 @@ public:
                             QMessageBox::StandardButton default_button);
     // Runs the box modally and turns its result into the chosen button.
     static QMessageBox::StandardButton exec_and_log(QMessageBox& box);
+    // The boxes' dark look, for dialogs of a program's own that should match.
+    static QString style_sheet();
 };
 
 } // namespace orv
