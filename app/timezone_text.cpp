@@ -3,6 +3,7 @@
 #include <QChar>
 
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -15,13 +16,14 @@ QString two_digits(int value)
 
 QString format_timezone(float hours)
 {
-    const QString sign = hours >= 0.0f ? QStringLiteral("+") : QStringLiteral("-");
-    const float whole_hours = std::trunc(hours);
-    const float minutes = std::fabs(hours - whole_hours) * 60.0f;
+    // Whole minutes, rounded: 0.3 hours lie just below 0.3 in single precision
+    // and still mean 18 minutes. A zone that rounds to no minutes at all is
+    // UTC itself and gets a "+".
+    const long total_minutes = std::lround(static_cast<double>(hours) * 60.0);
+    const QString sign = total_minutes >= 0 ? QStringLiteral("+") : QStringLiteral("-");
+    const long magnitude = std::labs(total_minutes);
     return QStringLiteral("%1%2:%3")
-        .arg(sign,
-             two_digits(static_cast<int>(std::fabs(whole_hours))),
-             two_digits(static_cast<int>(minutes)));
+        .arg(sign, two_digits(static_cast<int>(magnitude / 60)), two_digits(static_cast<int>(magnitude % 60)));
 }
 
 float timezone_hours(const QString& zone)

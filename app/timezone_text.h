@@ -9,8 +9,8 @@
 constexpr double westmost_zone_hours = -12.0;
 constexpr double eastmost_zone_hours = 14.0;
 
-// The zone text for a number of hours. Works in single precision and cuts the
-// minutes toward zero: 5.5 gives "+05:30", 5.45 gives "+05:26".
+// The zone text for a number of hours, rounded to the nearest minute: 5.5
+// gives "+05:30", 2.3 gives "+02:18", -10.2 gives "-10:12".
 QString format_timezone(float hours);
 
 // The hours of a zone text: characters 1-2 are the hours, 4-5 the minutes (a

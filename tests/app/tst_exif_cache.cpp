@@ -77,9 +77,17 @@ void tst_exif_cache::format_timezone_text_data()
     QTest::newRow("minus half hour only") << -0.5f << "-00:30";
     QTest::newRow("max") << 14.0f << "+14:00";
     QTest::newRow("min") << -12.0f << "-12:00";
-    // 5.45 in single precision lies just below 5.45; minutes are cut, not rounded.
-    QTest::newRow("minutes truncated") << 5.45f << "+05:26";
-    QTest::newRow("negative truncated") << -5.45f << "-05:26";
+    // Single precision puts these just below their decimal values; the
+    // minutes are rounded, not cut.
+    QTest::newRow("5.45 rounds up") << 5.45f << "+05:27";
+    QTest::newRow("-5.45 rounds up") << -5.45f << "-05:27";
+    QTest::newRow("2.3") << 2.3f << "+02:18";
+    QTest::newRow("-10.2") << -10.2f << "-10:12";
+    QTest::newRow("0.01") << 0.01f << "+00:01";
+    QTest::newRow("-0.01") << -0.01f << "-00:01";
+    QTest::newRow("rounds up into the next hour") << 5.999f << "+06:00";
+    QTest::newRow("rounds down to UTC, which is +") << -0.001f << "+00:00";
+    QTest::newRow("half a minute rounds away from zero") << -1.0f / 120.0f << "-00:01";
 }
 
 void tst_exif_cache::format_timezone_text()
@@ -119,6 +127,10 @@ void tst_exif_cache::shifted_zone_data()
     QTest::newRow("+02:00, change -3.5") << "+02:00" << -3.5 << "-01:30";
     QTest::newRow("-00:30, change 0") << "-00:30" << 0.0 << "-00:30";
     QTest::newRow("+05:45, change 0.25") << "+05:45" << 0.25 << "+06:00";
+    QTest::newRow("+02:00, change 0.3") << "+02:00" << 0.3 << "+02:18";
+    QTest::newRow("no zone, change -10.2") << "" << -10.2 << "-10:12";
+    QTest::newRow("+05:20, change 0") << "+05:20" << 0.0 << "+05:20";
+    QTest::newRow("-03:40, change 1.1") << "-03:40" << 1.1 << "-02:34";
 }
 
 void tst_exif_cache::shifted_zone()

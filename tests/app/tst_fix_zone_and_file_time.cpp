@@ -1,0 +1,108 @@
+// What a fix writes as the files' zone: fractional zones keep their exact
+// minute. Real files, real ExifTool.
+#include "app/mainwindow.h"
+#include "support/main_window_driver.h"
+#include "support/modal_answerer.h"
+#include "support/window_test_fixture.h"
+#include "support/workflow_files.h"
+
+#include <QtTest>
+
+using workflow_files::tag_dump;
+
+namespace {
+
+const QString iptc_date = QStringLiteral("IPTC:DateCreated");
+const QString iptc_time = QStringLiteral("IPTC:TimeCreated");
+
+// A JPEG with a recording time and, when zone is not empty, IPTC date and
+// time that carry it.
+bool make_photo(const QString& path, const QString& zone)
+{
+    QStringList assignments{"-ExifIFD:DateTimeOriginal=2019:07:05 14:03:59"};
+    if (!zone.isEmpty())
+        assignments << "-IPTC:DateCreated=2019:07:05" << "-IPTC:TimeCreated=14:03:59" + zone;
+    return workflow_files::make_media(path, "jpg") && workflow_files::set_tags(path, assignments);
+}
+
+} // namespace
+
+class tst_fix_zone_and_file_time : public QObject, private window_test_fixture
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void fractional_zone_is_written_to_the_minute_data();
+    void fractional_zone_is_written_to_the_minute();
+
+private:
+    // The new-time column's text of the row showing path.
+    QString new_time_shown(const QString& path) const;
+};
+
+void tst_fix_zone_and_file_time::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void tst_fix_zone_and_file_time::init()
+{
+    set_up();
+}
+
+void tst_fix_zone_and_file_time::cleanup()
+{
+    tear_down();
+}
+
+QString tst_fix_zone_and_file_time::new_time_shown(const QString& path) const
+{
+    const QAbstractItemModel* model = driver->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        if (model->index(row, 0).data(Qt::UserRole).toString() == path)
+            return model->index(row, 2).data().toString();
+    }
+    return QString();
+}
+
+void tst_fix_zone_and_file_time::fractional_zone_is_written_to_the_minute_data()
+{
+    QTest::addColumn<QString>("stored"); // the file's IPTC zone; empty: no IPTC
+    QTest::addColumn<QString>("change"); // typed into the zone field
+    QTest::addColumn<QString>("written");
+    // In single precision each sum lies just below its value; cut instead of
+    // rounded, the minutes would come out one short.
+    QTest::newRow("+02:00 moved by 0.3") << "+02:00" << "0.3" << "+02:18";
+    QTest::newRow("no zone, -10.2") << "" << "-10.2" << "-10:12";
+    QTest::newRow("+05:45 moved by -0.3") << "+05:45" << "-0.3" << "+05:27";
+}
+
+void tst_fix_zone_and_file_time::fractional_zone_is_written_to_the_minute()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, change);
+    QFETCH(QString, written);
+    const QString path = path_of("photo.jpg");
+    QVERIFY(make_photo(path, stored));
+
+    driver->load({path});
+    driver->type_offset("hour", "1");
+    driver->type_offset("timezone", change);
+    QVERIFY2(new_time_shown(path).endsWith("  UTC" + written), qPrintable(new_time_shown(path)));
+
+    driver->click("button_fix_time");
+    QCOMPARE(answerer->seen.size(), 0);
+    const tag_dump dates = workflow_files::dates(path);
+    QCOMPARE(dates.value(iptc_date), QString("2019:07:05"));
+    QCOMPARE(dates.value(iptc_time), "15:03:59" + written);
+}
+
+int main(int argc, char* argv[])
+{
+    return run_window_test<tst_fix_zone_and_file_time>(argc, argv);
+}
+
+#include "tst_fix_zone_and_file_time.moc"
