@@ -18,12 +18,22 @@ const QString text_true = QStringLiteral("true");
 const QString text_false = QStringLiteral("false");
 
 // When the file came into being, in local time: its birth time where the file
-// system keeps one, else the last change of its metadata.
+// system keeps one, else the last change of its metadata. On Linux both are
+// when this copy of the file was made (a copy, a download, an unpacked
+// archive), while copying tools keep the modification time of the original:
+// the earlier of the two is the closer one to when the picture was made.
 QDateTime creation_time(const QString& path)
 {
     const QFileInfo info(path);
-    const QDateTime birth = info.birthTime();
-    return birth.isValid() ? birth : info.metadataChangeTime();
+    QDateTime created = info.birthTime();
+    if (!created.isValid())
+        created = info.metadataChangeTime();
+#if defined(Q_OS_LINUX)
+    const QDateTime modified = info.lastModified();
+    if (modified.isValid() && (!created.isValid() || modified < created))
+        return modified;
+#endif
+    return created;
 }
 
 QString two_digits(int value)

@@ -3,6 +3,8 @@
 #include "app/exif_cache.h"
 
 #include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -46,6 +48,8 @@ private slots:
     void recording_time_source_data();
     void recording_time_source();
     void missing_file_has_no_creation_date();
+    void creation_time_is_the_earlier_of_birth_and_modification_data();
+    void creation_time_is_the_earlier_of_birth_and_modification();
     void failed_read_gives_no_recording_time();
     void iptc_fields_data();
     void iptc_fields();
@@ -249,6 +253,34 @@ void tst_exif_cache::missing_file_has_no_creation_date()
     const QString missing = dir.filePath(QStringLiteral("missing.jpg"));
     exif_cache::instance()->load_tags(missing, exif_tag_map{{"File:FileType", "JPEG"}});
     QCOMPARE(stored_fields(missing).mid(0, 3), (QStringList{"0", "00", "00"}));
+}
+
+void tst_exif_cache::creation_time_is_the_earlier_of_birth_and_modification_data()
+{
+    QTest::addColumn<int>("days_modified"); // the modification time, in days from now
+
+    // A copy made today of a photo last changed years ago.
+    QTest::newRow("modified before the copy was made") << -2000;
+    // A modification time set ahead of the file's birth stays out.
+    QTest::newRow("modified after the copy was made") << 3;
+}
+
+void tst_exif_cache::creation_time_is_the_earlier_of_birth_and_modification()
+{
+    QFETCH(int, days_modified);
+    const QDateTime modified = QDateTime::currentDateTime().addDays(days_modified).addSecs(-7);
+    {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(modified, QFileDevice::FileModificationTime));
+    }
+    const QFileInfo info(file);
+    const QDateTime born = info.birthTime().isValid() ? info.birthTime() : info.metadataChangeTime();
+    QVERIFY(born.isValid());
+    const QDateTime expected = qMin(born, modified);
+
+    exif_cache::instance()->load_tags(file, exif_tag_map{{"File:FileType", "JPEG"}});
+    QCOMPARE(stored_fields(file).join(QLatin1Char(' ')), expected.toString(QStringLiteral("yyyy MM dd HH mm ss")));
 }
 
 void tst_exif_cache::failed_read_gives_no_recording_time()

@@ -1,11 +1,14 @@
-// What a fix writes as the files' zone: fractional zones keep their exact
-// minute. Real files, real ExifTool.
+// What a fix writes as the files' zone and, for a file without any date tag,
+// as its time: fractional zones keep their exact minute; the file system's
+// time of a file is the time of the picture, not of the copy. Real files, real
+// ExifTool.
 #include "app/mainwindow.h"
 #include "support/main_window_driver.h"
 #include "support/modal_answerer.h"
 #include "support/window_test_fixture.h"
 #include "support/workflow_files.h"
 
+#include <QFile>
 #include <QtTest>
 
 using workflow_files::tag_dump;
@@ -37,6 +40,8 @@ private slots:
 
     void fractional_zone_is_written_to_the_minute_data();
     void fractional_zone_is_written_to_the_minute();
+    void file_without_dates_takes_its_modification_time_data();
+    void file_without_dates_takes_its_modification_time();
 
 private:
     // The new-time column's text of the row showing path.
@@ -98,6 +103,51 @@ void tst_fix_zone_and_file_time::fractional_zone_is_written_to_the_minute()
     const tag_dump dates = workflow_files::dates(path);
     QCOMPARE(dates.value(iptc_date), QString("2019:07:05"));
     QCOMPARE(dates.value(iptc_time), "15:03:59" + written);
+}
+
+void tst_fix_zone_and_file_time::file_without_dates_takes_its_modification_time_data()
+{
+    QTest::addColumn<QString>("change"); // typed into the zone field
+    QTest::addColumn<tag_dump>("written");
+    // The zone is Europe/Berlin's: +01:00 in March.
+    QTest::newRow("no zone entered") << ""
+                                     << tag_dump{{"System:FileModifyDate", "2021:03:04 11:20:30+01:00"}};
+    // The IPTC dates are added from the same time; the file system takes the
+    // instant that this time in that zone is.
+    QTest::newRow("zone entered")
+        << "2"
+        << tag_dump{{iptc_date, "2021:03:04"},
+                    {iptc_time, "11:20:30+02:00"},
+                    {"System:FileModifyDate", "2021:03:04 10:20:30+01:00"}};
+}
+
+void tst_fix_zone_and_file_time::file_without_dates_takes_its_modification_time()
+{
+    QFETCH(QString, change);
+    QFETCH(tag_dump, written);
+    // Made now, as a copy is, but last changed long ago: the picture's time.
+    const QString path = path_of("copied.jpg");
+    QVERIFY(workflow_files::make_media(path, "jpg"));
+    const QDateTime modified(QDate(2021, 3, 4), QTime(10, 20, 30), Qt::LocalTime);
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(modified, QFileDevice::FileModificationTime));
+    }
+
+    driver->load({path});
+    QCOMPARE(driver->rows().size(), 1);
+    QCOMPARE(driver->rows().first().recording_time, modified);
+    driver->type_offset("hour", "1");
+    if (!change.isEmpty())
+        driver->type_offset("timezone", change);
+    driver->click("button_fix_time");
+    QCOMPARE(answerer->seen.size(), 0);
+
+    const tag_dump dates = workflow_files::dates(path);
+    for (auto it = written.cbegin(); it != written.cend(); ++it)
+        QCOMPARE(dates.value(it.key()), it.value());
+    QCOMPARE(dates.contains(iptc_time), written.contains(iptc_time));
 }
 
 int main(int argc, char* argv[])
