@@ -30,8 +30,10 @@ int to_offset(const QString& text)
     return text.toInt(nullptr, 10);
 }
 
-// Hours with a decimal point, or with the user's own decimal separator (never
-// read as a group separator); empty when the text cannot be read that way.
+// Hours with a decimal point, or with the user's own decimal separator; empty
+// when the text cannot be read that way. The point is read everywhere, also
+// where it is the locale's group separator; the locale's group separator is
+// never read, so "1,5" under a decimal point is no number rather than 15 or 1.
 // A lone sign is the start of a number and counts as 0.
 std::optional<double> to_zone_hours(const QString& text)
 {
@@ -93,7 +95,7 @@ void time_adjustment::init_focus()
 
 bool time_adjustment::has_timezone_offset() const
 {
-    return !ui->lineedit_timezone->text().isEmpty();
+    return zone_entered;
 }
 
 void time_adjustment::setWidgetsToolTip(const QString& text)
@@ -146,15 +148,14 @@ void time_adjustment::on_lineedit_second_textChanged(QString arg1)
 }
 
 // A zone change outside -12..+14 hours, or text that is no number, is marked
-// and changes nothing: the offset keeps the last zone change that was valid.
+// and applies no zone change at all: the table and the fix go on as with an
+// empty field until the text is a valid change again.
 void time_adjustment::on_lineedit_timezone_textChanged(QString arg1)
 {
     const std::optional<double> hours = arg1.isEmpty() ? std::optional<double>(0.0) : to_zone_hours(arg1);
     const bool valid = hours && *hours >= westmost_zone_hours && *hours <= eastmost_zone_hours;
     mark_valid(ui->lineedit_timezone, valid);
-    if (!valid)
-        return;
-    timezone = *hours;
-    zone_entered = !arg1.isEmpty();
+    timezone = valid ? *hours : 0.0;
+    zone_entered = valid && !arg1.isEmpty();
     values_changed();
 }

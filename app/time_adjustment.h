@@ -19,7 +19,7 @@ public:
     void clear();
     // Gives the keyboard focus to the year field.
     void init_focus();
-    // True when a time-zone change was entered.
+    // True when the zone field holds a valid time-zone change.
     bool has_timezone_offset() const;
     // One tooltip for every label and field of the strip.
     void setWidgetsToolTip(const QString& text);
@@ -29,7 +29,8 @@ public:
 signals:
     // alter_timezone is true when the zone field holds a zone change; timezone
     // is the change in hours that is then added to each file's stored zone. A
-    // zone field whose text is no valid change (marked red) changes neither.
+    // zone field whose text is no valid change (marked red) holds none: false
+    // and 0.
     void time_offset_changed(int year, int month, int day, int hour, int minute, int second,
                              bool alter_timezone, double timezone);
 
@@ -51,6 +52,6 @@ private:
     int minutes = 0;
     int seconds = 0;
     double timezone = 0.0;
-    // Whether the last readable text of the zone field was a zone change.
+    // Whether the zone field holds a valid zone change.
     bool zone_entered = false;
 };

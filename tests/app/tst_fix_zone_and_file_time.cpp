@@ -1,7 +1,7 @@
 // What a fix writes as the files' zone and, for a file without any date tag,
-// as its time: fractional zones keep their exact minute; the file system's
-// time of a file is the time of the picture, not of the copy. Real files, real
-// ExifTool.
+// as its time: the zone field applies what it shows or, while marked, nothing;
+// fractional zones keep their exact minute; the file system's time of a file
+// is the time of the picture, not of the copy. Real files, real ExifTool.
 #include "app/mainwindow.h"
 #include "support/main_window_driver.h"
 #include "support/modal_answerer.h"
@@ -9,6 +9,8 @@
 #include "support/workflow_files.h"
 
 #include <QFile>
+#include <QLineEdit>
+#include <QLocale>
 #include <QtTest>
 
 using workflow_files::tag_dump;
@@ -38,6 +40,8 @@ private slots:
     void init();
     void cleanup();
 
+    void marked_zone_field_applies_no_zone_data();
+    void marked_zone_field_applies_no_zone();
     void fractional_zone_is_written_to_the_minute_data();
     void fractional_zone_is_written_to_the_minute();
     void file_without_dates_takes_its_modification_time_data();
@@ -51,6 +55,7 @@ private:
 void tst_fix_zone_and_file_time::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
+    QLocale::setDefault(QLocale::c()); // a decimal point and a comma that is none
 }
 
 void tst_fix_zone_and_file_time::init()
@@ -71,6 +76,46 @@ QString tst_fix_zone_and_file_time::new_time_shown(const QString& path) const
             return model->index(row, 2).data().toString();
     }
     return QString();
+}
+
+void tst_fix_zone_and_file_time::marked_zone_field_applies_no_zone_data()
+{
+    QTest::addColumn<QString>("keys"); // typed into the zone field; each stands, marked
+    // Each of these passes through a valid zone change on the way.
+    QTest::newRow("20") << "20";
+    QTest::newRow("15") << "15";
+    QTest::newRow("14.01") << "14.01";
+    QTest::newRow("-12.5") << "-12.5";
+    QTest::newRow("comma under a decimal point") << "1,5";
+}
+
+void tst_fix_zone_and_file_time::marked_zone_field_applies_no_zone()
+{
+    QFETCH(QString, keys);
+    const QString zoned = path_of("zoned.jpg");
+    const QString plain = path_of("plain.jpg");
+    QVERIFY(make_photo(zoned, "+02:00"));
+    QVERIFY(make_photo(plain, QString()));
+
+    driver->load({zoned, plain});
+    driver->type_offset("hour", "1");
+    driver->type_offset("timezone", keys);
+    QCOMPARE(driver->window()->findChild<QLineEdit*>("lineedit_timezone")->text(), keys);
+
+    // The rows show their zone unchanged ...
+    QVERIFY2(new_time_shown(zoned).endsWith("  UTC+02:00"), qPrintable(new_time_shown(zoned)));
+    QVERIFY2(!new_time_shown(plain).contains("UTC"), qPrintable(new_time_shown(plain)));
+
+    // ... and the fix writes none: the time moves, the zone stays, no IPTC is added.
+    driver->click("button_fix_time");
+    QCOMPARE(answerer->seen.size(), 0);
+    const tag_dump zoned_dates = workflow_files::dates(zoned);
+    QCOMPARE(zoned_dates.value("ExifIFD:DateTimeOriginal"), QString("2019:07:05 15:03:59"));
+    QCOMPARE(zoned_dates.value(iptc_time), QString("15:03:59+02:00"));
+    const tag_dump plain_dates = workflow_files::dates(plain);
+    QCOMPARE(plain_dates.value("ExifIFD:DateTimeOriginal"), QString("2019:07:05 15:03:59"));
+    QVERIFY(!plain_dates.contains(iptc_date));
+    QVERIFY(!plain_dates.contains(iptc_time));
 }
 
 void tst_fix_zone_and_file_time::fractional_zone_is_written_to_the_minute_data()

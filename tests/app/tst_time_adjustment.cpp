@@ -47,9 +47,11 @@ private slots:
     void typing_sends_whole_record_data();
     void typing_sends_whole_record();
     void decimal_comma_of_the_locale_is_read();
+    void decimal_separators_data();
+    void decimal_separators();
     void emptying_zone_field_drops_zone_change();
-    void zone_it_cannot_mean_is_marked_and_changes_nothing_data();
-    void zone_it_cannot_mean_is_marked_and_changes_nothing();
+    void zone_it_cannot_mean_is_marked_and_applies_no_zone_data();
+    void zone_it_cannot_mean_is_marked_and_applies_no_zone();
     void fields_add_up_in_one_record();
     void clear_sends_one_record_per_filled_field_data();
     void clear_sends_one_record_per_filled_field();
@@ -133,10 +135,10 @@ void tst_time_adjustment::typing_sends_whole_record_data()
     QTest::newRow("zone refuses a third decimal")
         << "lineedit_timezone" << "1.234" << "1.23"
         << record_list{zone(true, 1), zone(true, 1), zone(true, 1.2), zone(true, 1.23)};
-    QTest::newRow("zone 20 stands though out of range, and changes nothing")
-        << "lineedit_timezone" << "20" << "20" << record_list{zone(true, 2)};
+    QTest::newRow("zone 20 stands though out of range, and applies no zone")
+        << "lineedit_timezone" << "20" << "20" << record_list{zone(true, 2), zone(false, 0)};
     QTest::newRow("zone refuses a third digit")
-        << "lineedit_timezone" << "150" << "15" << record_list{zone(true, 1)};
+        << "lineedit_timezone" << "150" << "15" << record_list{zone(true, 1), zone(false, 0)};
 }
 
 void tst_time_adjustment::typing_sends_whole_record()
@@ -150,7 +152,7 @@ void tst_time_adjustment::typing_sends_whole_record()
     QTest::keyClicks(field(name), keys);
     QCOMPARE(field(name)->text(), text);
     QCOMPARE(records_of(spy), records);
-    QCOMPARE(strip->has_timezone_offset(), name == "lineedit_timezone");
+    QCOMPARE(strip->has_timezone_offset(), records.last().at(6).toBool());
 }
 
 void tst_time_adjustment::decimal_comma_of_the_locale_is_read()
@@ -166,6 +168,44 @@ void tst_time_adjustment::decimal_comma_of_the_locale_is_read()
     QCOMPARE(spy.last(), zone(true, 5.5));
 }
 
+void tst_time_adjustment::decimal_separators_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<bool>("marked");
+    QTest::addColumn<record>("last");
+    const QLocale c = QLocale::c();
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const QLocale german(QLocale::German, QLocale::Germany);
+    QTest::newRow("point, C") << c << "-3.75" << false << zone(true, -3.75);
+    QTest::newRow("point, English") << english << "5.5" << false << zone(true, 5.5);
+    QTest::newRow("comma, English: group separator, no number") << english << "5,5" << true << no_offset;
+    QTest::newRow("comma, German") << german << "-3,75" << false << zone(true, -3.75);
+    // The point is read as a decimal point in every locale.
+    QTest::newRow("point, German") << german << "1.5" << false << zone(true, 1.5);
+    QTest::newRow("comma, German, out of range") << german << "14,5" << true << no_offset;
+}
+
+void tst_time_adjustment::decimal_separators()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, keys);
+    QFETCH(bool, marked);
+    QFETCH(record, last);
+    delete strip; // the validator takes the locale of the moment it is made
+    QLocale::setDefault(locale);
+    strip = new time_adjustment(nullptr);
+    auto* zone_field = qobject_cast<orv::lineedit*>(field("lineedit_timezone"));
+    QVERIFY(zone_field);
+
+    QSignalSpy spy(strip, &time_adjustment::time_offset_changed);
+    QTest::keyClicks(zone_field, keys);
+    QCOMPARE(zone_field->text(), keys);
+    QCOMPARE(zone_field->border_color != zone_field->default_border_color, marked);
+    QVERIFY(!spy.isEmpty());
+    QCOMPARE(spy.last(), last);
+}
+
 void tst_time_adjustment::emptying_zone_field_drops_zone_change()
 {
     QTest::keyClicks(field("lineedit_timezone"), "5.5");
@@ -177,22 +217,26 @@ void tst_time_adjustment::emptying_zone_field_drops_zone_change()
     QVERIFY(!strip->has_timezone_offset());
 }
 
-void tst_time_adjustment::zone_it_cannot_mean_is_marked_and_changes_nothing_data()
+void tst_time_adjustment::zone_it_cannot_mean_is_marked_and_applies_no_zone_data()
 {
     QTest::addColumn<QString>("keys");
     QTest::addColumn<bool>("marked");
     QTest::addColumn<record>("last"); // the last record sent; empty: none
-    QTest::newRow("20") << "20" << true << zone(true, 2);
-    QTest::newRow("-12.5") << "-12.5" << true << zone(true, -12);
-    QTest::newRow("14.01") << "14.01" << true << zone(true, 14);
-    QTest::newRow("comma under a decimal point") << "1,5" << true << zone(true, 1);
+    // Marked text applies no zone change, not the last valid text before it.
+    QTest::newRow("20") << "20" << true << no_offset;
+    QTest::newRow("15") << "15" << true << no_offset;
+    QTest::newRow("-12.5") << "-12.5" << true << no_offset;
+    QTest::newRow("14.01") << "14.01" << true << no_offset;
+    QTest::newRow("-13") << "-13" << true << no_offset;
+    QTest::newRow("comma under a decimal point") << "1,5" << true << no_offset;
+    QTest::newRow("trailing comma under a decimal point") << "1," << true << no_offset;
     QTest::newRow("comma alone is refused") << "," << false << record();
     QTest::newRow("-12") << "-12" << false << zone(true, -12);
     QTest::newRow("14") << "14" << false << zone(true, 14);
     QTest::newRow("lone minus") << "-" << false << zone(true, 0);
 }
 
-void tst_time_adjustment::zone_it_cannot_mean_is_marked_and_changes_nothing()
+void tst_time_adjustment::zone_it_cannot_mean_is_marked_and_applies_no_zone()
 {
     QFETCH(QString, keys);
     QFETCH(bool, marked);
@@ -204,8 +248,9 @@ void tst_time_adjustment::zone_it_cannot_mean_is_marked_and_changes_nothing()
     QTest::keyClicks(zone_field, keys);
     QCOMPARE(zone_field->border_color != zone_field->default_border_color, marked);
     QCOMPARE(spy.isEmpty() ? record() : spy.last(), last);
+    QCOMPARE(strip->has_timezone_offset(), !last.isEmpty() && last.at(6).toBool());
 
-    // Another field's edit carries the last valid zone change, not the marked text.
+    // Another field's edit carries the same zone change: none for marked text.
     QTest::keyClicks(field("lineedit_hour"), "1");
     record expected = last.isEmpty() ? no_offset : last;
     expected[3] = 1;
