@@ -105,6 +105,7 @@ private slots:
     void quit_answers_an_open_question_with_abort();
     void quit_answers_the_failed_files_question_with_keep();
     void quit_during_a_fix_finishes_the_file_in_flight();
+    void quit_during_an_undo_finishes_the_file_in_flight();
     void quit_during_a_load_with_a_hung_exiftool();
     void quit_during_a_fix_with_a_hung_exiftool();
 
@@ -245,6 +246,36 @@ void tst_window_quit::quit_during_a_fix_finishes_the_file_in_flight()
     const QString said = QStringLiteral("the fix wrote %1 of %2 files").arg(written).arg(files.size());
     QVERIFY2(log.contains(said), qPrintable(log.messages().join(QLatin1Char('\n'))));
     QCOMPARE(QDir(dir->path()).entryList({QStringLiteral("*_exiftool_tmp")}, QDir::Files), QStringList());
+}
+
+void tst_window_quit::quit_during_an_undo_finishes_the_file_in_flight()
+{
+    const QStringList files = dated_photos(4);
+    QVERIFY(!files.isEmpty());
+    driver->load(files);
+    driver->type_offset("hour", "1");
+    driver->click("button_fix_time");
+    for (const QString& file : files)
+        QCOMPARE(recording_time_in(file), shifted_time);
+
+    QProgressBar* bar = progress_bar(driver->window(), QStringLiteral("Fixing time"));
+    QVERIFY(bar);
+    QObject::connect(bar, &QProgressBar::valueChanged, bar, [](int value) {
+        if (value == 1)
+            ::kill(::getpid(), SIGTERM);
+    });
+    test_support::message_capture log;
+    signal_on_question no_question_expected(SIGTERM);
+    driver->click("button_undo");
+
+    QVERIFY(quit_requested());
+    QCOMPARE(no_question_expected.seen, QStringList());
+    // The undo goes file by file: the first is restored, nothing after it.
+    QCOMPARE(recording_time_in(files.at(0)), original_time);
+    for (int i = 1; i < files.size(); ++i)
+        QCOMPARE(recording_time_in(files.at(i)), shifted_time);
+    QVERIFY2(log.contains(QStringLiteral("the undo restored 1 of 4 files")),
+             qPrintable(log.messages().join(QLatin1Char('\n'))));
 }
 
 void tst_window_quit::quit_during_a_load_with_a_hung_exiftool()
