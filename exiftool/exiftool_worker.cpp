@@ -24,7 +24,8 @@ constexpr const char* sig_start = "bool orv::exiftool_worker::start()";
 constexpr const char* sig_shutdown = "bool orv::exiftool_worker::shutdown()";
 constexpr const char* sig_add_task = "void orv::exiftool_worker::add_task(orv::exif_response *, QString, QByteArray)";
 constexpr const char* sig_script_path = "static QString orv::exiftool_worker::script_path()";
-constexpr const char* sig_recover = "void orv::exiftool_worker::recover_head_task(const char *)";
+constexpr const char* sig_recover =
+    "void orv::exiftool_worker::recover_head_task(const char *, const in_place_write::settlement &)";
 constexpr const char* sig_abandoned = "void orv::exiftool_worker::check_abandoned_task()";
 constexpr const char* sig_settle = "in_place_write::settlement orv::exiftool_worker::settle_interrupted_write()";
 
@@ -228,9 +229,9 @@ bool exiftool_worker::shutdown()
             }
         } while (process->state() != QProcess::NotRunning && iterations < max_iterations);
     }
-    // A killed child is gone at once; only once it is gone may what it left
-    // of a write be settled.
-    // (A wait can end early on the broken input pipe of a killed child.)
+    // Only once the child is gone may what it left of a write be settled. A
+    // wait can end early on the broken input pipe of a killed child, hence
+    // the deadline.
     const QDeadlineTimer killed(kill_wait_ms);
     while (process->state() != QProcess::NotRunning && !killed.hasExpired())
         process->waitForFinished(int(killed.remainingTime()));
