@@ -8,6 +8,7 @@
 #include "app/failed_file.h"
 #include "app/failed_files_question.h"
 #include "app/paint_pacing.h"
+#include "app/quit_request.h"
 #include "app/table_data_model.h"
 #include "ui_mainwindow.h"
 
@@ -72,11 +73,16 @@ QString why_new_time_cannot_be_applied(const table_data_model& model, const tabl
     return QString();
 }
 
-// True unless the user answers the question with its No button.
+// True unless the user answers the question with its No button. A request
+// to quit ends the box without an answer; it counts as No, which writes
+// nothing.
 bool user_continues(QWidget* parent, const QString& text, const QString& yes_text, const QString& no_text)
 {
-    return orv::message_box::question(parent, MainWindow::tr("Continue?"), text, yes_text, no_text,
-                                      QMessageBox::NoButton) != QMessageBox::No;
+    if (quit_requested())
+        return false;
+    const QMessageBox::StandardButton answer = orv::message_box::question(
+        parent, MainWindow::tr("Continue?"), text, yes_text, no_text, QMessageBox::NoButton);
+    return answer != QMessageBox::No && !quit_requested();
 }
 
 bool user_continues(QWidget* parent, const QString& text)
@@ -173,8 +179,16 @@ failed_files MainWindow::write_new_times()
     failed_files failed;
     row_fix next = rows > 0 ? start_row(0) : row_fix();
     for (int r = 0; r < rows; ++r) {
-        const row_fix current = std::move(next);
-        if (r + 1 < rows)
+        row_fix current = std::move(next);
+        next = row_fix();
+        // After a request to quit only a write that ExifTool has already
+        // begun is waited for; a queued one is taken back.
+        if (quit_requested() && (!current.write || orv::exiftool::withdraw(current.write))) {
+            if (current.write)
+                orv::exiftool::tags_written_by(current.write, current.tags); // only deletes it
+            break;
+        }
+        if (r + 1 < rows && !quit_requested())
             next = start_row(r + 1);
         if (current.write) {
             QString reason;
@@ -189,6 +203,9 @@ failed_files MainWindow::write_new_times()
         process_events_between_files();
     }
     fix_progress->reset();
+    if (quit_requested())
+        qInfo("Quitting: the fix wrote %d of %d files and left the others as they were.", int(undo_map.size()),
+              rows);
     return failed;
 }
 
@@ -201,8 +218,9 @@ void MainWindow::on_button_fix_time_clicked()
 
     const failed_files failed = write_new_times();
 
-    if (!failed.isEmpty()) {
-        if (failed_files_question::ask_undo(ui->centralWidget, failed))
+    // A request to quit keeps the changes, which writes nothing more.
+    if (!failed.isEmpty() && !quit_requested()) {
+        if (failed_files_question::ask_undo(ui->centralWidget, failed) && !quit_requested())
             on_button_undo_clicked();
     }
     button_undo->setEnabled(!undo_map.isEmpty());
@@ -225,18 +243,24 @@ void MainWindow::on_button_undo_clicked()
     failed_files failed;
     const paint_pacing pacing;
     int i = 0;
-    for (auto it = undo_map.cbegin(); it != undo_map.cend(); ++it) {
+    int restored = 0;
+    for (auto it = undo_map.cbegin(); it != undo_map.cend() && !quit_requested(); ++it) {
         QString reason;
-        if (!write_date_tags(it.key(), undo_tag_map(it.value()), &reason))
+        if (write_date_tags(it.key(), undo_tag_map(it.value()), &reason))
+            ++restored;
+        else
             failed << failed_file{it.key(), reason};
         fix_progress->setValue(++i);
         process_events_between_files();
     }
     fix_progress->reset();
+    if (quit_requested())
+        qInfo("Quitting: the undo restored %d of %d files and left the others as they were.", restored,
+              int(undo_map.size()));
 
     undo_map.clear();
     button_undo->setEnabled(false);
 
-    if (!failed.isEmpty())
+    if (!failed.isEmpty() && !quit_requested())
         failed_files_question::report_unrestored(ui->centralWidget, failed);
 }

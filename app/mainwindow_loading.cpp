@@ -6,6 +6,7 @@
 #include "app/exif_cache.h"
 #include "app/exiftool_missing_notice.h"
 #include "app/paint_pacing.h"
+#include "app/quit_request.h"
 #include "app/table_data_model.h"
 #include "ui_mainwindow.h"
 
@@ -93,7 +94,7 @@ void MainWindow::load_files(QStringList filenames)
             cache->read_ahead(filenames.at(i));
     };
     read_ahead(0);
-    for (int i = 0; i < filenames.size(); ++i) {
+    for (int i = 0; i < filenames.size() && !quit_requested(); ++i) {
         read_ahead(i + 1);
         model->add_file(filenames.at(i), true);
         load_progress->setValue(i + 1);
@@ -102,6 +103,8 @@ void MainWindow::load_files(QStringList filenames)
     cache->drop_reads_ahead();
     // An empty list never reaches the maximum that closes the dialog by itself.
     load_progress->reset();
+    if (quit_requested())
+        return;
     model->resort();
     tell_once_if_exiftool_is_missing(this);
 }

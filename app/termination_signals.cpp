@@ -1,5 +1,7 @@
 #include "app/termination_signals.h"
 
+#include "app/quit_request.h"
+
 #include <QCoreApplication>
 
 #ifdef Q_OS_UNIX
@@ -35,7 +37,7 @@ void quit_on_termination_signals(QCoreApplication& app)
         char bytes[16];
         while (::read(signal_pipe[0], bytes, sizeof bytes) > 0) {
         }
-        QCoreApplication::quit();
+        request_quit();
     });
 
     struct sigaction action = {};

@@ -60,6 +60,16 @@ bool is_informational(const QString& message)
 
 } // namespace
 
+QString replaced_instead_of_overwritten(const QString& error_text)
+{
+    const QStringList lines = error_text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString& line : lines) {
+        if (line.contains(QLatin1String("Couldn't overwrite in place")))
+            return line.trimmed();
+    }
+    return {};
+}
+
 QStringList write_problems(const QString& error_text, const exif_tag_map& tags)
 {
     QStringList names;

@@ -19,6 +19,11 @@ exif_tag_map parse_tags(const QString& text);
 // Whether the answer to a write says that the file was not updated.
 bool reports_failed_write(const QString& text);
 
+// ExifTool's line saying that it could not copy the new version over the
+// file and renamed it over the name instead (a full disk); empty when there
+// is none. The write did not happen in place then, whatever the answer says.
+QString replaced_instead_of_overwritten(const QString& error_text);
+
 // The lines of ExifTool's standard-error output for a write of `tags` that
 // mean the write did not do all it was asked: errors, and warnings that name
 // one of the tags sent. Warnings ExifTool marks as minor or as "written

@@ -1,5 +1,6 @@
 #include "exiftool/exif_response.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QMetaObject>
 #include <QSet>
@@ -24,6 +25,10 @@ live_responses& registry()
     static auto* instance = new live_responses;
     return *instance;
 }
+
+// The code with which a wait's own event loop ends: the response was marked.
+// Any other end of it means that the application is quitting.
+constexpr int response_marked = 0x5afe;
 
 } // namespace
 
@@ -84,6 +89,27 @@ void exif_response::mark_error(exif_error e)
     emit finished();
 }
 
+void exif_response::fail(exif_error e, const QString& why)
+{
+    stop_timer();
+    {
+        QMutexLocker lock(&state_mutex);
+        if (failed.load() || answered.load())
+            return;
+        failure_text = why;
+        error_code.store(e);
+        failed.store(true);
+    }
+    emit error(e);
+    emit finished();
+}
+
+QString exif_response::failure() const
+{
+    QMutexLocker lock(&state_mutex);
+    return failure_text;
+}
+
 void exif_response::timeout()
 {
     if (answered.load() && !failed.load())
@@ -128,9 +154,11 @@ bool exif_response::await(int ms)
     // Connected before the state is checked, so an answer that arrives from
     // now on always wakes the loop; the queued call also wakes a sleeping
     // event dispatcher when the worker thread marks the response.
-    connect(this, &exif_response::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    connect(
+        this, &exif_response::finished, &loop, [&loop] { loop.exit(response_marked); }, Qt::QueuedConnection);
     const auto flags = QEventLoop::ExcludeUserInputEvents;
     loop.processEvents(flags, 0);
+    bool quitting = false;
     for (;;) {
         if (answered.load() && !failed.load())
             return true;
@@ -138,8 +166,31 @@ bool exif_response::await(int ms)
             mark_error(task_aborted);
             return false;
         }
-        loop.exec(flags);
+        if (quitting) {
+            // Once the application quits, every event loop returns at once:
+            // sleep in the event dispatcher until the next event instead.
+            loop.processEvents(flags | QEventLoop::WaitForMoreEvents);
+        } else if (loop.exec(flags) != response_marked) {
+            quitting = true;
+            end_wait_soon();
+        }
     }
+}
+
+void exif_response::end_wait_soon()
+{
+    if (quit_grace_ms <= 0) {
+        mark_error(task_aborted);
+        return;
+    }
+    auto* grace = new QTimer(this);
+    grace->setSingleShot(true);
+    connect(grace, &QTimer::timeout, this, [this] {
+        fail(task_aborted, QCoreApplication::translate("orv::exif_response",
+                                                       "Datewell was quitting and ExifTool had not finished; the "
+                                                       "file may have been changed all the same."));
+    });
+    grace->start(quit_grace_ms);
 }
 
 void exif_response::abort(exif_error e)

@@ -42,11 +42,19 @@ public:
     QByteArray data;
     QByteArray error_output; // what the child wrote on standard error for this request
     QString refusal;         // why the bridge did not send the request; empty when it did
+    // How long a wait goes on once the application quits: reads change
+    // nothing and end at once; a write gets the time to finish the file.
+    int quit_grace_ms = 0;
     qint64 start_time = 0;
     std::atomic<QTimer*> timer{nullptr};
 
     void mark_ready();
     void mark_error(orv::exif_error e);
+    // Ends a request that has neither an answer nor a failure yet with
+    // failure, and with the reason the caller is told.
+    void fail(orv::exif_error e, const QString& why);
+    // Why the request failed, in words for the user; empty when nobody said.
+    QString failure() const;
 
     bool is_ready() const;
     exif_error get_error() const;
@@ -54,7 +62,9 @@ public:
 
     // Arms the time-out (once) and waits, handling every event of the calling
     // thread except user input and sleeping while there is none. True when
-    // the answer arrived, false when the request failed.
+    // the answer arrived, false when the request failed. Once the application
+    // quits, the wait still sleeps and keeps its time-out, and ends no later
+    // than `quit_grace_ms` after it saw the quit.
     bool await(int ms);
     // Arms the single-shot time-out; a second call changes nothing.
     void await_async(int ms);
@@ -76,8 +86,10 @@ signals:
 
 private:
     void stop_timer();
+    void end_wait_soon();
 
-    QMutex state_mutex; // orders mark_ready and mark_error from two threads
+    mutable QMutex state_mutex; // orders mark_ready and mark_error from two threads
+    QString failure_text;
 };
 
 } // namespace orv

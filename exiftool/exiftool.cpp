@@ -6,6 +6,7 @@
 #include "exiftool/exiftool_log.h"
 #include "exiftool/exiftool_task.h"
 #include "exiftool/exiftool_worker.h"
+#include "exiftool/write_room.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -31,6 +32,9 @@ constexpr const char* sig_write_tags_async =
     "static exif_response *orv::exiftool::write_tags_async(const QString &, const exif_tag_map &)";
 
 constexpr int request_timeout_ms = 60000;
+// A write in progress when the application quits gets this long to finish its
+// file; then the worker's shutdown ends the child.
+constexpr int write_quit_grace_ms = 2000;
 constexpr unsigned long thread_join_wait_ms = 10000;
 
 // Guarded by exiftool_worker_mutex(): the worker and its thread exist from
@@ -85,14 +89,18 @@ struct reply
 };
 
 // Waits for the reply; the response is deleted later in every case. Without
-// a reply, `error` (when given) tells why.
-std::optional<reply> wait_for_reply(exif_response* response, exif_error* error = nullptr)
+// a reply, `error` (when given) tells why, and `failure` in words when the
+// bridge has them.
+std::optional<reply> wait_for_reply(exif_response* response, exif_error* error = nullptr,
+                                    QString* failure = nullptr)
 {
     std::optional<reply> result;
     if (response->await(request_timeout_ms))
         result = reply{exif_answer::text(response->data), exif_answer::text(response->error_output)};
     else if (error)
         *error = response->error_code;
+    if (!result && failure)
+        *failure = response->failure();
     response->deleteLater();
     return result;
 }
@@ -114,6 +122,8 @@ QString refusal(const QString& file, bool writing)
     if (writing && !QFileInfo(file).isFile())
         return QCoreApplication::translate("orv::exiftool", "\"%1\" is not a regular file; only files are written.")
             .arg(file);
+    if (writing)
+        return lack_of_room_to_write(file);
     return {};
 }
 
@@ -170,7 +180,9 @@ exif_response* submit_write(const QString& file, const exif_tag_map& tags)
     std::optional<QByteArray> command = exiftool_arguments::encode(arguments);
     if (command)
         command->prepend('\n');
-    return submit(file, exiftool_task::write_operation(), command);
+    exif_response* response = submit(file, exiftool_task::write_operation(), command);
+    response->quit_grace_ms = write_quit_grace_ms;
+    return response;
 }
 
 } // namespace
@@ -240,6 +252,17 @@ exif_response* exiftool::start_task(const QString& file, const QString& operatio
     return response;
 }
 
+bool exiftool::withdraw(exif_response* response)
+{
+    QMutexLocker lock(&exiftool_worker_mutex());
+    bool withdrawn = false;
+    if (exiftool_worker_instance && !response->failed.load() && !response->answered.load())
+        QMetaObject::invokeMethod(exiftool_worker_instance, "withdraw", Qt::BlockingQueuedConnection,
+                                  Q_RETURN_ARG(bool, withdrawn), Q_ARG(orv::exif_response*, response),
+                                  Q_ARG(int, response->id));
+    return withdrawn;
+}
+
 exif_tag_map exiftool::read_tags(const QString& file, bool group1, bool verbose)
 {
     const exif_tag_map tags = read(file, QStringLiteral("read"), all_tags_arguments(group1));
@@ -301,16 +324,32 @@ bool exiftool::tags_written_by(exif_response* response, const exif_tag_map& tags
         return false;
     }
     exif_error error = task_no_error;
-    const std::optional<reply> result = wait_for_reply(response, &error);
+    QString failure;
+    const std::optional<reply> result = wait_for_reply(response, &error, &failure);
     if (!result) {
+        if (reason && !failure.isEmpty())
+            *reason = failure;
         // ExifTool may have hung after writing the file, or half-way through.
-        if (reason && error == task_timed_out)
+        else if (reason && error == task_timed_out)
             *reason = QCoreApplication::translate("orv::exiftool",
                                                   "ExifTool gave no answer within 60 seconds; the file may have "
                                                   "been changed all the same.");
         return false;
     }
 
+    const QString replaced = exif_answer::replaced_instead_of_overwritten(result->errors);
+    if (!replaced.isEmpty()) {
+        qCWarning(exiftool_log(), "%s: ExifTool did not write '%s' in place: '%s'.", sig_write_tags,
+                  qUtf8Printable(file), qUtf8Printable(replaced));
+        if (reason)
+            *reason = QCoreApplication::translate("orv::exiftool",
+                                                  "ExifTool could not write the file in place (is the disk full?) "
+                                                  "and put its new version under the name instead. A link to the "
+                                                  "file may now be a copy, and the file it pointed to may be "
+                                                  "damaged.\n%1")
+                          .arg(replaced);
+        return false;
+    }
     const QStringList problems = exif_answer::write_problems(result->errors, tags);
     const bool not_updated = exif_answer::reports_failed_write(result->text);
     if (!not_updated && problems.isEmpty())

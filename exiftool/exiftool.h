@@ -52,6 +52,12 @@ public:
     // and answers as write_tags(file, tags, reason) would. The response is
     // deleted later.
     static bool tags_written_by(exif_response* response, const exif_tag_map& tags, QString* reason = nullptr);
+    // Takes back a request of the *_async operations while ExifTool has not
+    // been sent its command: true when it was taken back (nothing of it
+    // reaches ExifTool, and its wait fails at once); false when ExifTool has
+    // it already or has answered it. The caller still hands the response to
+    // its wait, which deletes it.
+    static bool withdraw(exif_response* response);
     // Hands one command (argument lines, each ending with "\n") to the worker
     // and returns its response; the caller owns it.
     static exif_response* start_task(const QString& file, const QString& operation, const QByteArray& data);

@@ -15,12 +15,10 @@ struct exiftool_task
     int response_id = 0;               // the response's id, which frames the command
     QByteArray data;                   // argument lines, each ending with "\n", without the execute line
     int attempts = 0;                  // writes of this command that ended without its answer
-    QString temporary_file;            // for a write: the temporary file ExifTool makes beside the photo
+    QString photo;                     // for a write: the file it changes in place
 
     // The operation name of a write; ExifTool writes through a temporary file.
     static QString write_operation() { return QStringLiteral("write"); }
-    // ExifTool's temporary file while it writes `file` in place.
-    static QString temporary_file_of(const QString& file) { return file + QStringLiteral("_exiftool_tmp"); }
 };
 
 } // namespace orv

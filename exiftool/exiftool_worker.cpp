@@ -4,6 +4,7 @@
 #include "exiftool/exiftool_log.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -23,9 +24,10 @@ constexpr const char* sig_start = "bool orv::exiftool_worker::start()";
 constexpr const char* sig_shutdown = "bool orv::exiftool_worker::shutdown()";
 constexpr const char* sig_add_task = "void orv::exiftool_worker::add_task(orv::exif_response *, QString, QByteArray)";
 constexpr const char* sig_script_path = "static QString orv::exiftool_worker::script_path()";
-constexpr const char* sig_recover = "void orv::exiftool_worker::recover_head_task(const char *)";
+constexpr const char* sig_recover =
+    "void orv::exiftool_worker::recover_head_task(const char *, const in_place_write::settlement &)";
 constexpr const char* sig_abandoned = "void orv::exiftool_worker::check_abandoned_task()";
-constexpr const char* sig_finished = "void orv::exiftool_worker::remove_left_temporary_file()";
+constexpr const char* sig_settle = "in_place_write::settlement orv::exiftool_worker::settle_interrupted_write()";
 
 constexpr char stop_command[] = "-stay_open\n0\n";
 constexpr int max_write_calls = 11;
@@ -35,6 +37,7 @@ constexpr int restart_wait_ms = 5000;
 constexpr int restart_stop_wait_ms = 500;
 constexpr int retry_delay_ms = 250;
 constexpr int abandon_check_interval_ms = 1000;
+constexpr int kill_wait_ms = 2000;
 
 // Trimmed and cut at the first NUL byte, for the end-of-process diagnostics.
 QByteArray printable(QByteArray bytes)
@@ -226,7 +229,15 @@ bool exiftool_worker::shutdown()
             }
         } while (process->state() != QProcess::NotRunning && iterations < max_iterations);
     }
+    // Only once the child is gone may what it left of a write be settled. A
+    // wait can end early on the broken input pipe of a killed child, hence
+    // the deadline.
+    const QDeadlineTimer killed(kill_wait_ms);
+    while (process->state() != QProcess::NotRunning && !killed.hasExpired())
+        process->waitForFinished(int(killed.remainingTime()));
     qCDebug(exiftool_log(), "%s: Did %d iterations, state: %d", sig_shutdown, iterations, int(process->state()));
+    if (process->state() == QProcess::NotRunning)
+        settle_interrupted_write();
 
     // Nobody answers the queued commands any more: their callers learn it now.
     fail_all_tasks();
@@ -243,9 +254,7 @@ void exiftool_worker::add_task(exif_response* response, QString operation, QByte
     task.response_id = response ? response->id : 0;
     task.data = data;
     if (operation == exiftool_task::write_operation())
-        exif_response::use_if_alive(response, task.response_id, [&](exif_response& r) {
-            task.temporary_file = exiftool_task::temporary_file_of(r.file);
-        });
+        exif_response::use_if_alive(response, task.response_id, [&](exif_response& r) { task.photo = r.file; });
 
     // A NUL byte would end the command early and leave its execute line
     // unwritten, so the next command would run together with this one.
@@ -266,6 +275,19 @@ void exiftool_worker::add_task(exif_response* response, QString operation, QByte
     }
     queue.append(task);
     execute_task();
+}
+
+bool exiftool_worker::withdraw(exif_response* response, int id)
+{
+    for (int i = busy ? 1 : 0; i < queue.size(); ++i) {
+        if (queue.at(i).response == response && queue.at(i).response_id == id) {
+            const exiftool_task task = queue.takeAt(i);
+            exif_response::use_if_alive(task.response, task.response_id,
+                                        [](exif_response& r) { r.mark_error(task_aborted); });
+            return true;
+        }
+    }
+    return false;
 }
 
 void exiftool_worker::verbose(bool value)
@@ -350,12 +372,9 @@ void exiftool_worker::execute_task()
         // "-echo4" prints its text on standard error once the command is done:
         // everything before it there belongs to this command.
         const QByteArray command = "-echo4\n" + error_marker + task.data + gen_execute(task.response_id);
-        temporary_file.clear();
-        if (!task.temporary_file.isEmpty()) {
-            const QFileInfo existing(task.temporary_file);
-            if (!existing.exists() && !existing.isSymLink())
-                temporary_file = task.temporary_file;
-        }
+        write_in_progress.reset();
+        if (!task.photo.isEmpty())
+            write_in_progress = in_place_write::begin(task.photo);
         const WriteResult result = write(QString::fromUtf8(command));
         if (result == Written)
             return;
@@ -464,7 +483,7 @@ void exiftool_worker::finish_head_task()
     if (!busy || !answer || !answer_errors || queue.isEmpty())
         return;
     const exiftool_task task = queue.takeFirst();
-    temporary_file.clear(); // ExifTool has finished with it
+    write_in_progress.reset(); // ExifTool has finished with the photo
     const QByteArray text = *answer;
     const QByteArray errors = *answer_errors;
     forget_answer();
@@ -509,22 +528,32 @@ void exiftool_worker::on_process_finished(int exit_code, QProcess::ExitStatus ex
         qCDebug(exiftool_log(), "In stdout: '%s'.", out.constData());
         qCDebug(exiftool_log(), "In stderr: '%s'.", err.constData());
     }
-    remove_left_temporary_file();
+    const in_place_write::settlement left = settle_interrupted_write();
     if (busy && !stopping)
-        recover_head_task("exiftool ended before its answer");
+        recover_head_task("exiftool ended before its answer", left);
 }
 
-void exiftool_worker::remove_left_temporary_file()
+in_place_write::settlement exiftool_worker::settle_interrupted_write()
 {
-    // The child ended in the middle of a write; a temporary file it left
-    // would make every later write of that photo fail.
-    if (temporary_file.isEmpty())
-        return;
-    const QFileInfo left(temporary_file);
-    if ((left.exists() || left.isSymLink()) && QFile::remove(temporary_file))
-        qCWarning(exiftool_log(), "%s: Removed '%s' that the ended exiftool left.", sig_finished,
-                  qUtf8Printable(temporary_file));
-    temporary_file.clear();
+    // The child ended in the middle of a write. A half-made temporary file
+    // would make every later write of that photo fail; a complete one may be
+    // all that is left of the photo.
+    if (!write_in_progress)
+        return {};
+    const in_place_write write = *write_in_progress;
+    write_in_progress.reset();
+    const in_place_write::settlement left = write.settle();
+    if (left.may_retry)
+        return left;
+    qCWarning(exiftool_log(), "%s: exiftool ended while it replaced '%s': %s", sig_settle,
+              qUtf8Printable(write.photo()), qUtf8Printable(left.failure));
+    // The caller learns why, also when the worker itself ended the child.
+    if (busy && !queue.isEmpty()) {
+        const exiftool_task& head = queue.first();
+        exif_response::use_if_alive(head.response, head.response_id,
+                                    [&](exif_response& r) { r.fail(task_aborted, left.failure); });
+    }
+    return left;
 }
 
 void exiftool_worker::check_abandoned_task()
@@ -541,7 +570,7 @@ void exiftool_worker::check_abandoned_task()
     execute_task();
 }
 
-void exiftool_worker::recover_head_task(const char* reason)
+void exiftool_worker::recover_head_task(const char* reason, const in_place_write::settlement& left)
 {
     set_busy(false);
     forget_output();
@@ -550,7 +579,7 @@ void exiftool_worker::recover_head_task(const char* reason)
 
     exiftool_task& task = queue.first();
     ++task.attempts;
-    if (task.attempts >= max_attempts || !head_response_alive()) {
+    if (task.attempts >= max_attempts || !left.may_retry || !head_response_alive()) {
         qCWarning(exiftool_log(), "%s: The %s command (request %d) failed: %s.", sig_recover,
                   qUtf8Printable(task.operation), task.response_id, reason);
         fail_head_task();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exiftool/exiftool_process.h"
+#include "exiftool/in_place_write.h"
 #include "exiftool/exiftool_task.h"
 
 #include <QByteArray>
@@ -28,7 +29,9 @@ class exif_response;
 //
 // Recovery: a command whose child ends or is killed before the answer is
 // written once more on a fresh process; when that fails too, or the process
-// cannot be started, its response fails at once. A command whose caller has
+// cannot be started, its response fails at once. A write is sent again only
+// while its photo is untouched: once ExifTool has begun to copy the new
+// version over it, the complete copy is put back and the write fails. A command whose caller has
 // given up (its response is gone) while the child still works on it gets the
 // child restarted, so later commands are not stuck behind it.
 class exiftool_worker : public QObject
@@ -79,6 +82,10 @@ public slots:
     bool start();
     bool shutdown();
     void add_task(orv::exif_response* response, QString operation, QByteArray data);
+    // Takes back the queued command of `response` (carrying `id`) while
+    // ExifTool has not been sent it; its response fails. False when the
+    // command is in progress or no longer queued.
+    bool withdraw(orv::exif_response* response, int id);
     void verbose(bool value = true);
     void do_ping(bool value = true);
 
@@ -87,14 +94,14 @@ private:
     void on_process_state_changed(QProcess::ProcessState state);
     void on_process_finished(int exit_code, QProcess::ExitStatus exit_status);
     void check_abandoned_task();
-    void recover_head_task(const char* reason);
+    void recover_head_task(const char* reason, const in_place_write::settlement& left = {});
     void fail_head_task();
     void fail_all_tasks();
     void set_busy(bool value);
     void schedule_execute(int delay_ms);
     void stop_process();
     void end_process(int stop_wait_ms);
-    void remove_left_temporary_file();
+    in_place_write::settlement settle_interrupted_write();
     bool head_response_alive() const;
     QByteArray without_error_markers(const QByteArray& text) const;
     void take_answer();
@@ -124,9 +131,9 @@ private:
     std::optional<QByteArray> answer;
     std::optional<QByteArray> answer_errors;
 
-    // The temporary file ExifTool makes beside the photo of the write in
-    // progress, when none was there before the write was sent.
-    QString temporary_file;
+    // The write in progress, with its photo as it was before the command was
+    // sent; none when a temporary file was there already.
+    std::optional<in_place_write> write_in_progress;
 
     mutable QMutex start_failure_mutex;
     QString start_failure_text;

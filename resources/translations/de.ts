@@ -265,6 +265,13 @@ Solange ExifTool nicht installiert ist, kann keine Aufnahmezeit angezeigt oder g
     </message>
 </context>
 <context>
+    <name>orv::exif_response</name>
+    <message>
+        <source>Datewell was quitting and ExifTool had not finished; the file may have been changed all the same.</source>
+        <translation>Datewell wurde beendet, bevor ExifTool fertig war; die Datei kann trotzdem verändert worden sein.</translation>
+    </message>
+</context>
+<context>
     <name>orv::exiftool</name>
     <message>
         <source>The name of &quot;%1&quot; holds bytes that are not UTF-8; the file cannot be named to ExifTool.</source>
@@ -277,6 +284,24 @@ Solange ExifTool nicht installiert ist, kann keine Aufnahmezeit angezeigt oder g
     <message>
         <source>ExifTool gave no answer within 60 seconds; the file may have been changed all the same.</source>
         <translation>ExifTool hat innerhalb von 60 Sekunden nicht geantwortet; die Datei kann trotzdem verändert worden sein.</translation>
+    </message>
+    <message>
+        <source>ExifTool stopped while it put the new version in place. The file was completed from ExifTool&apos;s copy; its dates in the file system may not have been set.</source>
+        <translation>ExifTool hat angehalten, während es die neue Fassung an ihren Platz schrieb. Die Datei wurde aus der Kopie von ExifTool vervollständigt; ihre Daten im Dateisystem sind womöglich nicht gesetzt.</translation>
+    </message>
+    <message>
+        <source>ExifTool stopped while it put the new version in place, and the file could not be completed (%1). The file may be damaged; its complete new version is kept in &quot;%2&quot;.</source>
+        <translation>ExifTool hat angehalten, während es die neue Fassung an ihren Platz schrieb, und die Datei konnte nicht vervollständigt werden (%1). Die Datei ist womöglich beschädigt; ihre vollständige neue Fassung liegt in &quot;%2&quot;.</translation>
+    </message>
+    <message>
+        <source>There is not enough free space on the disk to write &quot;%1&quot; safely: about %2 MB are needed, %3 MB are free.</source>
+        <translation>Auf dem Datenträger ist nicht genug Platz, um &quot;%1&quot; sicher zu schreiben: etwa %2 MB werden gebraucht, %3 MB sind frei.</translation>
+    </message>
+    <message>
+        <source>ExifTool could not write the file in place (is the disk full?) and put its new version under the name instead. A link to the file may now be a copy, and the file it pointed to may be damaged.
+%1</source>
+        <translation>ExifTool konnte die Datei nicht an Ort und Stelle schreiben (ist der Datenträger voll?) und hat stattdessen ihre neue Fassung unter den Namen gelegt. Ein Verweis auf die Datei kann jetzt eine Kopie sein, und die Datei, auf die er zeigte, kann beschädigt sein.
+%1</translation>
     </message>
 </context>
 <context>

@@ -1,0 +1,342 @@
+// A request to quit (SIGTERM, SIGINT) that reaches the main window in the
+// middle of its work: an open question counts as answered with the choice
+// that writes nothing, a load or fix finishes the file in flight and starts
+// nothing more, and none of it waits on a hung ExifTool for long.
+#include "app/quit_request.h"
+#include "app/termination_signals.h"
+#include "app/failed_files_question.h"
+#include "support/child_process.h"
+#include "support/message_capture.h"
+#include "support/tagged_files.h"
+#include "support/window_test_fixture.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QProcess>
+#include <QProgressBar>
+#include <QProgressDialog>
+#include <QRegularExpression>
+
+#include <signal.h>
+
+namespace {
+
+const QString original_time = QStringLiteral("2019:07:05 14:03:59");
+const QString shifted_time = QStringLiteral("2019:07:05 15:03:59");
+
+QString tag_in(const QString& path, const QString& tag)
+{
+    QProcess exiftool;
+    exiftool.start(QStringLiteral("exiftool"), {QStringLiteral("-s3"), QLatin1Char('-') + tag, path});
+    exiftool.waitForFinished(30000);
+    return QString::fromUtf8(exiftool.readAllStandardOutput()).trimmed();
+}
+
+QString recording_time_in(const QString& path)
+{
+    return tag_in(path, QStringLiteral("ExifIFD:DateTimeOriginal"));
+}
+
+QList<qint64> stop_exiftool()
+{
+    const QList<qint64> children =
+        test_support::children_of(QCoreApplication::applicationPid(), QStringLiteral("exiftool"));
+    for (qint64 pid : children)
+        ::kill(pid_t(pid), SIGSTOP);
+    return children;
+}
+
+QProgressBar* progress_bar(QWidget* window, const QString& label)
+{
+    for (auto* dialog : window->findChildren<QProgressDialog*>()) {
+        if (dialog->labelText() == label)
+            return dialog->findChild<QProgressBar*>();
+    }
+    return nullptr;
+}
+
+// Sends the signal to this process once the first question is shown, and
+// notes its title and text.
+class signal_on_question : public QObject
+{
+public:
+    explicit signal_on_question(int signal_number)
+        : signal_number(signal_number)
+    {
+        timer.setInterval(10);
+        connect(&timer, &QTimer::timeout, this, &signal_on_question::check);
+        timer.start();
+    }
+    QStringList seen;
+
+private:
+    void check()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible() || !seen.isEmpty())
+            return;
+        if (auto* box = qobject_cast<QMessageBox*>(modal))
+            seen << box->text();
+        else if (auto* question = qobject_cast<failed_files_question*>(modal))
+            seen << question->text();
+        else
+            return;
+        ::kill(::getpid(), signal_number);
+    }
+
+    int signal_number;
+    QTimer timer;
+};
+
+} // namespace
+
+class tst_window_quit : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void quit_answers_an_open_question_with_abort_data();
+    void quit_answers_an_open_question_with_abort();
+    void quit_answers_the_failed_files_question_with_keep();
+    void quit_during_a_fix_finishes_the_file_in_flight();
+    void quit_during_an_undo_finishes_the_file_in_flight();
+    void quit_during_a_load_with_a_hung_exiftool();
+    void quit_during_a_fix_with_a_hung_exiftool();
+
+private:
+    QStringList dated_photos(int count, const QStringList& more = {});
+    // What the application does after its event loop was asked to quit: the
+    // loop returns, the quit hooks run (ExifTool is stopped).
+    void finish_quit();
+
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<main_window_driver> driver;
+};
+
+void tst_window_quit::initTestCase()
+{
+    quit_on_termination_signals(*QCoreApplication::instance());
+}
+
+void tst_window_quit::init()
+{
+    dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir->isValid());
+    driver = std::make_unique<main_window_driver>();
+}
+
+void tst_window_quit::cleanup()
+{
+    if (quit_requested())
+        finish_quit();
+    driver.reset();
+    dir.reset();
+}
+
+void tst_window_quit::finish_quit()
+{
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    qApp->exec();
+    forget_quit_request();
+}
+
+QStringList tst_window_quit::dated_photos(int count, const QStringList& more)
+{
+    QStringList files;
+    for (int i = 0; i < count; ++i) {
+        const QString path = dir->filePath(QStringLiteral("photo%1.jpg").arg(i));
+        if (!test_support::write_jpeg(path)
+            || !test_support::exiftool_assign(path,
+                                              QStringList{QStringLiteral("-ExifIFD:DateTimeOriginal=") + original_time}
+                                                  + more)
+                    .isEmpty())
+            return {};
+        files << path;
+    }
+    return files;
+}
+
+void tst_window_quit::quit_answers_an_open_question_with_abort_data()
+{
+    QTest::addColumn<int>("signal_number");
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGINT") << int(SIGINT);
+}
+
+void tst_window_quit::quit_answers_an_open_question_with_abort()
+{
+    QFETCH(int, signal_number);
+    // An IPTC date without a zone and no zone entered: the fix asks first.
+    const QStringList files = dated_photos(2, {QStringLiteral("-IPTC:DateCreated=2019:07:05")});
+    QVERIFY(!files.isEmpty());
+    driver->load(files);
+    driver->type_offset("hour", "-1");
+
+    signal_on_question signaller(signal_number);
+    driver->click("button_fix_time");
+
+    QCOMPARE(signaller.seen.size(), 1);
+    QVERIFY2(signaller.seen.first().contains(QLatin1String("do not have any timezone")),
+             qPrintable(signaller.seen.first()));
+    QVERIFY(quit_requested());
+    for (const QString& file : files) {
+        QCOMPARE(recording_time_in(file), original_time);
+        QCOMPARE(tag_in(file, QStringLiteral("IPTC:DateCreated")), QStringLiteral("2019:07:05"));
+        QCOMPARE(tag_in(file, QStringLiteral("IPTC:TimeCreated")), QString());
+    }
+    QCOMPARE(driver->rows().size(), files.size()); // aborted before the closing reset
+}
+
+void tst_window_quit::quit_answers_the_failed_files_question_with_keep()
+{
+    const QStringList files = dated_photos(3);
+    QVERIFY(!files.isEmpty());
+    driver->load(files);
+    driver->type_offset("hour", "1");
+    QVERIFY(QFile::remove(files.last())); // its write fails
+
+    signal_on_question signaller(SIGTERM);
+    driver->click("button_fix_time");
+
+    QCOMPARE(signaller.seen.size(), 1);
+    QVERIFY2(signaller.seen.first().contains(QDir::toNativeSeparators(files.last())),
+             qPrintable(signaller.seen.first()));
+    QVERIFY(quit_requested());
+    // Kept: nothing was undone.
+    QCOMPARE(recording_time_in(files.at(0)), shifted_time);
+    QCOMPARE(recording_time_in(files.at(1)), shifted_time);
+}
+
+void tst_window_quit::quit_during_a_fix_finishes_the_file_in_flight()
+{
+    const QStringList files = dated_photos(6);
+    QVERIFY(!files.isEmpty());
+    driver->load(files);
+    driver->type_offset("hour", "1");
+
+    QProgressBar* bar = progress_bar(driver->window(), QStringLiteral("Fixing time"));
+    QVERIFY(bar);
+    QObject::connect(bar, &QProgressBar::valueChanged, bar, [](int value) {
+        if (value == 1)
+            ::kill(::getpid(), SIGTERM);
+    });
+    test_support::message_capture log;
+    signal_on_question no_question_expected(SIGTERM);
+    driver->click("button_fix_time");
+
+    QVERIFY(quit_requested());
+    QCOMPARE(no_question_expected.seen, QStringList());
+    int written = 0;
+    for (const QString& file : files) {
+        const QString time = recording_time_in(file);
+        QVERIFY2(time == shifted_time || time == original_time, qPrintable(time));
+        if (time == shifted_time) {
+            QCOMPARE(file, files.at(written)); // written in order, none skipped
+            ++written;
+        }
+    }
+    QVERIFY(written >= 1);
+    QVERIFY2(written < files.size(), "the fix went on after the quit");
+    const QString said = QStringLiteral("the fix wrote %1 of %2 files").arg(written).arg(files.size());
+    QVERIFY2(log.contains(said), qPrintable(log.messages().join(QLatin1Char('\n'))));
+    QCOMPARE(QDir(dir->path()).entryList({QStringLiteral("*_exiftool_tmp")}, QDir::Files), QStringList());
+}
+
+void tst_window_quit::quit_during_an_undo_finishes_the_file_in_flight()
+{
+    const QStringList files = dated_photos(4);
+    QVERIFY(!files.isEmpty());
+    driver->load(files);
+    driver->type_offset("hour", "1");
+    driver->click("button_fix_time");
+    for (const QString& file : files)
+        QCOMPARE(recording_time_in(file), shifted_time);
+
+    QProgressBar* bar = progress_bar(driver->window(), QStringLiteral("Fixing time"));
+    QVERIFY(bar);
+    QObject::connect(bar, &QProgressBar::valueChanged, bar, [](int value) {
+        if (value == 1)
+            ::kill(::getpid(), SIGTERM);
+    });
+    test_support::message_capture log;
+    signal_on_question no_question_expected(SIGTERM);
+    driver->click("button_undo");
+
+    QVERIFY(quit_requested());
+    QCOMPARE(no_question_expected.seen, QStringList());
+    // The undo goes file by file: the first is restored, nothing after it.
+    QCOMPARE(recording_time_in(files.at(0)), original_time);
+    for (int i = 1; i < files.size(); ++i)
+        QCOMPARE(recording_time_in(files.at(i)), shifted_time);
+    QVERIFY2(log.contains(QStringLiteral("the undo restored 1 of 4 files")),
+             qPrintable(log.messages().join(QLatin1Char('\n'))));
+}
+
+void tst_window_quit::quit_during_a_load_with_a_hung_exiftool()
+{
+    const QStringList files = dated_photos(5);
+    QVERIFY(!files.isEmpty());
+
+    QList<qint64> hung;
+    QObject::connect(driver->model(), &QAbstractItemModel::rowsInserted, driver->model(), [&hung] {
+        if (hung.isEmpty()) {
+            hung = stop_exiftool();
+            ::kill(::getpid(), SIGTERM);
+        }
+    });
+    driver->load(files);
+
+    QCOMPARE(hung.size(), 1);
+    QVERIFY(quit_requested());
+    QVERIFY(driver->rows().size() < files.size());
+    finish_quit();
+    QVERIFY(!test_support::process_alive(hung.first()));
+}
+
+void tst_window_quit::quit_during_a_fix_with_a_hung_exiftool()
+{
+    const QStringList files = dated_photos(4);
+    QVERIFY(!files.isEmpty());
+    driver->load(files);
+    driver->type_offset("hour", "1");
+
+    QProgressBar* bar = progress_bar(driver->window(), QStringLiteral("Fixing time"));
+    QVERIFY(bar);
+    QList<qint64> hung;
+    QObject::connect(bar, &QProgressBar::valueChanged, bar, [&hung](int value) {
+        if (value == 1 && hung.isEmpty()) {
+            hung = stop_exiftool();
+            ::kill(::getpid(), SIGTERM);
+        }
+    });
+    signal_on_question no_question_expected(SIGTERM);
+    driver->click("button_fix_time");
+
+    QCOMPARE(hung.size(), 1);
+    QVERIFY(quit_requested());
+    QCOMPARE(no_question_expected.seen, QStringList());
+    finish_quit();
+    QVERIFY(!test_support::process_alive(hung.first()));
+
+    // The first file is written; the one ExifTool hung on is old or new in
+    // full; nothing after it was started.
+    QCOMPARE(recording_time_in(files.at(0)), shifted_time);
+    const QString second = recording_time_in(files.at(1));
+    QVERIFY2(second == shifted_time || second == original_time, qPrintable(second));
+    QCOMPARE(recording_time_in(files.at(2)), original_time);
+    QCOMPARE(recording_time_in(files.at(3)), original_time);
+    QCOMPARE(QDir(dir->path()).entryList({QStringLiteral("*_exiftool_tmp")}, QDir::Files), QStringList());
+}
+
+int main(int argc, char* argv[])
+{
+    return run_window_test<tst_window_quit>(argc, argv);
+}
+
+#include "tst_window_quit.moc"

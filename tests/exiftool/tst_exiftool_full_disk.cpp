@@ -1,0 +1,110 @@
+// A write through the bridge on a disk that has room for ExifTool's copy of
+// the photo but not for the photo to grow as well: it fails with a reason,
+// and every name of the photo (the file, a symbolic link to it, another hard
+// link) still holds the photo as it was. The disk is a small tmpfs mounted in
+// a mount namespace of the helper's own.
+
+#include "support/child_process.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+constexpr int comment_length = 30000;
+
+QMap<QString, QString> key_values(const QStringList& lines)
+{
+    QMap<QString, QString> values;
+    for (const QString& line : lines) {
+        const int at = line.indexOf(QLatin1Char('='));
+        if (at > 0)
+            values.insert(line.left(at), line.mid(at + 1));
+    }
+    return values;
+}
+
+} // namespace
+
+class tst_exiftool_full_disk : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void write_without_room_to_grow_leaves_every_name_intact_data();
+    void write_without_room_to_grow_leaves_every_name_intact();
+
+private:
+    QTemporaryDir dir;
+    QString source;
+    qint64 new_size = 0;
+};
+
+void tst_exiftool_full_disk::initTestCase()
+{
+    QVERIFY(dir.isValid());
+    const test_support::child_result probe =
+        test_support::run_program(QStringLiteral("unshare"), {QStringLiteral("-rm"), QStringLiteral("true")});
+    if (probe.crashed_or_failed())
+        QSKIP("No mount namespace can be made here for a small disk of the test's own.");
+
+    QImage noise(400, 300, QImage::Format_RGB32);
+    QRandomGenerator random(4);
+    for (int y = 0; y < noise.height(); ++y) {
+        auto* line = reinterpret_cast<quint32*>(noise.scanLine(y));
+        for (int x = 0; x < noise.width(); ++x)
+            line[x] = random.generate() | 0xff000000u;
+    }
+    source = dir.filePath(QStringLiteral("source.jpg"));
+    QVERIFY(noise.save(source, "JPEG", 90));
+
+    // The size the write gives the photo, on a disk with room.
+    const QString sized = dir.filePath(QStringLiteral("sized.jpg"));
+    QVERIFY(QFile::copy(source, sized));
+    const test_support::child_result written = test_support::run_program(
+        QStringLiteral("exiftool"), {QStringLiteral("-overwrite_original_in_place"), QStringLiteral("-m"),
+                                     QStringLiteral("-Comment=") + QString(comment_length, QLatin1Char('c')), sized});
+    QVERIFY2(!written.crashed_or_failed(), qPrintable(written.stderr_text()));
+    new_size = QFileInfo(sized).size();
+    QVERIFY(new_size > QFileInfo(source).size() + comment_length);
+}
+
+void tst_exiftool_full_disk::write_without_room_to_grow_leaves_every_name_intact_data()
+{
+    QTest::addColumn<QString>("layout");
+    QTest::newRow("plain file") << QStringLiteral("plain");
+    QTest::newRow("symbolic link") << QStringLiteral("symlink");
+    QTest::newRow("hard link") << QStringLiteral("hardlink");
+}
+
+void tst_exiftool_full_disk::write_without_room_to_grow_leaves_every_name_intact()
+{
+    QFETCH(QString, layout);
+    const QString disk = dir.filePath(layout);
+    QVERIFY(QDir().mkpath(disk));
+    const test_support::child_result run = test_support::run_program(
+        QStringLiteral("unshare"),
+        {QStringLiteral("-rm"), QStringLiteral("sh"), QStringLiteral("-c"),
+         QStringLiteral("mount -t tmpfs -o size=8m tmpfs \"$1\" && shift && exec \"$@\""), QStringLiteral("sh"), disk,
+         test_support::helper_path(QStringLiteral("helper_full_disk_write")), disk, layout, source,
+         QString::number(new_size), QString::number(comment_length)});
+    QVERIFY2(!run.crashed_or_failed(), qPrintable(run.stdout_text() + run.stderr_text()));
+
+    const QMap<QString, QString> said = key_values(run.stdout_lines());
+    QCOMPARE(said.value(QStringLiteral("written")), QStringLiteral("0"));
+    QVERIFY2(!said.value(QStringLiteral("reason")).isEmpty(), qPrintable(run.stdout_text()));
+    QCOMPARE(said.value(QStringLiteral("intact")), QStringLiteral("1"));
+    QCOMPARE(said.value(QStringLiteral("temporary")), QStringLiteral("0"));
+    if (layout == QLatin1String("symlink"))
+        QCOMPARE(said.value(QStringLiteral("link")), QStringLiteral("1"));
+}
+
+QTEST_GUILESS_MAIN(tst_exiftool_full_disk)
+#include "tst_exiftool_full_disk.moc"
