@@ -1,13 +1,13 @@
 #include "app/failed_files_question.h"
 
+#include "app/failed_files_list.h"
+
 #include "orv/message_box.h"
-#include "orv/styled_inputs.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -17,17 +17,9 @@ namespace {
 // The list in the look of the toolkit's message boxes.
 const char* const list_sheet = "QPlainTextEdit{border: 1px solid rgb(99,99,99); background-color: rgb(38,38,38);}";
 
-constexpr int visible_list_lines = 12;
-constexpr int list_width_in_characters = 60;
-
-// The width the list may take: room for most paths, but never more than
-// half of the screen the box appears on.
-int list_width(const QWidget* parent, const QFontMetrics& metrics)
-{
-    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
-    const int half_screen = screen ? screen->availableGeometry().width() / 2 : 400;
-    return std::min(metrics.averageCharWidth() * list_width_in_characters, half_screen);
-}
+constexpr int list_width_in_characters = 100;
+// Room for the title bar and frame that the window manager adds.
+const QSize window_frame_allowance(16, 48);
 
 } // namespace
 
@@ -51,16 +43,7 @@ failed_files_question::failed_files_question(QWidget* parent, const QList<failed
                          this);
     heading->setObjectName(QStringLiteral("heading"));
 
-    list = new QPlainTextEdit(list_text(files), this);
-    list->setObjectName(QStringLiteral("failed_files"));
-    list->setReadOnly(true);
-    list->setLineWrapMode(QPlainTextEdit::NoWrap);
-    orv::style_scrollbars(list);
-    const QFontMetrics metrics(list->font());
-    list->setFixedWidth(list_width(parent, metrics));
-    const int lines = std::min(list->document()->blockCount(), visible_list_lines);
-    list->setFixedHeight(metrics.lineSpacing() * lines + 2 * list->frameWidth()
-                         + int(list->document()->documentMargin() * 2) + metrics.descent());
+    list = new failed_files_list(files, this);
 
     auto* buttons = new QDialogButtonBox(this);
     auto* layout = new QGridLayout(this);
@@ -88,6 +71,31 @@ failed_files_question::failed_files_question(QWidget* parent, const QList<failed
     }
     layout->addWidget(buttons, 3, 0, 1, 2);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    fit_list_to(parent ? parent->screen() : QGuiApplication::primaryScreen());
+}
+
+// The list takes the width of most reasons on one line, and the height of
+// eight files; on a small screen it gives up width, then height, so that the
+// box stays on the screen.
+void failed_files_question::fit_list_to(const QScreen* screen)
+{
+    list->ensurePolished();
+    list->fit_to_width(QFontMetrics(list->font()).averageCharWidth() * list_width_in_characters);
+    if (!screen)
+        return;
+    // The box is not shown yet: its layout learns of the list's new size
+    // only when told.
+    const auto box_size = [this] {
+        layout()->invalidate();
+        return layout()->sizeHint();
+    };
+    const QSize room = screen->availableGeometry().size() - window_frame_allowance;
+    const int too_wide = box_size().width() - room.width();
+    if (too_wide > 0)
+        list->fit_to_width(list->width() - too_wide);
+    const int too_high = box_size().height() - room.height();
+    if (too_high > 0)
+        list->limit_height(list->height() - too_high);
 }
 
 QString failed_files_question::text() const
@@ -113,13 +121,7 @@ void failed_files_question::report_unrestored(QWidget* parent, const QList<faile
 QString failed_files_question::list_text(const QList<failed_file>& files)
 {
     QStringList lines;
-    for (const failed_file& file : files) {
-        lines << file.path;
-        const QString reason = file.reason.trimmed();
-        if (!reason.isEmpty()) {
-            for (const QString& line : reason.split(QLatin1Char('\n')))
-                lines << QStringLiteral("    ") + line.trimmed();
-        }
-    }
+    for (const failed_file& file : files)
+        lines << failed_files_list::lines_of(file);
     return lines.join(QLatin1Char('\n'));
 }

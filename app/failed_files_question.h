@@ -4,9 +4,10 @@
 
 #include <QDialog>
 
+class failed_files_list;
 class QLabel;
-class QPlainTextEdit;
 class QPushButton;
+class QScreen;
 
 // The question after a fix in which some files could not be written: keep the
 // changes in the other files, or undo them all. The failed files stand in a
@@ -40,8 +41,10 @@ public:
     QPushButton* ok_button() const { return ok; }
 
 private:
+    void fit_list_to(const QScreen* screen);
+
     QLabel* heading = nullptr;
-    QPlainTextEdit* list = nullptr;
+    failed_files_list* list = nullptr;
     QLabel* question = nullptr;
     QPushButton* keep = nullptr;
     QPushButton* undo = nullptr;

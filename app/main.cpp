@@ -1,3 +1,4 @@
+#include "app/command_line_paths.h"
 #include "app/interface_language.h"
 #include "app/mainwindow.h"
 #include "app/termination_signals.h"
@@ -39,6 +40,8 @@ int main(int argc, char* argv[])
     QGuiApplication::setQuitOnLastWindowClosed(true);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
+    // What a file manager opened with Datewell, now that the window shows.
+    open_command_line_paths(app);
 
     const int result = QApplication::exec();
 

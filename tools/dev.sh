@@ -13,7 +13,7 @@ packages=(
     qtbase5-dev qttools5-dev qttools5-dev-tools qttranslations5-l10n
     libimage-exiftool-perl perl
     fonts-freefont-ttf
-    xvfb imagemagick ffmpeg
+    xvfb imagemagick ffmpeg desktop-file-utils
 )
 
 install_dependencies() {

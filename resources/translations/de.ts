@@ -147,6 +147,13 @@ und kann in jedem Webbrowser geöffnet werden.</translation>
     </message>
 </context>
 <context>
+    <name>command_line_paths</name>
+    <message>
+        <source>datewell: cannot open &quot;%1&quot;: no such file or folder</source>
+        <translation>datewell: „%1“ kann nicht geöffnet werden: keine solche Datei und kein solcher Ordner</translation>
+    </message>
+</context>
+<context>
     <name>datetime_format</name>
     <message>
         <source>Form</source>

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "app/failed_file.h"
+
+#include <QList>
+#include <QPlainTextEdit>
+#include <QStringList>
+
+// The list of the failed-files question: each file's path, then its reason,
+// indented and in a quieter colour. Every line wraps at the list's width, so
+// nothing is cut off at the right edge; it scrolls when there are more files
+// than it shows.
+class failed_files_list : public QPlainTextEdit
+{
+    Q_OBJECT
+public:
+    static constexpr int files_in_view = 8;
+
+    failed_files_list(const QList<failed_file>& files, QWidget* parent);
+
+    // The lines of one file in the list: its path, then each line of its
+    // reason, indented.
+    static QStringList lines_of(const failed_file& file);
+
+    // Makes the list `width` pixels wide and tall enough for the first eight
+    // files as they wrap at that width (at least twelve lines, if there are
+    // as many, and no more than all files take).
+    void fit_to_width(int width);
+    // Shrinks the list to at most `most` pixels, the room the screen leaves
+    // it, keeping at least a few lines.
+    void limit_height(int most);
+
+private:
+    QList<failed_file> files;
+};

@@ -1,0 +1,139 @@
+// Datewell started with paths on its command line, as a file manager starts
+// it: the files, and the files directly inside the folders, reach the table
+// once the window shows, as open-file requests would bring them; whatever is
+// no existing path is refused with a line on standard error.
+#include "app/command_line_paths.h"
+#include "support/child_process.h"
+#include "support/tagged_files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <signal.h>
+
+namespace {
+
+// A folder of photos: one.jpg, last.jpg, and album/ holding b.jpg, c.jpg, a
+// hidden file and a subfolder with one more photo.
+bool make_photos(const QDir& dir)
+{
+    return dir.mkpath(QStringLiteral("album/sub")) && test_support::write_jpeg(dir.filePath("one.jpg"))
+        && test_support::write_jpeg(dir.filePath("last.jpg")) && test_support::write_jpeg(dir.filePath("album/b.jpg"))
+        && test_support::write_jpeg(dir.filePath("album/c.jpg"))
+        && test_support::write_jpeg(dir.filePath("album/.hidden.jpg"))
+        && test_support::write_jpeg(dir.filePath("album/sub/d.jpg"));
+}
+
+} // namespace
+
+class tst_command_line_paths : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void sorts_arguments_data();
+    void sorts_arguments();
+    void opens_files_and_folders_of_the_command_line();
+};
+
+void tst_command_line_paths::sorts_arguments_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("paths");
+    QTest::addColumn<QStringList>("refused");
+    QTest::newRow("nothing") << QStringList() << QStringList() << QStringList();
+    QTest::newRow("relative and absolute, in order")
+        << QStringList{"one.jpg", "@/album/", "album/../last.jpg"}
+        << QStringList{"@/one.jpg", "@/album", "@/last.jpg"} << QStringList();
+    QTest::newRow("no such path, options, empty")
+        << QStringList{"--help", "one.jpg", "missing.jpg", "", "-platform"} << QStringList{"@/one.jpg"}
+        << QStringList{"--help", "missing.jpg", "", "-platform"};
+    QTest::newRow("broken link") << QStringList{"broken.jpg"} << QStringList() << QStringList{"broken.jpg"};
+}
+
+void tst_command_line_paths::sorts_arguments()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, paths);
+    QFETCH(QStringList, refused);
+    QTemporaryDir temporary;
+    QVERIFY(temporary.isValid());
+    const QDir dir(temporary.path());
+    QVERIFY(make_photos(dir));
+    QVERIFY(QFile::link(dir.filePath("gone.jpg"), dir.filePath("broken.jpg")));
+    const auto in_dir = [&](QStringList list) {
+        return list.replaceInStrings(QStringLiteral("@"), dir.path());
+    };
+
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir.path()));
+    const command_line_paths sorted = sort_command_line(in_dir(arguments));
+    QDir::setCurrent(previous);
+
+    QCOMPARE(sorted.paths, in_dir(paths));
+    QCOMPARE(sorted.refused, refused);
+}
+
+void tst_command_line_paths::opens_files_and_folders_of_the_command_line()
+{
+    QTemporaryDir temporary;
+    QVERIFY(temporary.isValid());
+    const QDir dir(temporary.path());
+    QVERIFY(make_photos(dir));
+
+    // Qt takes its own options from the command line: the platform comes only
+    // from there, and is no refused argument.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath("settings"));
+    QProcess datewell;
+    datewell.setProcessEnvironment(environment);
+    datewell.setWorkingDirectory(dir.path());
+    datewell.start(test_support::helper_path(QStringLiteral("helper_datewell_main")),
+                   {"-platform", "offscreen", dir.filePath("one.jpg"), "album", "missing.jpg", "--verbose",
+                    "last.jpg"});
+    QVERIFY(datewell.waitForStarted());
+
+    // The paths are opened one after another: the last one's row comes last.
+    const QString last_row = QStringLiteral("row ") + dir.filePath("last.jpg");
+    QStringList rows;
+    QByteArray unfinished_line;
+    const auto last_row_came = [&] {
+        unfinished_line += datewell.readAllStandardOutput();
+        for (int end = unfinished_line.indexOf('\n'); end >= 0; end = unfinished_line.indexOf('\n')) {
+            const QString line = QString::fromUtf8(unfinished_line.left(end));
+            unfinished_line.remove(0, end + 1);
+            if (line.startsWith(QLatin1String("row ")))
+                rows << line;
+        }
+        return rows.contains(last_row) || datewell.state() == QProcess::NotRunning;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(last_row_came(), 60000);
+    if (datewell.state() == QProcess::Running)
+        ::kill(pid_t(datewell.processId()), SIGTERM);
+    QVERIFY(datewell.waitForFinished(60000));
+    const QString errors = QString::fromUtf8(datewell.readAllStandardError());
+    QCOMPARE(datewell.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(datewell.exitCode() == 0, qPrintable(errors));
+
+    QCOMPARE(rows.size(), 4);
+    QCOMPARE(rows.first(), QStringLiteral("row ") + dir.filePath("one.jpg"));
+    QStringList from_album = rows.mid(1, 2);
+    from_album.sort();
+    QCOMPARE(from_album, (QStringList{"row " + dir.filePath("album/b.jpg"), "row " + dir.filePath("album/c.jpg")}));
+    QCOMPARE(rows.last(), last_row);
+
+    const QStringList error_lines = errors.split('\n');
+    QVERIFY2(error_lines.contains(QStringLiteral("datewell: cannot open \"missing.jpg\": no such file or folder")),
+             qPrintable(errors));
+    QVERIFY2(error_lines.contains(QStringLiteral("datewell: cannot open \"--verbose\": no such file or folder")),
+             qPrintable(errors));
+    QVERIFY2(!errors.contains(QLatin1String("\"-platform\"")) && !errors.contains(QLatin1String("\"offscreen\"")),
+             qPrintable(errors));
+}
+
+QTEST_GUILESS_MAIN(tst_command_line_paths)
+#include "tst_command_line_paths.moc"
