@@ -44,8 +44,10 @@ QStringList track_date_tags(const exif_tag_map& tags)
 {
     static const QRegularExpression track_date(
         QStringLiteral("^Track\\d+:(Track|Media)(Create|Modify)Date$"));
+    // The map is ordered by name: the track groups stand together.
+    const QString group_start = QStringLiteral("Track");
     QStringList found;
-    for (auto it = tags.cbegin(); it != tags.cend(); ++it) {
+    for (auto it = tags.lowerBound(group_start); it != tags.cend() && it.key().startsWith(group_start); ++it) {
         if (track_date.match(it.key()).hasMatch())
             found << it.key();
     }
