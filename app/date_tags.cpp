@@ -56,7 +56,7 @@ QStringList track_date_tags(const exif_tag_map& tags)
 
 // The new time for an XMP date that held `old_value`: the fraction of a second
 // stays; so does the zone, moved by the entered change when there is one. A
-// date stored without a time of day gets the whole new time, as before.
+// date stored without a time of day gets the new text as it stands.
 QString new_xmp_text(const QString& old_value, const QString& new_text, bool alter_timezone, double timezone)
 {
     const std::optional<recording_time_fields> fields = split_exif_datetime(old_value);
