@@ -5,6 +5,8 @@
 
 #include "exiftool/exiftool.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 const QString exif_original = QStringLiteral("ExifIFD:DateTimeOriginal");
@@ -12,28 +14,88 @@ const QString ifd0_original = QStringLiteral("IFD0:DateTimeOriginal");
 const QString iptc_date = QStringLiteral("IPTC:DateCreated");
 const QString iptc_time = QStringLiteral("IPTC:TimeCreated");
 
-} // namespace
-
-QStringList date_tags_of_file(const QMap<QString, QString>& values)
+// How a date tag takes the new time.
+enum class date_tag_kind
 {
-    QStringList tags{exif_original,
-                     QStringLiteral("ExifIFD:CreateDate"),
-                     QStringLiteral("IFD0:ModifyDate"),
-                     QStringLiteral("XMP-photoshop:DateCreated"),
-                     iptc_date,
-                     iptc_time,
-                     QStringLiteral("System:FileModifyDate"),
-                     QStringLiteral("System:FileInodeChangeDate"),
-                     QStringLiteral("System:FileCreateDate"),
-                     ifd0_original};
-    if (values.contains(QStringLiteral("DateTimeOriginalInIFD0")))
-        tags.removeOne(exif_original);
-    return tags;
+    exif,      // date and time, no zone
+    xmp,       // date and time with the fraction of a second and the zone it holds
+    quicktime, // date and time as ExifTool shows them, no zone (ExifTool keeps
+               // the format's UTC convention on its own, both ways)
+    zoned,     // IPTC and file-system dates: date and time with the file's zone
+    zone,      // EXIF zone tags: the file's zone alone
+};
+
+date_tag_kind kind_of(const QString& tag)
+{
+    if (tag.startsWith(QLatin1String("IPTC:")) || tag.startsWith(QLatin1String("System:")))
+        return date_tag_kind::zoned;
+    if (tag.startsWith(QLatin1String("ExifIFD:OffsetTime")))
+        return date_tag_kind::zone;
+    if (tag.startsWith(QLatin1String("XMP-")))
+        return date_tag_kind::xmp;
+    if (tag.startsWith(QLatin1String("QuickTime:")) || tag.startsWith(QLatin1String("Track")))
+        return date_tag_kind::quicktime;
+    return date_tag_kind::exif;
 }
 
-bool is_exif_or_xmp_date_tag(const QString& tag)
+// The dates of a QuickTime file's tracks and media, one set per track
+// ("Track1:MediaCreateDate", "Track2:TrackModifyDate").
+QStringList track_date_tags(const exif_tag_map& tags)
 {
-    return !tag.startsWith(QLatin1String("IPTC:")) && !tag.startsWith(QLatin1String("System:"));
+    static const QRegularExpression track_date(
+        QStringLiteral("^Track\\d+:(Track|Media)(Create|Modify)Date$"));
+    // The map is ordered by name: the track groups stand together.
+    const QString group_start = QStringLiteral("Track");
+    QStringList found;
+    for (auto it = tags.lowerBound(group_start); it != tags.cend() && it.key().startsWith(group_start); ++it) {
+        if (track_date.match(it.key()).hasMatch())
+            found << it.key();
+    }
+    return found;
+}
+
+// The new time for an XMP date that held `old_value`: the fraction of a second
+// stays; so does the zone, moved by the entered change when there is one. A
+// date stored without a time of day gets the new text as it stands.
+QString new_xmp_text(const QString& old_value, const QString& new_text, bool alter_timezone, double timezone)
+{
+    const std::optional<recording_time_fields> fields = split_exif_datetime(old_value);
+    if (!fields || !fields->has_time)
+        return new_text;
+    const date_time_tail tail = tail_of_exif_datetime(old_value);
+    QString zone = tail.zone;
+    if (!zone.isEmpty() && alter_timezone)
+        zone = shifted_timezone(zone == QLatin1String("Z") ? QStringLiteral("+00:00") : zone, timezone);
+    return new_text + tail.fraction + zone;
+}
+
+} // namespace
+
+QStringList date_tags_of_file(const QMap<QString, QString>& values, const exif_tag_map& tags)
+{
+    QStringList list{exif_original,
+                     QStringLiteral("ExifIFD:CreateDate"),
+                     QStringLiteral("IFD0:ModifyDate"),
+                     QStringLiteral("ExifIFD:OffsetTimeOriginal"),
+                     QStringLiteral("ExifIFD:OffsetTimeDigitized"),
+                     QStringLiteral("ExifIFD:OffsetTime"),
+                     QStringLiteral("XMP-photoshop:DateCreated"),
+                     QStringLiteral("XMP-exif:DateTimeOriginal"),
+                     QStringLiteral("XMP-exif:DateTimeDigitized"),
+                     QStringLiteral("XMP-xmp:CreateDate"),
+                     QStringLiteral("XMP-xmp:ModifyDate"),
+                     QStringLiteral("QuickTime:CreateDate"),
+                     QStringLiteral("QuickTime:ModifyDate")};
+    list << track_date_tags(tags);
+    list << QStringList{iptc_date,
+                        iptc_time,
+                        QStringLiteral("System:FileModifyDate"),
+                        QStringLiteral("System:FileInodeChangeDate"),
+                        QStringLiteral("System:FileCreateDate"),
+                        ifd0_original};
+    if (values.contains(QStringLiteral("DateTimeOriginalInIFD0")))
+        list.removeOne(exif_original);
+    return list;
 }
 
 exif_tag_map fix_tag_map(const exif_tag_map& tags, const QMap<QString, QString>& values,
@@ -41,7 +103,8 @@ exif_tag_map fix_tag_map(const exif_tag_map& tags, const QMap<QString, QString>&
 {
     const QString stored_zone = values.value(QStringLiteral("iptc_timezone"));
     const QString new_text = new_time.toString(QLatin1String(exif_datetime_format));
-    const QString zoned_text = new_text + shifted_timezone(stored_zone, timezone);
+    const QString new_zone = shifted_timezone(stored_zone, timezone);
+    const QString zoned_text = new_text + new_zone;
     // Zone-capable tags get the zone unless the user entered none and the file has none.
     const QString zone_capable_text = alter_timezone || !stored_zone.isEmpty() ? zoned_text : new_text;
 
@@ -50,18 +113,36 @@ exif_tag_map fix_tag_map(const exif_tag_map& tags, const QMap<QString, QString>&
     const bool time_from_file_system = values.contains(QStringLiteral("rec_from_file_system"));
 
     exif_tag_map map;
-    for (const QString& tag : date_tags_of_file(values)) {
+    for (const QString& tag : date_tags_of_file(values, tags)) {
         const bool present = tags.contains(tag);
         const bool file_system_tag = tag.startsWith(QLatin1String("System:"));
         if (present && time_from_file_system && !file_system_tag)
             continue;
-        if (is_exif_or_xmp_date_tag(tag)) {
+        switch (kind_of(tag)) {
+        case date_tag_kind::exif:
             if (present)
                 map.insert(tag, new_text);
-        } else if (present) {
-            map.insert(tag, zone_capable_text);
-        } else if (alter_timezone && (tag == iptc_date || tag == iptc_time)) {
-            map.insert(tag, zoned_text);
+            break;
+        case date_tag_kind::quicktime:
+            // A zero QuickTime date was never set: it stays unset rather than
+            // get a time whose zone the format cannot tell.
+            if (present && !is_unset_datetime(tags.value(tag)))
+                map.insert(tag, new_text);
+            break;
+        case date_tag_kind::xmp:
+            if (present)
+                map.insert(tag, new_xmp_text(tags.value(tag), new_text, alter_timezone, timezone));
+            break;
+        case date_tag_kind::zone:
+            if (present && alter_timezone)
+                map.insert(tag, new_zone);
+            break;
+        case date_tag_kind::zoned:
+            if (present)
+                map.insert(tag, zone_capable_text);
+            else if (alter_timezone && (tag == iptc_date || tag == iptc_time))
+                map.insert(tag, zoned_text);
+            break;
         }
     }
     return map;

@@ -9,17 +9,22 @@
 
 // The date tags that the fix writes and the undo restores.
 
-// The date tags of a file in the order they are handled, ending with
+// The date tags of a file in the order they are handled: those that record
+// when the picture or film was taken, digitised, created or last changed, in
+// EXIF, XMP, QuickTime (the film's, and each track's and medium's, as many as
+// `tags` names), IPTC and the file system, and the EXIF zone tags; ending with
 // "IFD0:DateTimeOriginal": ExifTool drops that copy when it writes the ExifIFD
 // one, so a file holding both has both written. A file whose recording time
 // came from IFD0 has no "ExifIFD:DateTimeOriginal".
-QStringList date_tags_of_file(const QMap<QString, QString>& values);
-
-// EXIF and XMP date tags hold no zone; IPTC and file-system ones may.
-bool is_exif_or_xmp_date_tag(const QString& tag);
+QStringList date_tags_of_file(const QMap<QString, QString>& values, const exif_tag_map& tags);
 
 // What the fix writes into one file: only the date tags it already has,
-// plus the IPTC date and time when a zone was entered. When the recording time
+// plus the IPTC date and time when a zone was entered. Every date tag gets the
+// one new time: EXIF and QuickTime ones without a zone, XMP ones with the
+// fraction of a second and the zone they hold (the zone moved by an entered
+// change), IPTC and file-system ones with the file's zone; a zero QuickTime
+// date stays unset. The EXIF zone tags get the file's new zone, on a zone
+// change only. When the recording time
 // came from the file system, only the file-system dates of the tags it has.
 exif_tag_map fix_tag_map(const exif_tag_map& tags, const QMap<QString, QString>& values,
                          const QDateTime& new_time, bool alter_timezone, double timezone);

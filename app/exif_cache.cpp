@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QtDebug>
 
@@ -59,20 +60,59 @@ QString iptc_date_time(const exif_tag_map& file_tags)
     return date + QLatin1Char(' ') + time;
 }
 
-// For a file without DateTimeOriginal: the first of its other date tags that
-// holds a valid date, in the order the fix handles them. Empty when none does;
-// only then does the file system's date stand in.
-QString recording_time_from_other_dates(const exif_tag_map& file_tags)
+// Whether text is a zone as EXIF stores one: "+03:00", "-05:00".
+bool is_zone_text(const QString& text)
 {
-    const QStringList candidates{file_tags.value(QStringLiteral("ExifIFD:CreateDate")),
-                                 file_tags.value(QStringLiteral("IFD0:ModifyDate")),
-                                 file_tags.value(QStringLiteral("XMP-photoshop:DateCreated")),
-                                 iptc_date_time(file_tags), file_tags.value(ifd0_date_time_original)};
-    for (const QString& text : candidates) {
-        if (holds_valid_date(text))
-            return text;
+    static const QRegularExpression zone(QStringLiteral("^[+-]\\d\\d:\\d\\d$"));
+    return zone.match(text).hasMatch();
+}
+
+// Where a file's recording time comes from when neither DateTimeOriginal
+// copy (ExifIFD, IFD0) holds it: the file's other date tags, best first. The
+// XMP copy, the film's creation date (QuickTime files), the other dates of
+// taking, digitising or creating, and last the dates of the latest change.
+// Each tag's name, or for IPTC the date and time together.
+const QString iptc_date_and_time = QStringLiteral("IPTC");
+const QStringList other_recording_time_tags{QStringLiteral("XMP-exif:DateTimeOriginal"),
+                                            QStringLiteral("QuickTime:CreateDate"),
+                                            QStringLiteral("ExifIFD:CreateDate"),
+                                            QStringLiteral("XMP-exif:DateTimeDigitized"),
+                                            QStringLiteral("XMP-xmp:CreateDate"),
+                                            QStringLiteral("XMP-photoshop:DateCreated"),
+                                            iptc_date_and_time,
+                                            QStringLiteral("IFD0:ModifyDate"),
+                                            QStringLiteral("XMP-xmp:ModifyDate"),
+                                            QStringLiteral("QuickTime:ModifyDate")};
+
+struct recording_time_source
+{
+    QString tag;
+    QString text;
+};
+
+// A DateTimeOriginal copy is the recording time as it stands, unless it says
+// that no date was set. Otherwise the first of the other tags that holds a
+// valid date and a time of day; only when none does, the first that holds a
+// date alone. Nothing when no tag holds a valid date: then the file system's
+// date stands in.
+recording_time_source recording_time_of(const exif_tag_map& file_tags)
+{
+    for (const QString& tag : {exif_date_time_original, ifd0_date_time_original}) {
+        const QString text = file_tags.value(tag);
+        if (!is_unset_datetime(text))
+            return {tag, text};
     }
-    return QString();
+    recording_time_source date_only;
+    for (const QString& tag : other_recording_time_tags) {
+        const QString text = tag == iptc_date_and_time ? iptc_date_time(file_tags) : file_tags.value(tag);
+        if (!holds_valid_date(text))
+            continue;
+        if (split_exif_datetime(text)->has_time)
+            return {tag, text};
+        if (date_only.text.isEmpty())
+            date_only = {tag, text};
+    }
+    return date_only;
 }
 
 } // namespace
@@ -112,15 +152,11 @@ void exif_cache::load_tags(const QString& path, const exif_tag_map& file_tags)
 {
     tags[path] = file_tags;
 
-    QString recording_time;
-    if (file_tags.contains(exif_date_time_original)) {
-        recording_time = file_tags.value(exif_date_time_original);
-    } else if (file_tags.contains(ifd0_date_time_original)) {
-        recording_time = file_tags.value(ifd0_date_time_original);
+    const recording_time_source source = recording_time_of(file_tags);
+    const QString& recording_time = source.text;
+    // The fix then writes the IFD0 copy in place of an ExifIFD one the file lacks.
+    if (source.tag == ifd0_date_time_original && !file_tags.contains(exif_date_time_original))
         values[path][exif_key::date_time_original_in_ifd0] = text_true;
-    }
-    if (recording_time.isEmpty())
-        recording_time = recording_time_from_other_dates(file_tags);
 
     if (file_tags.isEmpty()) {
         // ExifTool read nothing (it could not be started, or the read failed):
@@ -133,6 +169,11 @@ void exif_cache::load_tags(const QString& path, const exif_tag_map& file_tags)
         parse_recording_time(path, recording_time);
     }
     read_iptc_fields(path, file_tags);
+    // The zone EXIF records beside the time of taking is the file's zone
+    // before that of the IPTC time.
+    const QString zone_of_taking = file_tags.value(QStringLiteral("ExifIFD:OffsetTimeOriginal")).trimmed();
+    if (is_zone_text(zone_of_taking))
+        values[path][exif_key::iptc_timezone] = zone_of_taking;
     values[path][exif_key::has_data] = text_true;
 }
 
@@ -166,12 +207,7 @@ void exif_cache::read_iptc_fields(const QString& path, const exif_tag_map& file_
     if (!file_tags.contains(iptc_time_created))
         return;
     file_values[exif_key::has_iptc_time] = text_true;
-    const QString time = file_tags.value(iptc_time_created);
-    int zone_start = time.lastIndexOf(QLatin1Char('+'));
-    if (zone_start < 0)
-        zone_start = time.lastIndexOf(QLatin1Char('-'));
-    if (zone_start >= 0)
-        file_values[exif_key::iptc_timezone] = time.mid(zone_start);
+    file_values[exif_key::iptc_timezone] = trailing_zone(file_tags.value(iptc_time_created));
 }
 
 void exif_cache::use_creation_date(const QString& path)

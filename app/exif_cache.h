@@ -34,7 +34,8 @@ constexpr char date_time_original_in_ifd0[] = "DateTimeOriginalInIFD0";
 // "true" or "false": the file has IPTC:DateCreated / IPTC:TimeCreated.
 constexpr char has_iptc_date[] = "has_iptc_date";
 constexpr char has_iptc_time[] = "has_iptc_time";
-// The zone at the end of IPTC:TimeCreated ("+02:00"), or the empty text.
+// The file's zone ("+02:00"): EXIF OffsetTimeOriginal, else the zone at the
+// end of IPTC:TimeCreated; the empty text when neither holds one.
 constexpr char iptc_timezone[] = "iptc_timezone";
 // "true" once the file has been loaded.
 constexpr char has_data[] = "has_data";
@@ -62,8 +63,9 @@ public:
     ~exif_cache();
 
     // Reads every tag of the file through ExifTool and derives its values.
-    // The recording time is DateTimeOriginal (ExifIFD, else IFD0); without
-    // one, the first other date tag of the file that holds a valid date; only
+    // The recording time is DateTimeOriginal (ExifIFD, else IFD0, else
+    // XMP); without one, the first other date tag of the file that holds a
+    // valid date and time (a date alone only when no tag holds a time); only
     // a file without any (or whose read failed) takes its creation time.
     void load_file(const QString& path);
 

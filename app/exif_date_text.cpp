@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
 QString without_zone(QString time)
@@ -39,4 +41,36 @@ std::optional<recording_time_fields> split_exif_datetime(const QString& text)
     // Fractions of a second ("05.123") are cut; the whole seconds stay.
     fields.second = time.at(2).section(QLatin1Char('.'), 0, 0);
     return fields;
+}
+
+bool is_unset_datetime(const QString& text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c == QLatin1Char('0') || c == QLatin1Char(':') || c.isSpace();
+    });
+}
+
+QString trailing_zone(const QString& text)
+{
+    int at = text.lastIndexOf(QLatin1Char('+'));
+    if (at < 0)
+        at = text.lastIndexOf(QLatin1Char('-'));
+    return at < 0 ? QString() : text.mid(at);
+}
+
+date_time_tail tail_of_exif_datetime(const QString& text)
+{
+    date_time_tail tail;
+    QString time = text.section(QLatin1Char(' '), 1, 1);
+    if (time.endsWith(QLatin1Char('Z'))) {
+        tail.zone = QStringLiteral("Z");
+        time.chop(1);
+    } else {
+        tail.zone = trailing_zone(time);
+        time.chop(tail.zone.size());
+    }
+    const int dot = time.indexOf(QLatin1Char('.'));
+    if (dot >= 0)
+        tail.fraction = time.mid(dot);
+    return tail;
 }

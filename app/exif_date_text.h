@@ -26,3 +26,22 @@ struct recording_time_fields
 // fraction of the seconds ("59.25" gives "59"); the fields are not checked for
 // digits. Nothing when a part has too few fields.
 std::optional<recording_time_fields> split_exif_datetime(const QString& text);
+
+// Whether text says that no date was set: empty, blank or zero
+// ("0000:00:00 00:00:00", "    :  :     :  :  ").
+bool is_unset_datetime(const QString& text);
+
+// The zone at the end of a time or date-time text ("14:03:59+02:00" gives
+// "+02:00"): from its last "+", or without one its last "-", to the end. The
+// empty text when it has neither.
+QString trailing_zone(const QString& text);
+
+// What a stored date-time text holds after its seconds: a fraction of a second
+// (".25") and a zone ("+03:00", or "Z" for UTC); each empty when the text holds
+// none. A text without a time part has neither.
+struct date_time_tail
+{
+    QString fraction;
+    QString zone;
+};
+date_time_tail tail_of_exif_datetime(const QString& text);

@@ -1,6 +1,7 @@
 #include "app/undo.h"
 
 #include "app/date_tags.h"
+#include "app/exif_date_text.h"
 #include "app/timezone_text.h"
 
 #include <QDateTime>
@@ -33,13 +34,9 @@ QString rebuild_iptc_time(const QString& iptc_time, const QMap<QString, QString>
                      values.value(QStringLiteral("rec_month")).toInt(),
                      values.value(QStringLiteral("rec_day")).toInt());
 
-    QString clock_text = iptc_time;
-    if (iptc_time.contains(QLatin1Char('+')))
-        clock_text = iptc_time.left(iptc_time.lastIndexOf(QLatin1Char('+')));
-    else if (iptc_time.contains(QLatin1Char('-')))
-        clock_text = iptc_time.left(iptc_time.lastIndexOf(QLatin1Char('-')));
-
-    QString zone = values.value(QStringLiteral("iptc_timezone"));
+    // The time's own zone: the file's zone may come from EXIF instead.
+    QString zone = trailing_zone(iptc_time);
+    const QString clock_text = iptc_time.left(iptc_time.size() - zone.size());
     if (zone.isEmpty())
         zone = local_zone_at(date, QTime::fromString(clock_text, QStringLiteral("hh:mm:ss")));
     const QString date_text = date.isValid() ? date.toString(QStringLiteral("yyyy:MM:dd ")) : QString();
@@ -51,7 +48,7 @@ QString rebuild_iptc_time(const QString& iptc_time, const QMap<QString, QString>
 QList<undo_entry> build_undo_info(const QMap<QString, QString>& values, const exif_tag_map& tags)
 {
     QList<undo_entry> entries;
-    for (const QString& tag : date_tags_of_file(values)) {
+    for (const QString& tag : date_tags_of_file(values, tags)) {
         undo_entry entry;
         entry.tag = tag;
         entry.existed = tags.contains(tag);

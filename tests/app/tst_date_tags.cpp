@@ -82,7 +82,7 @@ void tst_date_tags::fix_writes_only_what_the_file_has_data()
         << recording_values("") << false << 0.0
         << exif_tag_map{{"ExifIFD:CreateDate", "2019:07:05 15:03:59"},
                         {"IFD0:ModifyDate", "2019:07:05 15:03:59"},
-                        {"XMP-photoshop:DateCreated", "2019:07:05 15:03:59"},
+                        {"XMP-photoshop:DateCreated", "2019:07:05 15:03:59+02:00"},
                         {"System:FileModifyDate", "2019:07:05 15:03:59"},
                         {"System:FileInodeChangeDate", "2019:07:05 15:03:59"}};
     QTest::newRow("no stored zone, negative zone entered")
@@ -110,10 +110,67 @@ void tst_date_tags::fix_writes_only_what_the_file_has_data()
                         {"System:FileModifyDate", "2019:07:05 15:03:59+01:00"},
                         {"System:FileInodeChangeDate", "2019:07:05 15:03:59+01:00"}};
     QTest::newRow("other date tags are never written")
-        << exif_tag_map{{"QuickTime:CreateDate", "2019:07:05 14:03:59"},
+        << exif_tag_map{{"CanonRaw:DateTimeOriginal", "2019:07:05 14:03:59"},
+                        {"ExifIFD:SubSecTimeOriginal", "25"},
                         {"System:FileAccessDate", "2019:07:05 14:03:59"},
                         {"Composite:DateTimeCreated", "2019:07:05 14:03:59"}}
         << recording_values("") << false << 0.0 << exif_tag_map{};
+    // A zero QuickTime date was never set and stays so.
+    QTest::newRow("QuickTime: the film's dates and those of every track and medium")
+        << exif_tag_map{{"QuickTime:CreateDate", "2019:07:05 14:03:59"},
+                        {"QuickTime:ModifyDate", "0000:00:00 00:00:00"},
+                        {"Track1:TrackCreateDate", "2019:07:05 14:03:59"},
+                        {"Track1:MediaModifyDate", "2019:07:05 14:04:00"},
+                        {"Track12:MediaCreateDate", "2019:07:05 14:03:59"},
+                        {"Track1:TrackDuration", "0.4 s"},
+                        {"System:FileModifyDate", "2024:01:02 03:04:05+00:00"}}
+        << recording_values("") << true << 2.0
+        << exif_tag_map{{"QuickTime:CreateDate", "2019:07:05 15:03:59"},
+                        {"Track1:TrackCreateDate", "2019:07:05 15:03:59"},
+                        {"Track1:MediaModifyDate", "2019:07:05 15:03:59"},
+                        {"Track12:MediaCreateDate", "2019:07:05 15:03:59"},
+                        {"IPTC:DateCreated", "2019:07:05 15:03:59+02:00"},
+                        {"IPTC:TimeCreated", "2019:07:05 15:03:59+02:00"},
+                        {"System:FileModifyDate", "2019:07:05 15:03:59+02:00"}};
+    const exif_tag_map xmp_file{{"XMP-exif:DateTimeOriginal", "2019:07:05 14:03:59.25+03:00"},
+                                {"XMP-exif:DateTimeDigitized", "2019:07:05 14:03:59Z"},
+                                {"XMP-xmp:CreateDate", "2019:07:05 14:03:59"},
+                                {"XMP-xmp:ModifyDate", "2020:01:01 10:00:00-05:00"},
+                                {"XMP-photoshop:DateCreated", "2019:07:05"}};
+    QTest::newRow("XMP dates keep their fraction and zone")
+        << xmp_file << recording_values("") << false << 0.0
+        << exif_tag_map{{"XMP-exif:DateTimeOriginal", "2019:07:05 15:03:59.25+03:00"},
+                        {"XMP-exif:DateTimeDigitized", "2019:07:05 15:03:59Z"},
+                        {"XMP-xmp:CreateDate", "2019:07:05 15:03:59"},
+                        {"XMP-xmp:ModifyDate", "2019:07:05 15:03:59-05:00"},
+                        {"XMP-photoshop:DateCreated", "2019:07:05 15:03:59"}};
+    QTest::newRow("zone entered moves the XMP zones")
+        << xmp_file << recording_values("") << true << 1.5
+        << exif_tag_map{{"XMP-exif:DateTimeOriginal", "2019:07:05 15:03:59.25+04:30"},
+                        {"XMP-exif:DateTimeDigitized", "2019:07:05 15:03:59+01:30"},
+                        {"XMP-xmp:CreateDate", "2019:07:05 15:03:59"},
+                        {"XMP-xmp:ModifyDate", "2019:07:05 15:03:59-03:30"},
+                        {"XMP-photoshop:DateCreated", "2019:07:05 15:03:59"},
+                        {"IPTC:DateCreated", "2019:07:05 15:03:59+01:30"},
+                        {"IPTC:TimeCreated", "2019:07:05 15:03:59+01:30"}};
+    // The cache takes the file's zone from OffsetTimeOriginal.
+    const exif_tag_map offset_file{{"ExifIFD:DateTimeOriginal", "2019:07:05 14:03:59"},
+                                   {"ExifIFD:OffsetTime", "+03:00"},
+                                   {"ExifIFD:OffsetTimeOriginal", "+03:00"},
+                                   {"ExifIFD:OffsetTimeDigitized", "+03:00"},
+                                   {"IPTC:TimeCreated", "14:03:59+05:30"}};
+    QTest::newRow("EXIF zones kept without a zone change; IPTC takes the file's zone")
+        << offset_file << recording_values("+03:00") << false << 0.0
+        << exif_tag_map{{"ExifIFD:DateTimeOriginal", "2019:07:05 15:03:59"},
+                        {"IPTC:TimeCreated", "2019:07:05 15:03:59+03:00"}};
+    QTest::newRow("zone change writes the new zone into the EXIF zones")
+        << offset_file << recording_values("+03:00") << true << 2.5
+        << exif_tag_map{{"ExifIFD:DateTimeOriginal", "2019:07:05 15:03:59"},
+                        {"ExifIFD:OffsetTime", "+05:30"},
+                        {"ExifIFD:OffsetTimeOriginal", "+05:30"},
+                        {"ExifIFD:OffsetTimeDigitized", "+05:30"},
+                        {"IPTC:DateCreated", "2019:07:05 15:03:59+05:30"},
+                        {"IPTC:TimeCreated", "2019:07:05 15:03:59+05:30"}};
 }
 
 void tst_date_tags::fix_writes_only_what_the_file_has()
@@ -164,6 +221,18 @@ void tst_date_tags::undo_records_every_date_tag_data()
     QTest::newRow("odd IPTC time kept as stored")
         << exif_tag_map{{"IPTC:TimeCreated", "14:03:59.5+01:00"}} << recording_values("+01:00") << "IPTC:TimeCreated"
         << true << "2019:07:05 14:03:59.5+01:00";
+    QTest::newRow("IPTC time keeps its own zone beside the file's EXIF zone")
+        << exif_tag_map{{"IPTC:TimeCreated", "14:03:59+05:30"}, {"ExifIFD:OffsetTimeOriginal", "+03:00"}}
+        << recording_values("+03:00") << "IPTC:TimeCreated" << true << "2019:07:05 14:03:59+05:30";
+    QTest::newRow("EXIF zone tag")
+        << exif_tag_map{{"ExifIFD:OffsetTimeOriginal", "+03:00"}} << recording_values("+03:00")
+        << "ExifIFD:OffsetTimeOriginal" << true << "+03:00";
+    QTest::newRow("track date as read")
+        << exif_tag_map{{"QuickTime:CreateDate", "2019:07:05 12:03:59"}, {"Track2:MediaCreateDate", "0000:00:00 00:00:00"}}
+        << recording_values("") << "Track2:MediaCreateDate" << true << "0000:00:00 00:00:00";
+    QTest::newRow("XMP date with fraction and zone as read")
+        << exif_tag_map{{"XMP-xmp:CreateDate", "2019:07:05 14:03:59.25+03:00"}} << recording_values("")
+        << "XMP-xmp:CreateDate" << true << "2019:07:05 14:03:59.25+03:00";
     QTest::newRow("IFD0 copy beside the ExifIFD one")
         << exif_tag_map{{"ExifIFD:DateTimeOriginal", "2019:07:05 14:03:59"}, {"IFD0:DateTimeOriginal", "2001:01:01 01:01:01"}}
         << recording_values("") << "IFD0:DateTimeOriginal" << true << "2001:01:01 01:01:01";
@@ -181,8 +250,7 @@ void tst_date_tags::undo_records_every_date_tag()
     QStringList tag_order;
     for (const undo_entry& entry : entries)
         tag_order << entry.tag;
-    QCOMPARE(tag_order, date_tags_of_file(values));
-    QCOMPARE(entries.size(), 10);
+    QCOMPARE(tag_order, date_tags_of_file(values, tags));
 
     const auto found = std::find_if(entries.begin(), entries.end(),
                                     [&](const undo_entry& entry) { return entry.tag == tag; });

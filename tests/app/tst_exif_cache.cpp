@@ -218,6 +218,53 @@ void tst_exif_cache::recording_time_source_data()
         << exif_tag_map{{"IPTC:DateCreated", "2015:06:07"}} << QStringList{"2015", "06", "07"} << false;
     QTest::newRow("IPTC time alone is no date")
         << exif_tag_map{{"IPTC:TimeCreated", "08:09:10"}} << QStringList() << false;
+
+    // A zero or blank date is as good as none.
+    const QStringList create_fields{"2015", "06", "07", "08", "09", "10"};
+    QTest::newRow("zero ExifIFD original passed over")
+        << exif_tag_map{{exif, "0000:00:00 00:00:00"}, {"ExifIFD:CreateDate", "2015:06:07 08:09:10"}} << create_fields
+        << false;
+    QTest::newRow("blank ExifIFD original passed over")
+        << exif_tag_map{{exif, "    :  :     :  :  "}, {"ExifIFD:CreateDate", "2015:06:07 08:09:10"}} << create_fields
+        << false;
+    QTest::newRow("zero originals only: the file system")
+        << exif_tag_map{{exif, "0000:00:00 00:00:00"}, {ifd0, "0000:00:00 00:00:00"}} << QStringList() << false;
+    // The copies of the time of taking before any other date.
+    QTest::newRow("IFD0 original before CreateDate and ModifyDate")
+        << exif_tag_map{{ifd0, "2018:01:02 03:04:05"}, {"ExifIFD:CreateDate", "2020:01:01 00:00:00"},
+                        {"IFD0:ModifyDate", "2020:01:01 00:00:00"}}
+        << ifd0_fields << true;
+    QTest::newRow("zero ExifIFD original: IFD0 before ModifyDate, both written")
+        << exif_tag_map{{exif, "0000:00:00 00:00:00"}, {ifd0, "2018:01:02 03:04:05"},
+                        {"IFD0:ModifyDate", "2020:01:01 00:00:00"}}
+        << ifd0_fields << false;
+    QTest::newRow("XMP original before CreateDate")
+        << exif_tag_map{{"XMP-exif:DateTimeOriginal", "2018:01:02 03:04:05.25+03:00"},
+                        {"ExifIFD:CreateDate", "2020:01:01 00:00:00"}, {"XMP-xmp:CreateDate", "2020:01:01 00:00:00"}}
+        << ifd0_fields << false;
+    QTest::newRow("QuickTime CreateDate before the other dates")
+        << exif_tag_map{{"QuickTime:CreateDate", "2018:01:02 03:04:05"}, {"QuickTime:ModifyDate", "2020:01:01 00:00:00"},
+                        {"Track1:TrackCreateDate", "2020:01:01 00:00:00"}, {"XMP-xmp:CreateDate", "2020:01:01 00:00:00"}}
+        << ifd0_fields << false;
+    QTest::newRow("zero QuickTime CreateDate passed over")
+        << exif_tag_map{{"QuickTime:CreateDate", "0000:00:00 00:00:00"}, {"QuickTime:ModifyDate", "2018:01:02 03:04:05"}}
+        << ifd0_fields << false;
+    QTest::newRow("zero QuickTime dates only: the file system")
+        << exif_tag_map{{"QuickTime:CreateDate", "0000:00:00 00:00:00"}, {"QuickTime:ModifyDate", "0000:00:00 00:00:00"}}
+        << QStringList() << false;
+    QTest::newRow("dates of creation before the edit time")
+        << exif_tag_map{{"IFD0:ModifyDate", "2020:01:01 00:00:00"}, {"XMP-xmp:CreateDate", "2018:01:02 03:04:05"}}
+        << ifd0_fields << false;
+    // A date without a time of day only when no tag holds a time.
+    QTest::newRow("date-only XMP after a time in ModifyDate")
+        << exif_tag_map{{"XMP-photoshop:DateCreated", "2003:08:31"}, {"IFD0:ModifyDate", "2018:01:02 03:04:05"}}
+        << ifd0_fields << false;
+    QTest::newRow("IPTC date without time after a time in the XMP edit time")
+        << exif_tag_map{{"IPTC:DateCreated", "2003:08:31"}, {"XMP-xmp:ModifyDate", "2018:01:02 03:04:05+02:00"}}
+        << ifd0_fields << false;
+    QTest::newRow("dates alone: the first of them")
+        << exif_tag_map{{"XMP-photoshop:DateCreated", "2003:08:31"}, {"IPTC:DateCreated", "2004:01:01"}}
+        << QStringList{"2003", "08", "31"} << false;
 }
 
 void tst_exif_cache::recording_time_source()
@@ -309,6 +356,17 @@ void tst_exif_cache::iptc_fields_data()
     QTest::newRow("negative zone") << exif_tag_map{{time, "14:03:59-05:00"}} << "false" << "true" << "-05:00";
     QTest::newRow("half-hour zone") << exif_tag_map{{time, "14:03:59+05:30"}} << "false" << "true" << "+05:30";
     QTest::newRow("empty time") << exif_tag_map{{time, ""}} << "false" << "true" << "";
+    // The zone EXIF keeps for the time of taking is the file's zone.
+    const QString offset_original = QStringLiteral("ExifIFD:OffsetTimeOriginal");
+    QTest::newRow("EXIF zone before the IPTC one")
+        << exif_tag_map{{time, "14:03:59+05:30"}, {offset_original, "+03:00"}} << "false" << "true" << "+03:00";
+    QTest::newRow("EXIF zone without IPTC") << exif_tag_map{{offset_original, "-05:00"}} << "false" << "false"
+                                            << "-05:00";
+    QTest::newRow("blank EXIF zone ignored")
+        << exif_tag_map{{time, "14:03:59+05:30"}, {offset_original, "   :  "}} << "false" << "true" << "+05:30";
+    QTest::newRow("other EXIF zones ignored")
+        << exif_tag_map{{"ExifIFD:OffsetTime", "+01:00"}, {"ExifIFD:OffsetTimeDigitized", "+01:00"}} << "false"
+        << "false" << "";
 }
 
 void tst_exif_cache::iptc_fields()

@@ -72,6 +72,8 @@ private slots:
     void new_times_that_cannot_be_written_leave_the_file_alone_data();
     void new_times_that_cannot_be_written_leave_the_file_alone();
     void undo_names_the_files_it_could_not_restore();
+    void recording_time_shown_is_the_files_own_data();
+    void recording_time_shown_is_the_files_own();
 
 };
 
@@ -108,7 +110,7 @@ void tst_fix_undo_dates::fix_then_undo_restores_every_date_data()
                        "-IPTC:DateCreated=2019:07:05", "-IPTC:TimeCreated=14:03:59+02:00"}
         << QByteArray() << "" << 0
         << tag_dump{{"ExifIFD:DateTimeOriginal", "2019:07:05 15:03:59"},
-                    {"XMP-photoshop:DateCreated", "2019:07:05 15:03:59"},
+                    {"XMP-photoshop:DateCreated", "2019:07:05 15:03:59+02:00"},
                     {"IPTC:TimeCreated", "15:03:59+02:00"},
                     {"System:FileModifyDate", "2019:07:05 15:03:59+02:00"}}
         << tag_dump();
@@ -167,6 +169,88 @@ void tst_fix_undo_dates::fix_then_undo_restores_every_date_data()
     QTest::newRow("zero CreateDate only: time from the file system, the tag kept")
         << "jpg" << QStringList{"-ExifIFD:CreateDate#=0000:00:00 00:00:00"} << QByteArray() << "" << 0
         << tag_dump{{"ExifIFD:CreateDate", "0000:00:00 00:00:00"}} << tag_dump();
+    // Films: the QuickTime dates of the film, its track and its medium, read
+    // and written as ExifTool shows them, whatever this computer's zone; the
+    // ones ffmpeg left at zero stay unset.
+    const QStringList film_dates{"-QuickTime:CreateDate=2019:07:05 12:03:59", "-QuickTime:ModifyDate=2019:07:05 12:10:00",
+                                 "-Track1:TrackCreateDate=2019:07:05 12:03:59",
+                                 "-Track1:MediaCreateDate=2019:07:05 12:03:59"};
+    const tag_dump film_dates_fixed{{"QuickTime:CreateDate", "2019:07:05 13:03:59"},
+                                    {"QuickTime:ModifyDate", "2019:07:05 13:03:59"},
+                                    {"Track1:TrackCreateDate", "2019:07:05 13:03:59"},
+                                    {"Track1:TrackModifyDate", "0000:00:00 00:00:00"},
+                                    {"Track1:MediaCreateDate", "2019:07:05 13:03:59"},
+                                    {"Track1:MediaModifyDate", "0000:00:00 00:00:00"},
+                                    {"System:FileModifyDate", "2019:07:05 13:03:59+02:00"}};
+    QTest::newRow("MP4, QuickTime dates") << "mp4" << film_dates << QByteArray() << "" << 0 << film_dates_fixed
+                                          << tag_dump();
+    QTest::newRow("MOV, QuickTime dates") << "mov" << film_dates << QByteArray() << "" << 0 << film_dates_fixed
+                                          << tag_dump();
+    QTest::newRow("JPEG, XMP-exif and XMP-xmp dates")
+        << "jpg"
+        << QStringList{"-ExifIFD:DateTimeOriginal=2019:07:05 14:03:59",
+                       "-XMP-exif:DateTimeOriginal=2019:07:05 14:03:59.25+02:00",
+                       "-XMP-exif:DateTimeDigitized=2019:07:05 14:03:59", "-XMP-xmp:CreateDate=2019:07:05 14:03:59+02:00",
+                       "-XMP-xmp:ModifyDate=2020:01:01 10:00:00"}
+        << QByteArray() << "" << 0
+        << tag_dump{{"ExifIFD:DateTimeOriginal", "2019:07:05 15:03:59"},
+                    {"XMP-exif:DateTimeOriginal", "2019:07:05 15:03:59.25+02:00"},
+                    {"XMP-exif:DateTimeDigitized", "2019:07:05 15:03:59"},
+                    {"XMP-xmp:CreateDate", "2019:07:05 15:03:59+02:00"},
+                    {"XMP-xmp:ModifyDate", "2019:07:05 15:03:59"}}
+        << tag_dump();
+    QTest::newRow("JPEG, XMP dates only")
+        << "jpg" << QStringList{"-XMP-xmp:ModifyDate=2020:01:01 10:00:00", "-XMP-exif:DateTimeOriginal=2018:01:02 03:04:05"}
+        << QByteArray() << "" << 0
+        << tag_dump{{"XMP-exif:DateTimeOriginal", "2018:01:02 04:04:05"}, {"XMP-xmp:ModifyDate", "2018:01:02 04:04:05"}}
+        << tag_dump();
+    // The zone EXIF keeps for the time of taking is the file's zone: the
+    // IPTC time gets it, a zone change moves it, and the undo gives each
+    // tag its own zone back.
+    QTest::newRow("JPEG, EXIF zones, zone entered")
+        << "jpg"
+        << QStringList{"-ExifIFD:DateTimeOriginal=2019:07:05 14:03:59", "-ExifIFD:OffsetTimeOriginal=+03:00",
+                       "-ExifIFD:OffsetTime=+03:00", "-IPTC:TimeCreated=14:03:59+01:00"}
+        << QByteArray() << "2.5" << 0
+        << tag_dump{{"ExifIFD:DateTimeOriginal", "2019:07:05 15:03:59"},
+                    {"ExifIFD:OffsetTimeOriginal", "+05:30"},
+                    {"ExifIFD:OffsetTime", "+05:30"},
+                    {"IPTC:DateCreated", "2019:07:05"},
+                    {"IPTC:TimeCreated", "15:03:59+05:30"},
+                    {"System:FileModifyDate", "2019:07:05 11:33:59+02:00"}}
+        << tag_dump();
+    QTest::newRow("JPEG, EXIF zone, no zone entered")
+        << "jpg"
+        << QStringList{"-ExifIFD:DateTimeOriginal=2019:07:05 14:03:59", "-ExifIFD:OffsetTimeOriginal=-05:00",
+                       "-IPTC:DateCreated=2019:07:05", "-IPTC:TimeCreated=14:03:59+01:00"}
+        << QByteArray() << "" << 0
+        << tag_dump{{"ExifIFD:DateTimeOriginal", "2019:07:05 15:03:59"},
+                    {"ExifIFD:OffsetTimeOriginal", "-05:00"},
+                    {"IPTC:TimeCreated", "15:03:59-05:00"},
+                    {"System:FileModifyDate", "2019:07:05 22:03:59+02:00"}}
+        << tag_dump();
+    // Where the recording time comes from when DateTimeOriginal says nothing.
+    QTest::newRow("zero DateTimeOriginal: CreateDate gives the time")
+        << "jpg" << QStringList{"-ExifIFD:DateTimeOriginal#=0000:00:00 00:00:00", "-ExifIFD:CreateDate=2015:06:07 08:09:10"}
+        << QByteArray() << "" << 0
+        << tag_dump{{"ExifIFD:DateTimeOriginal", "2015:06:07 09:09:10"}, {"ExifIFD:CreateDate", "2015:06:07 09:09:10"}}
+        << tag_dump();
+    QTest::newRow("zero ExifIFD DateTimeOriginal: IFD0 copy before a later ModifyDate")
+        << "jpg"
+        << QStringList{"-ExifIFD:DateTimeOriginal#=0000:00:00 00:00:00", "-IFD0:ModifyDate=2020:01:01 10:00:00",
+                       "-IFD0:DateTimeOriginal=2018:12:31 22:00:00"}
+        << QByteArray() << "" << 0
+        << tag_dump{{"ExifIFD:DateTimeOriginal", "2018:12:31 23:00:00"},
+                    {"IFD0:DateTimeOriginal", "2018:12:31 23:00:00"},
+                    {"IFD0:ModifyDate", "2018:12:31 23:00:00"}}
+        << tag_dump();
+    QTest::newRow("date-only XMP after the IPTC time")
+        << "jpg"
+        << QStringList{"-XMP-photoshop:DateCreated=2003:08:31", "-IPTC:DateCreated=2003:08:31",
+                       "-IPTC:TimeCreated=06:27:51-05:00"}
+        << QByteArray() << "" << 0
+        << tag_dump{{"XMP-photoshop:DateCreated", "2003:08:31 07:27:51"}, {"IPTC:TimeCreated", "07:27:51-05:00"}}
+        << tag_dump();
     QTest::newRow("no dates") << "jpg" << QStringList() << QByteArray() << "" << 0 << tag_dump() << tag_dump();
     QTest::newRow("empty .jpg") << "empty" << QStringList() << QByteArray() << "" << 0 << tag_dump() << tag_dump();
     QTest::newRow("text .jpg") << "text" << QStringList() << QByteArray() << "" << 0 << tag_dump() << tag_dump();
@@ -278,6 +362,62 @@ void tst_fix_undo_dates::undo_names_the_files_it_could_not_restore()
     QVERIFY2(report.contains("Not a valid JPG"), qPrintable(report)); // ExifTool's own words
     QCOMPARE(workflow_files::dates(kept), before);
     QVERIFY(!driver->button("button_undo")->isEnabled());
+}
+
+void tst_fix_undo_dates::recording_time_shown_is_the_files_own_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QStringList>("assignments");
+    QTest::addColumn<QDateTime>("shown");
+    QTest::addColumn<QString>("zone"); // shown after the time, empty for none
+
+    const QDateTime taken(QDate(2018, 1, 2), QTime(3, 4, 5), Qt::LocalTime);
+    const QString later = "2020:01:01 10:00:00";
+    QTest::newRow("MP4, QuickTime CreateDate")
+        << "mp4" << QStringList{"-QuickTime:ModifyDate=" + later, "-QuickTime:CreateDate=2018:01:02 03:04:05"} << taken
+        << "";
+    QTest::newRow("MOV, zero CreateDate: ModifyDate")
+        << "mov" << QStringList{"-QuickTime:ModifyDate=2018:01:02 03:04:05"} << taken << "";
+    QTest::newRow("XMP DateTimeOriginal before CreateDate")
+        << "jpg" << QStringList{"-ExifIFD:CreateDate=" + later, "-XMP-exif:DateTimeOriginal=2018:01:02 03:04:05+03:00"}
+        << taken << "";
+    QTest::newRow("zero DateTimeOriginal: CreateDate")
+        << "jpg" << QStringList{"-ExifIFD:DateTimeOriginal#=0000:00:00 00:00:00", "-ExifIFD:CreateDate=2018:01:02 03:04:05"}
+        << taken << "";
+    QTest::newRow("zero ExifIFD DateTimeOriginal: IFD0 copy before ModifyDate")
+        << "jpg"
+        << QStringList{"-ExifIFD:DateTimeOriginal#=0000:00:00 00:00:00", "-IFD0:ModifyDate=" + later,
+                       "-IFD0:DateTimeOriginal=2018:01:02 03:04:05"}
+        << taken << "";
+    QTest::newRow("a time of day before a date alone")
+        << "jpg"
+        << QStringList{"-XMP-photoshop:DateCreated=2003:08:31", "-IPTC:DateCreated=2003:08:31",
+                       "-IPTC:TimeCreated=06:27:51-05:00"}
+        << QDateTime(QDate(2003, 8, 31), QTime(6, 27, 51), Qt::LocalTime) << "-05:00";
+    QTest::newRow("EXIF zone before the IPTC one")
+        << "jpg"
+        << QStringList{"-ExifIFD:DateTimeOriginal=2018:01:02 03:04:05", "-ExifIFD:OffsetTimeOriginal=-05:00",
+                       "-IPTC:TimeCreated=03:04:05+05:30"}
+        << taken << "-05:00";
+}
+
+void tst_fix_undo_dates::recording_time_shown_is_the_files_own()
+{
+    QFETCH(QString, format);
+    QFETCH(QStringList, assignments);
+    QFETCH(QDateTime, shown);
+    QFETCH(QString, zone);
+    const QString path = path_of("shown." + format);
+    QVERIFY(make_file(path, format, assignments));
+
+    driver->load({path});
+    const QModelIndex recorded = driver->model()->index(0, 1);
+    QCOMPARE(recorded.data(Qt::UserRole).toDateTime(), shown);
+    const QString text = recorded.data().toString();
+    if (zone.isEmpty())
+        QVERIFY2(!text.contains("UTC"), qPrintable(text));
+    else
+        QVERIFY2(text.endsWith("UTC" + zone), qPrintable(text));
 }
 
 int main(int argc, char* argv[])

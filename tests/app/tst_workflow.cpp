@@ -120,8 +120,12 @@ void verify_fixed(const tag_dump& before, const tag_dump& after, const QDateTime
     const QStringList exif_xmp{"ExifIFD:DateTimeOriginal", "ExifIFD:CreateDate", "IFD0:ModifyDate",
                                "XMP-photoshop:DateCreated", "IFD0:DateTimeOriginal"};
     for (const QString& tag : exif_xmp) {
+        // An XMP date keeps its own zone, moved by an entered change.
+        const QString own_zone = tag.startsWith("XMP-") ? before.value(tag).mid(19) : QString();
         if (before.contains(tag))
-            QCOMPARE(after.value(tag), new_text);
+            QCOMPARE(after.value(tag),
+                     new_text + (own_zone.isEmpty() || !zone_entered ? own_zone
+                                                                      : zone_text(hours_of_zone(own_zone) + zone_change)));
         else
             QVERIFY2(!after.contains(tag), qPrintable(tag));
     }

@@ -38,12 +38,12 @@ bool make_media(const QString& path, const QString& format)
     if (format == QLatin1String("tif"))
         return run(QStringLiteral("convert"), {QStringLiteral("-size"), QStringLiteral("32x24"),
                                                QStringLiteral("xc:steelblue"), QStringLiteral("tiff:") + path});
-    if (format == QLatin1String("mp4"))
+    if (format == QLatin1String("mp4") || format == QLatin1String("mov"))
         return run(QStringLiteral("ffmpeg"),
                    {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"),
                     QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("testsrc=size=32x32:rate=5"),
                     QStringLiteral("-t"), QStringLiteral("0.4"), QStringLiteral("-pix_fmt"),
-                    QStringLiteral("yuv420p"), QStringLiteral("-f"), QStringLiteral("mp4"), path});
+                    QStringLiteral("yuv420p"), QStringLiteral("-f"), format, path});
     return false;
 }
 

@@ -13,7 +13,8 @@ namespace workflow_files {
 using tag_dump = QMap<QString, QString>;
 
 // A small picture in the format of the file name's extension ("jpg", "png",
-// "tif" or "mp4"); true on success. The name's extension decides the format.
+// "tif", "mp4" or "mov"; ffmpeg leaves the films' QuickTime dates at zero);
+// true on success. The name's extension decides the format.
 bool make_media(const QString& path, const QString& format);
 
 // Runs "exiftool -overwrite_original <assignments> <path>"; true when the
