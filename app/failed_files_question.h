@@ -13,12 +13,13 @@ class QPushButton;
 // scrolling list, so the box fits the screen however many there are. Escape
 // and the title-bar close keep the changes; only "Undo Changes" undoes them.
 // The same box, with an OK button only, reports the files an undo could not
-// restore.
+// restore, the files a fix wrote while ExifTool warned of something else it
+// did to them, and the files a load left out.
 class failed_files_question : public QDialog
 {
     Q_OBJECT
 public:
-    enum class kind { fix_failed, undo_failed };
+    enum class kind { fix_failed, undo_failed, written_with_warnings, left_out };
 
     failed_files_question(QWidget* parent, const QList<failed_file>& files, kind which = kind::fix_failed);
 
@@ -26,6 +27,10 @@ public:
     static bool ask_undo(QWidget* parent, const QList<failed_file>& files);
     // Tells, modally, which files the undo could not restore and why.
     static void report_unrestored(QWidget* parent, const QList<failed_file>& files);
+    // Tells, modally, which files the fix wrote with ExifTool's warnings.
+    static void report_written_with_warnings(QWidget* parent, const QList<failed_file>& files);
+    // Tells, modally, which files a load left out and why.
+    static void report_left_out(QWidget* parent, const QList<failed_file>& files);
 
     // The list as it is shown: each path, followed by its reason on the next
     // line when there is one.
@@ -40,6 +45,9 @@ public:
     QPushButton* ok_button() const { return ok; }
 
 private:
+    static QString title_of(kind which);
+    static QString heading_of(kind which, int count);
+
     QLabel* heading = nullptr;
     QPlainTextEdit* list = nullptr;
     QLabel* question = nullptr;
