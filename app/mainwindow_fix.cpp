@@ -38,7 +38,6 @@ struct row_fix
     QString why_not; // the file cannot take its new time
     exif_tag_map tags;
     QList<undo_entry> undo_info;
-    orv::write_mode mode = orv::write_mode::create_missing;
     orv::exif_response* write = nullptr; // handed to tags_written_by, which deletes it
 };
 
