@@ -178,7 +178,16 @@ new_time_problem check_new_time(const QDateTime& new_time, const QString& new_zo
     return new_time_problem::none;
 }
 
-bool write_date_tags(const QString& path, const exif_tag_map& tags, QString* reason)
+bool write_date_tags(const QString& path, const exif_tag_map& tags, QString* reason, orv::write_mode mode)
 {
-    return orv::exiftool::write_tags(path, without_unsettable_file_dates(tags), reason);
+    return orv::exiftool::write_tags(path, without_unsettable_file_dates(tags), reason, mode);
+}
+
+orv::write_mode fix_write_mode(const exif_tag_map& file_tags, const exif_tag_map& written)
+{
+    for (auto it = written.cbegin(); it != written.cend(); ++it) {
+        if (!it.value().isEmpty() && !file_tags.contains(it.key()))
+            return orv::write_mode::create_missing;
+    }
+    return orv::write_mode::existing_only;
 }

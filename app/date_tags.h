@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exiftool/exif_tag_map.h"
+#include "exiftool/exiftool_arguments.h"
 
 #include <QDateTime>
 #include <QMap>
@@ -50,4 +51,10 @@ new_time_problem check_new_time(const QDateTime& new_time, const QString& new_zo
 // Writes `tags` into `path` through ExifTool, leaving out the file dates that
 // this platform cannot set; true when ExifTool wrote every tag. On failure
 // `reason`, when given, receives ExifTool's words on why.
-bool write_date_tags(const QString& path, const exif_tag_map& tags, QString* reason = nullptr);
+bool write_date_tags(const QString& path, const exif_tag_map& tags, QString* reason = nullptr,
+                     orv::write_mode mode = orv::write_mode::create_missing);
+
+// How the fix writes `written` into a file whose tags as read are
+// `file_tags`: adding tags only when it has to, so that ExifTool puts no
+// second copy of a tag beside one it keeps elsewhere in the file.
+orv::write_mode fix_write_mode(const exif_tag_map& file_tags, const exif_tag_map& written);

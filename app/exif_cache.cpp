@@ -115,6 +115,24 @@ recording_time_source recording_time_of(const exif_tag_map& file_tags)
     return date_only;
 }
 
+// ExifTool names the IPTC that a JPEG keeps in a trailer (AFCP) "IPTC2", and
+// writes "IPTC:" tags there as well. A date or time that only such a copy
+// holds is the file's IPTC date or time all the same.
+exif_tag_map with_iptc_of_trailers(exif_tag_map file_tags)
+{
+    static const QRegularExpression other_copy(QStringLiteral("^IPTC[0-9]+:(DateCreated|TimeCreated)$"));
+    exif_tag_map plain_names;
+    for (auto it = file_tags.cbegin(); it != file_tags.cend(); ++it) {
+        const QRegularExpressionMatch match = other_copy.match(it.key());
+        const QString plain = QStringLiteral("IPTC:") + match.captured(1);
+        if (match.hasMatch() && !file_tags.contains(plain) && !plain_names.contains(plain))
+            plain_names.insert(plain, it.value());
+    }
+    for (auto it = plain_names.cbegin(); it != plain_names.cend(); ++it)
+        file_tags.insert(it.key(), it.value());
+    return file_tags;
+}
+
 } // namespace
 
 std::shared_ptr<exif_cache> exif_cache::instance()
@@ -131,25 +149,35 @@ exif_cache::~exif_cache()
 void exif_cache::load_file(const QString& path)
 {
     orv::exif_response* started = reads_ahead.take(path);
+    if (!started)
+        identities[path] = file_identity::of(path);
     load_tags(path, started ? orv::exiftool::tags_read_by(started) : orv::exiftool::read_tags(path, true, false));
 }
 
 void exif_cache::read_ahead(const QString& path)
 {
-    if (!reads_ahead.contains(path))
-        reads_ahead.insert(path, orv::exiftool::read_tags_async(path, true));
+    if (reads_ahead.contains(path))
+        return;
+    // Taken before ExifTool reads: a file replaced meanwhile then counts as changed.
+    identities[path] = file_identity::of(path);
+    reads_ahead.insert(path, orv::exiftool::read_tags_async(path, true));
 }
 
 void exif_cache::drop_reads_ahead()
 {
     // A response that is gone is a request nobody waits for: the worker skips
     // it, or, should ExifTool be working on it right then, gives it up.
+    for (auto it = reads_ahead.cbegin(); it != reads_ahead.cend(); ++it) {
+        if (!tags.contains(it.key()))
+            identities.remove(it.key());
+    }
     qDeleteAll(reads_ahead);
     reads_ahead.clear();
 }
 
-void exif_cache::load_tags(const QString& path, const exif_tag_map& file_tags)
+void exif_cache::load_tags(const QString& path, const exif_tag_map& tags_read)
 {
+    const exif_tag_map file_tags = with_iptc_of_trailers(tags_read);
     tags[path] = file_tags;
 
     const recording_time_source source = recording_time_of(file_tags);
@@ -233,4 +261,5 @@ void exif_cache::clear()
     drop_reads_ahead();
     values.clear();
     tags.clear();
+    identities.clear();
 }

@@ -4,6 +4,7 @@
 // the zone text.
 #include "app/exif_date_text.h"
 #include "app/timezone_text.h"
+#include "app/file_identity.h"
 #include "exiftool/exif_tag_map.h"
 
 #include <QHash>
@@ -77,7 +78,9 @@ public:
     void drop_reads_ahead();
 
     // The part of load_file after the read: stores file_tags as the file's
-    // tags and derives its values from them.
+    // tags (an IPTC date or time that the file keeps only in a trailer also
+    // under its plain "IPTC:" name, the name by which ExifTool writes it
+    // there) and derives its values from them.
     void load_tags(const QString& path, const exif_tag_map& file_tags);
 
     // The steps of a load.
@@ -95,6 +98,9 @@ public:
     // empty entry.
     QMap<QString, value_map> values;
     QMap<QString, exif_tag_map> tags;
+    // Per file path: the file's identity, taken just before its tags were
+    // read; nothing when there was no file.
+    QMap<QString, std::optional<file_identity>> identities;
 
 private:
     // Reads started by read_ahead, per path; the cache owns them.

@@ -12,3 +12,12 @@ struct failed_file
 };
 
 using failed_files = QList<failed_file>;
+
+// What a fix reports about the files it did not write cleanly: the ones it
+// left alone or could not write, and the ones it wrote while ExifTool warned
+// of something else it did to them (each with ExifTool's warnings).
+struct fix_report
+{
+    failed_files failed;
+    failed_files written_with_warnings;
+};

@@ -27,7 +27,7 @@ failed_files_question::failed_files_question(QWidget* parent, const QList<failed
     : QDialog(parent)
 {
     const bool question_after_fix = which == kind::fix_failed;
-    setWindowTitle(question_after_fix ? tr("Continue?") : tr("Undo"));
+    setWindowTitle(title_of(which));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     setStyleSheet(orv::message_box::style_sheet() + QString::fromLatin1(list_sheet));
 
@@ -38,9 +38,7 @@ failed_files_question::failed_files_question(QWidget* parent, const QList<failed
     icon->setPixmap(style()->standardIcon(icon_kind, nullptr, this).pixmap(icon_size));
     icon->setAlignment(Qt::AlignTop);
 
-    heading = new QLabel(question_after_fix ? tr("The following %1 files could not be fixed:").arg(files.size())
-                                            : tr("The following %1 files could not be restored:").arg(files.size()),
-                         this);
+    heading = new QLabel(heading_of(which, files.size()), this);
     heading->setObjectName(QStringLiteral("heading"));
 
     list = new failed_files_list(files, this);
@@ -106,6 +104,29 @@ QString failed_files_question::text() const
     return whole;
 }
 
+QString failed_files_question::title_of(kind which)
+{
+    switch (which) {
+    case kind::fix_failed: return tr("Continue?");
+    case kind::undo_failed: return tr("Undo");
+    case kind::written_with_warnings: return tr("Fix time");
+    case kind::left_out: return tr("Load files");
+    }
+    return QString();
+}
+
+QString failed_files_question::heading_of(kind which, int count)
+{
+    switch (which) {
+    case kind::fix_failed: return tr("The following %1 files could not be fixed:").arg(count);
+    case kind::undo_failed: return tr("The following %1 files could not be restored:").arg(count);
+    case kind::written_with_warnings:
+        return tr("The following %1 files were fixed, but ExifTool warned that it changed more in them:").arg(count);
+    case kind::left_out: return tr("The following %1 files were left out:").arg(count);
+    }
+    return QString();
+}
+
 bool failed_files_question::ask_undo(QWidget* parent, const QList<failed_file>& files)
 {
     failed_files_question box(parent, files);
@@ -115,6 +136,18 @@ bool failed_files_question::ask_undo(QWidget* parent, const QList<failed_file>& 
 void failed_files_question::report_unrestored(QWidget* parent, const QList<failed_file>& files)
 {
     failed_files_question box(parent, files, kind::undo_failed);
+    box.exec();
+}
+
+void failed_files_question::report_written_with_warnings(QWidget* parent, const QList<failed_file>& files)
+{
+    failed_files_question box(parent, files, kind::written_with_warnings);
+    box.exec();
+}
+
+void failed_files_question::report_left_out(QWidget* parent, const QList<failed_file>& files)
+{
+    failed_files_question box(parent, files, kind::left_out);
     box.exec();
 }
 

@@ -14,12 +14,13 @@ class QScreen;
 // scrolling list, so the box fits the screen however many there are. Escape
 // and the title-bar close keep the changes; only "Undo Changes" undoes them.
 // The same box, with an OK button only, reports the files an undo could not
-// restore.
+// restore, the files a fix wrote while ExifTool warned of something else it
+// did to them, and the files a load left out.
 class failed_files_question : public QDialog
 {
     Q_OBJECT
 public:
-    enum class kind { fix_failed, undo_failed };
+    enum class kind { fix_failed, undo_failed, written_with_warnings, left_out };
 
     failed_files_question(QWidget* parent, const QList<failed_file>& files, kind which = kind::fix_failed);
 
@@ -27,6 +28,10 @@ public:
     static bool ask_undo(QWidget* parent, const QList<failed_file>& files);
     // Tells, modally, which files the undo could not restore and why.
     static void report_unrestored(QWidget* parent, const QList<failed_file>& files);
+    // Tells, modally, which files the fix wrote with ExifTool's warnings.
+    static void report_written_with_warnings(QWidget* parent, const QList<failed_file>& files);
+    // Tells, modally, which files a load left out and why.
+    static void report_left_out(QWidget* parent, const QList<failed_file>& files);
 
     // The list as it is shown: each path, followed by its reason on the next
     // line when there is one.
@@ -42,6 +47,8 @@ public:
 
 private:
     void fit_list_to(const QScreen* screen);
+    static QString title_of(kind which);
+    static QString heading_of(kind which, int count);
 
     QLabel* heading = nullptr;
     failed_files_list* list = nullptr;

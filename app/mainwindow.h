@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/failed_file.h"
+#include "app/file_identity.h"
 #include "app/undo.h"
 
 #include "orv/main_window.h"
@@ -10,6 +11,8 @@
 #include <QSettings>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 class Ui_MainWindow;
 class table_data_model;
@@ -58,8 +61,8 @@ private:
     // Asks the questions that come before a fix; false when the user aborted.
     bool confirm_fix();
     // Writes the new times; returns the files that were not written, or not
-    // completely, each with the reason.
-    failed_files write_new_times();
+    // completely, each with the reason, and those written with warnings.
+    fix_report write_new_times();
 
     QSettings settings;
     orv::application_log* log;
@@ -68,6 +71,9 @@ private:
     orv::progress_dialog* fix_progress = nullptr;
     orv::progress_dialog* load_progress = nullptr;
     QMap<QString, QList<undo_entry>> undo_map;
+    // The identity of each file in undo_map as the fix left it: the undo
+    // writes back only into files that are still the same.
+    QMap<QString, std::optional<file_identity>> undo_identities;
     QString last_load_path;
 
     orv::button_dark* button_fix_time = nullptr;

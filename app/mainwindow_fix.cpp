@@ -73,6 +73,28 @@ QString why_new_time_cannot_be_applied(const table_data_model& model, const tabl
     return QString();
 }
 
+// Why a row shows no recording time or no new time, for a row the fix leaves
+// alone for that reason.
+QString why_row_has_no_time(const table_row& row, const exif_cache::value_map& values, const exif_tag_map& tags)
+{
+    if (tags.isEmpty())
+        return MainWindow::tr("ExifTool read nothing from the file (it could not read it, or gave no answer in "
+                              "time), so it has no recording time to change.");
+    const QDate date(values.value(exif_key::rec_year).toInt(), values.value(exif_key::rec_month).toInt(),
+                     values.value(exif_key::rec_day).toInt());
+    const QTime time(values.value(exif_key::rec_hour).toInt(), values.value(exif_key::rec_minute).toInt(),
+                     values.value(exif_key::rec_second).toInt());
+    if (!row.recording_time.isValid() && date.isValid() && time.isValid())
+        return MainWindow::tr("The recording time %1 does not exist in this computer's time zone: it falls into "
+                              "the hour skipped when daylight saving time begins.")
+            .arg(QStringLiteral("%1 %2").arg(date.toString(QStringLiteral("yyyy:MM:dd")),
+                                             time.toString(QStringLiteral("hh:mm:ss"))));
+    if (!row.recording_time.isValid())
+        return MainWindow::tr("The file holds no readable recording time.");
+    return MainWindow::tr("The new recording time does not exist in this computer's time zone: it falls into "
+                          "the hour skipped when daylight saving time begins.");
+}
+
 // True unless the user answers the question with its No button. A request
 // to quit ends the box without an answer; it counts as No, which writes
 // nothing.
@@ -144,9 +166,10 @@ bool MainWindow::confirm_fix()
                    .arg(before_1972));
 }
 
-failed_files MainWindow::write_new_times()
+fix_report MainWindow::write_new_times()
 {
     undo_map.clear();
+    undo_identities.clear();
     button_undo->setEnabled(false);
 
     const int rows = model->rowCount();
@@ -162,21 +185,26 @@ failed_files MainWindow::write_new_times()
         row_fix fix;
         const table_row row = read_row(*model, r);
         fix.path = row.path;
-        if (!row.has_valid_times())
+        if (!row.has_valid_times()) {
+            fix.why_not = why_row_has_no_time(row, cache->values[row.path], cache->tags[row.path]);
             return fix;
+        }
         fix.why_not = why_new_time_cannot_be_applied(*model, row);
+        if (fix.why_not.isEmpty()) // the tags to write come from the file as it was read
+            fix.why_not = why_file_changed(row.path, cache->identities.value(row.path), identity_taken::at_load);
         if (!fix.why_not.isEmpty())
             return fix;
-        fix.tags = without_unsettable_file_dates(fix_tag_map(cache->tags[row.path], cache->values[row.path],
-                                                             row.new_time, model->alter_timezone, model->timezone));
+        const exif_tag_map& file_tags = cache->tags[row.path];
+        fix.tags = without_unsettable_file_dates(
+            fix_tag_map(file_tags, cache->values[row.path], row.new_time, model->alter_timezone, model->timezone));
         fix.undo_info = undo_entries_for(create_undo_info(row.path), fix.tags);
-        fix.write = orv::exiftool::write_tags_async(row.path, fix.tags);
+        fix.write = orv::exiftool::write_tags_async(row.path, fix.tags, fix_write_mode(file_tags, fix.tags));
         return fix;
     };
 
     // The next row's write is queued before the current one is waited for, so
     // ExifTool goes on to it while the window takes this one's result.
-    failed_files failed;
+    fix_report report;
     row_fix next = rows > 0 ? start_row(0) : row_fix();
     for (int r = 0; r < rows; ++r) {
         row_fix current = std::move(next);
@@ -192,12 +220,17 @@ failed_files MainWindow::write_new_times()
             next = start_row(r + 1);
         if (current.write) {
             QString reason;
-            if (orv::exiftool::tags_written_by(current.write, current.tags, &reason))
+            QStringList warnings;
+            if (orv::exiftool::tags_written_by(current.write, current.tags, &reason, &warnings)) {
                 undo_map.insert(current.path, current.undo_info);
-            else
-                failed << failed_file{current.path, reason};
+                undo_identities.insert(current.path, file_identity::of(current.path));
+                if (!warnings.isEmpty())
+                    report.written_with_warnings << failed_file{current.path, warnings.join(QLatin1Char('\n'))};
+            } else {
+                report.failed << failed_file{current.path, reason};
+            }
         } else if (!current.why_not.isEmpty()) {
-            failed << failed_file{current.path, current.why_not};
+            report.failed << failed_file{current.path, current.why_not};
         }
         fix_progress->setValue(r + 1);
         process_events_between_files();
@@ -206,7 +239,7 @@ failed_files MainWindow::write_new_times()
     if (quit_requested())
         qInfo("Quitting: the fix wrote %d of %d files and left the others as they were.", int(undo_map.size()),
               rows);
-    return failed;
+    return report;
 }
 
 void MainWindow::on_button_fix_time_clicked()
@@ -216,13 +249,17 @@ void MainWindow::on_button_fix_time_clicked()
     if (!confirm_fix())
         return;
 
-    const failed_files failed = write_new_times();
+    const fix_report report = write_new_times();
 
     // A request to quit keeps the changes, which writes nothing more.
-    if (!failed.isEmpty() && !quit_requested()) {
-        if (failed_files_question::ask_undo(ui->centralWidget, failed) && !quit_requested())
-            on_button_undo_clicked();
+    bool undone = false;
+    if (!report.failed.isEmpty() && !quit_requested()
+        && failed_files_question::ask_undo(ui->centralWidget, report.failed) && !quit_requested()) {
+        on_button_undo_clicked();
+        undone = true;
     }
+    if (!undone && !report.written_with_warnings.isEmpty() && !quit_requested())
+        failed_files_question::report_written_with_warnings(ui->centralWidget, report.written_with_warnings);
     button_undo->setEnabled(!undo_map.isEmpty());
     on_button_reset_clicked();
 }
@@ -245,8 +282,12 @@ void MainWindow::on_button_undo_clicked()
     int i = 0;
     int restored = 0;
     for (auto it = undo_map.cbegin(); it != undo_map.cend() && !quit_requested(); ++it) {
-        QString reason;
-        if (write_date_tags(it.key(), undo_tag_map(it.value()), &reason))
+        // The old values belong to the file as the fix left it, not to one
+        // put in its place since.
+        QString reason = why_file_changed(it.key(), undo_identities.value(it.key()), identity_taken::after_fix);
+        // Restores and deletes only: nothing the fix did not touch is added.
+        if (reason.isEmpty()
+            && write_date_tags(it.key(), undo_tag_map(it.value()), &reason, orv::write_mode::existing_only))
             ++restored;
         else
             failed << failed_file{it.key(), reason};
@@ -259,6 +300,7 @@ void MainWindow::on_button_undo_clicked()
               int(undo_map.size()));
 
     undo_map.clear();
+    undo_identities.clear();
     button_undo->setEnabled(false);
 
     if (!failed.isEmpty() && !quit_requested())

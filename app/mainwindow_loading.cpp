@@ -5,11 +5,13 @@
 #include "app/drops_paused.h"
 #include "app/exif_cache.h"
 #include "app/exiftool_missing_notice.h"
+#include "app/failed_files_question.h"
 #include "app/paint_pacing.h"
 #include "app/quit_request.h"
 #include "app/table_data_model.h"
 #include "ui_mainwindow.h"
 
+#include "exiftool/exiftool.h"
 #include "exiftool/exiftool_data.h"
 #include "orv/progress_dialog.h"
 
@@ -94,8 +96,12 @@ void MainWindow::load_files(QStringList filenames)
             cache->read_ahead(filenames.at(i));
     };
     read_ahead(0);
+    failed_files left_out;
     for (int i = 0; i < filenames.size() && !quit_requested(); ++i) {
         read_ahead(i + 1);
+        const QString why_not = orv::exiftool::why_not_addressable(filenames.at(i));
+        if (!why_not.isEmpty())
+            left_out << failed_file{filenames.at(i), why_not}; // the table refuses it
         model->add_file(filenames.at(i), true);
         load_progress->setValue(i + 1);
         process_events_between_files(50);
@@ -107,6 +113,8 @@ void MainWindow::load_files(QStringList filenames)
         return;
     model->resort();
     tell_once_if_exiftool_is_missing(this);
+    if (!left_out.isEmpty() && !quit_requested())
+        failed_files_question::report_left_out(this, left_out);
 }
 
 void MainWindow::on_button_load_images_clicked()

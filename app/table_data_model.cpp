@@ -61,9 +61,10 @@ void table_data_model::add_file(const QString& path, bool notify)
 {
     if (file_set.contains(path))
         return;
-    if (!orv::exiftool::addressable(path)) {
-        // The name's own bytes are lost; reading or writing it would reach another file.
-        qWarning() << "Left out" << path << "- its name holds bytes that are not UTF-8, so ExifTool cannot be told it.";
+    const QString unaddressable = orv::exiftool::why_not_addressable(path);
+    if (!unaddressable.isEmpty()) {
+        // Reading or writing it would fail, or reach another file.
+        qWarning() << "Left out" << path << "-" << unaddressable;
         return;
     }
     const int row = files.size();

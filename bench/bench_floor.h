@@ -52,22 +52,17 @@ private:
 };
 
 // The command lines the bridge sends to read every tag of a file with
-// family-1 group names ("-a": tags sharing a name in different groups too).
+// family-1 group names: its own, so the floor reads with the same options.
 inline QByteArray read_command(const QString& path)
 {
-    return orv::exiftool_arguments::encode(
-               {QStringLiteral("-a"), QStringLiteral("-G1"), orv::exiftool_arguments::file_argument(path)})
-        .value_or(QByteArray());
+    return orv::exiftool_arguments::read_command(path, true).value_or(QByteArray());
 }
 
 // The command lines the bridge sends to write `tags` into a file in place.
-inline QByteArray write_command(const QString& path, const exif_tag_map& tags)
+inline QByteArray write_command(const QString& path, const exif_tag_map& tags,
+                                orv::write_mode mode = orv::write_mode::create_missing)
 {
-    QStringList arguments{orv::exiftool_arguments::file_argument(path),
-                          QStringLiteral("-overwrite_original_in_place"), QStringLiteral("-m")};
-    for (auto it = tags.cbegin(); it != tags.cend(); ++it)
-        arguments << QLatin1Char('-') + it.key() + QLatin1Char('=') + it.value();
-    return QByteArray("\n") + orv::exiftool_arguments::encode(arguments).value_or(QByteArray());
+    return orv::exiftool_arguments::write_command(path, tags, mode).value_or(QByteArray());
 }
 
 class floor_exiftool

@@ -62,8 +62,10 @@ inline part_figures measure_parts(const QStringList& paths, pid_t exiftool_pid, 
         fixes << fix_tag_map(cache->tags[path], cache->values[path], model.get_offset_dt(path), false, 0.0);
     {
         const stopwatch watch(exiftool_pid);
-        for (int i = 0; i < paths.size(); ++i)
-            write_date_tags(paths.at(i), fixes.at(i));
+        for (int i = 0; i < paths.size(); ++i) {
+            const QString& path = paths.at(i);
+            write_date_tags(path, fixes.at(i), nullptr, fix_write_mode(cache->tags[path], fixes.at(i)));
+        }
         figures.bridge_write = watch.finish();
     }
     cache->clear();

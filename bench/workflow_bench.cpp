@@ -135,9 +135,9 @@ QList<QByteArray> fix_commands(const QStringList& paths, const QList<QByteArray>
     for (int i = 0; i < paths.size(); ++i) {
         const QString& path = paths.at(i);
         cache->load_tags(path, orv::exif_answer::parse_tags(orv::exif_answer::text(answers.at(i))));
-        const exif_tag_map tags =
-            fix_tag_map(cache->tags[path], cache->values[path], offsets.get_offset_dt(path), false, 0.0);
-        commands << bench::write_command(path, without_unsettable_file_dates(tags));
+        const exif_tag_map tags = without_unsettable_file_dates(
+            fix_tag_map(cache->tags[path], cache->values[path], offsets.get_offset_dt(path), false, 0.0));
+        commands << bench::write_command(path, tags, fix_write_mode(cache->tags[path], tags));
     }
     // Datewell's rows are loaded meanwhile and keep their entries.
     for (const QString& path : paths) {

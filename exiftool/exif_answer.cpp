@@ -58,19 +58,12 @@ bool is_informational(const QString& message)
            || message.contains(QLatin1String("(written anyway)"));
 }
 
-} // namespace
+const QLatin1String warning_prefix("Warning:");
+const QLatin1String error_prefix("Error");
 
-QString replaced_instead_of_overwritten(const QString& error_text)
-{
-    const QStringList lines = error_text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    for (const QString& line : lines) {
-        if (line.contains(QLatin1String("Couldn't overwrite in place")))
-            return line.trimmed();
-    }
-    return {};
-}
-
-QStringList write_problems(const QString& error_text, const exif_tag_map& tags)
+// The bare names of the tags sent ("DateTimeOriginal" for
+// "ExifIFD:DateTimeOriginal").
+QStringList bare_names(const exif_tag_map& tags)
 {
     QStringList names;
     for (auto it = tags.cbegin(); it != tags.cend(); ++it) {
@@ -81,25 +74,80 @@ QStringList write_problems(const QString& error_text, const exif_tag_map& tags)
         if (!bare.isEmpty())
             names << bare;
     }
+    return names;
+}
 
-    QStringList problems;
-    const QStringList lines = error_text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    for (const QString& raw : lines) {
-        const QString line = raw.trimmed();
-        if (line.startsWith(QLatin1String("Error"))) {
-            problems << line;
-            continue;
+// One line of ExifTool's standard-error output for a write, sorted.
+enum class line_kind { other, problem, warning };
+
+line_kind kind_of(const QString& line, const QStringList& names, const QString& file)
+{
+    if (line.startsWith(error_prefix))
+        return line_kind::problem;
+    if (!line.startsWith(warning_prefix))
+        return line_kind::other;
+    const QString message = message_of(line, file);
+    if (is_informational(message))
+        return line_kind::warning;
+    const bool names_a_tag_sent =
+        std::any_of(names.cbegin(), names.cend(), [&](const QString& name) { return names_tag(message, name); });
+    return names_a_tag_sent ? line_kind::problem : line_kind::warning;
+}
+
+QStringList lines_of(const QString& error_text)
+{
+    QStringList lines;
+    for (const QString& raw : error_text.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        lines << raw.trimmed();
+    return lines;
+}
+
+} // namespace
+
+QString replaced_instead_of_overwritten(const QString& error_text)
+{
+    for (const QString& line : lines_of(error_text)) {
+        if (line.contains(QLatin1String("Couldn't overwrite in place")))
+            return line;
+    }
+    return {};
+}
+
+QString message_of(const QString& line, const QString& file)
+{
+    QString message = line;
+    for (const QLatin1String prefix : {warning_prefix, QLatin1String("Error:")}) {
+        if (message.startsWith(prefix)) {
+            message = message.mid(prefix.size());
+            break;
         }
-        const QLatin1String warning("Warning:");
-        if (!line.startsWith(warning))
-            continue;
-        const QString message = line.mid(warning.size()).trimmed();
-        if (is_informational(message))
-            continue;
-        if (std::any_of(names.cbegin(), names.cend(), [&](const QString& name) { return names_tag(message, name); }))
+    }
+    const QString about_file = QStringLiteral(" - ") + file;
+    if (!file.isEmpty() && message.endsWith(about_file))
+        message.chop(about_file.size());
+    return message.trimmed();
+}
+
+QStringList write_problems(const QString& error_text, const exif_tag_map& tags, const QString& file)
+{
+    const QStringList names = bare_names(tags);
+    QStringList problems;
+    for (const QString& line : lines_of(error_text)) {
+        if (kind_of(line, names, file) == line_kind::problem)
             problems << line;
     }
     return problems;
+}
+
+QStringList write_warnings(const QString& error_text, const exif_tag_map& tags, const QString& file)
+{
+    const QStringList names = bare_names(tags);
+    QStringList warnings;
+    for (const QString& line : lines_of(error_text)) {
+        if (kind_of(line, names, file) == line_kind::warning)
+            warnings << message_of(line, file);
+    }
+    return warnings;
 }
 
 } // namespace orv::exif_answer

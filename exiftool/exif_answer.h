@@ -24,11 +24,21 @@ bool reports_failed_write(const QString& text);
 // is none. The write did not happen in place then, whatever the answer says.
 QString replaced_instead_of_overwritten(const QString& error_text);
 
-// The lines of ExifTool's standard-error output for a write of `tags` that
-// mean the write did not do all it was asked: errors, and warnings that name
-// one of the tags sent. Warnings ExifTool marks as minor or as "written
-// anyway", and warnings about other things (the file's structure, ...), leave
-// every tag written and are not among them.
-QStringList write_problems(const QString& error_text, const exif_tag_map& tags);
+// The message of one line of ExifTool's standard-error output, without its
+// "Warning:" or "Error:" and without the " - FILE" by which ExifTool names
+// the file the message is about (`file` as it was sent).
+QString message_of(const QString& line, const QString& file);
+
+// The lines of ExifTool's standard-error output for a write of `tags` into
+// `file` that mean the write did not do all it was asked: errors, and
+// warnings whose message names one of the tags sent. Warnings ExifTool marks
+// as minor or as "written anyway", and warnings about other things (the
+// file's structure, ...), leave every tag written and are not among them.
+QStringList write_problems(const QString& error_text, const exif_tag_map& tags, const QString& file);
+
+// The messages of the warnings of a write that are not write problems: the
+// tags were written, but ExifTool says what else it did to the file (such as
+// dropping a damaged directory).
+QStringList write_warnings(const QString& error_text, const exif_tag_map& tags, const QString& file);
 
 } // namespace orv::exif_answer

@@ -25,11 +25,13 @@ namespace {
 constexpr const char* sig_init = "void orv::exiftool_worker_init()";
 constexpr const char* sig_start_task =
     "static exif_response *orv::exiftool::start_task(const QString &, const QString &, const QByteArray &)";
-constexpr const char* sig_write_tags = "static bool orv::exiftool::write_tags(const QString &, const exif_tag_map &, QString *)";
+constexpr const char* sig_write_tags =
+    "static bool orv::exiftool::write_tags(const QString &, const exif_tag_map &, QString *, orv::write_mode)";
 constexpr const char* sig_shutdown = "static void orv::exiftool::shutdown(bool)";
-constexpr const char* sig_read = "exif_tag_map orv::{anonymous}::read(const QString &, const QString &, const QStringList &)";
+constexpr const char* sig_read =
+    "exif_tag_map orv::{anonymous}::read(const QString &, const QString &, const std::optional<QByteArray> &)";
 constexpr const char* sig_write_tags_async =
-    "static exif_response *orv::exiftool::write_tags_async(const QString &, const exif_tag_map &)";
+    "static exif_response *orv::exiftool::write_tags_async(const QString &, const exif_tag_map &, orv::write_mode)";
 
 constexpr int request_timeout_ms = 60000;
 // A write in progress when the application quits gets this long to finish its
@@ -114,12 +116,13 @@ std::optional<QString> wait_for_answer(exif_response* response)
 // Why `file` is not sent to ExifTool at all; empty when it may be.
 QString refusal(const QString& file, bool writing)
 {
-    if (!exiftool::addressable(file))
-        return QCoreApplication::translate(
-                   "orv::exiftool",
-                   "The name of \"%1\" holds bytes that are not UTF-8; the file cannot be named to ExifTool.")
-            .arg(file);
-    if (writing && !QFileInfo(file).isFile())
+    const QString unaddressable = exiftool::why_not_addressable(file);
+    if (!unaddressable.isEmpty())
+        return unaddressable;
+    const QFileInfo info(file);
+    if (writing && !info.exists() && !info.isSymLink())
+        return QCoreApplication::translate("orv::exiftool", "\"%1\" no longer exists.").arg(file);
+    if (writing && !info.isFile())
         return QCoreApplication::translate("orv::exiftool", "\"%1\" is not a regular file; only files are written.")
             .arg(file);
     if (writing)
@@ -139,11 +142,10 @@ bool refused(const QString& file, bool writing, const char* signature, QString* 
 }
 
 // Queues the read of a file that may be read; its response at once.
-exif_response* submit_read(const QString& file, const QString& operation, QStringList arguments)
+exif_response* submit_read(const QString& file, const QString& operation, const std::optional<QByteArray>& command)
 {
     exiftool_worker_init();
-    arguments << exiftool_arguments::file_argument(file);
-    return submit(file, operation, exiftool_arguments::encode(arguments));
+    return submit(file, operation, command);
 }
 
 exif_tag_map await_tags(exif_response* response)
@@ -152,35 +154,19 @@ exif_tag_map await_tags(exif_response* response)
     return answer ? exif_answer::parse_tags(*answer) : exif_tag_map();
 }
 
-exif_tag_map read(const QString& file, const QString& operation, const QStringList& arguments)
+exif_tag_map read(const QString& file, const QString& operation, const std::optional<QByteArray>& command)
 {
     if (refused(file, false, sig_read))
         return {};
-    return await_tags(submit_read(file, operation, arguments));
-}
-
-// With group names, "-a" keeps tags that share a name in different groups
-// (IPTC:DateCreated beside XMP-photoshop:DateCreated, ExifIFD: beside
-// IFD0:DateTimeOriginal). Without it ExifTool reports only one of them, and
-// a fix or undo built from the map would miss or delete the others.
-QStringList all_tags_arguments(bool group1)
-{
-    return group1 ? QStringList{QStringLiteral("-a"), QStringLiteral("-G1")} : QStringList();
+    return await_tags(submit_read(file, operation, command));
 }
 
 // Queues the write of a file that may be written; its response at once.
-exif_response* submit_write(const QString& file, const exif_tag_map& tags)
+exif_response* submit_write(const QString& file, const exif_tag_map& tags, write_mode mode)
 {
     exiftool_worker_init();
-    QStringList arguments{exiftool_arguments::file_argument(file), QStringLiteral("-overwrite_original_in_place"),
-                          QStringLiteral("-m")};
-    for (auto it = tags.cbegin(); it != tags.cend(); ++it)
-        arguments << QLatin1Char('-') + it.key() + QLatin1Char('=') + it.value();
-
-    std::optional<QByteArray> command = exiftool_arguments::encode(arguments);
-    if (command)
-        command->prepend('\n');
-    exif_response* response = submit(file, exiftool_task::write_operation(), command);
+    exif_response* response =
+        submit(file, exiftool_task::write_operation(), exiftool_arguments::write_command(file, tags, mode));
     response->quit_grace_ms = write_quit_grace_ms;
     return response;
 }
@@ -218,7 +204,21 @@ exiftool::~exiftool() = default;
 
 bool exiftool::addressable(const QString& path)
 {
-    return !path.contains(QChar::ReplacementCharacter);
+    return why_not_addressable(path).isEmpty();
+}
+
+QString exiftool::why_not_addressable(const QString& path)
+{
+    if (path.contains(QChar::ReplacementCharacter))
+        return QCoreApplication::translate(
+                   "orv::exiftool",
+                   "The name of \"%1\" holds bytes that are not UTF-8; the file cannot be named to ExifTool.")
+            .arg(path);
+    if (!exiftool_arguments::encode({exiftool_arguments::file_argument(path)}))
+        return QCoreApplication::translate("orv::exiftool",
+                                           "The name of \"%1\" cannot be passed to ExifTool intact.")
+            .arg(path);
+    return QString();
 }
 
 QString exiftool::start_failure()
@@ -265,7 +265,7 @@ bool exiftool::withdraw(exif_response* response)
 
 exif_tag_map exiftool::read_tags(const QString& file, bool group1, bool verbose)
 {
-    const exif_tag_map tags = read(file, QStringLiteral("read"), all_tags_arguments(group1));
+    const exif_tag_map tags = read(file, QStringLiteral("read"), exiftool_arguments::read_command(file, group1));
     if (verbose && exiftool_log().isDebugEnabled()) {
         QString line;
         QDebug(&line) << file << tags;
@@ -278,7 +278,7 @@ exif_response* exiftool::read_tags_async(const QString& file, bool group1)
 {
     if (refused(file, false, sig_read))
         return submit(file, QStringLiteral("read"), std::nullopt);
-    return submit_read(file, QStringLiteral("read"), all_tags_arguments(group1));
+    return submit_read(file, QStringLiteral("read"), exiftool_arguments::read_command(file, group1));
 }
 
 exif_tag_map exiftool::tags_read_by(exif_response* response)
@@ -291,10 +291,11 @@ exif_tag_map exiftool::read_specific_tags(const QString& file, const QStringList
     QStringList arguments;
     for (const QString& name : names)
         arguments << QLatin1Char('-') + name;
-    return read(file, QStringLiteral("read specific tags"), arguments);
+    arguments << exiftool_arguments::file_argument(file);
+    return read(file, QStringLiteral("read specific tags"), exiftool_arguments::encode(arguments));
 }
 
-exif_response* exiftool::write_tags_async(const QString& file, const exif_tag_map& tags)
+exif_response* exiftool::write_tags_async(const QString& file, const exif_tag_map& tags, write_mode mode)
 {
     QString why;
     if (refused(file, true, sig_write_tags_async, &why)) {
@@ -302,23 +303,26 @@ exif_response* exiftool::write_tags_async(const QString& file, const exif_tag_ma
         response->refusal = why;
         return response;
     }
-    return submit_write(file, tags);
+    return submit_write(file, tags, mode);
 }
 
-bool exiftool::write_tags(const QString& file, const exif_tag_map& tags, QString* reason)
+bool exiftool::write_tags(const QString& file, const exif_tag_map& tags, QString* reason, write_mode mode)
 {
     if (reason)
         reason->clear();
     if (refused(file, true, sig_write_tags, reason))
         return false;
-    return tags_written_by(submit_write(file, tags), tags, reason);
+    return tags_written_by(submit_write(file, tags, mode), tags, reason);
 }
 
-bool exiftool::tags_written_by(exif_response* response, const exif_tag_map& tags, QString* reason)
+bool exiftool::tags_written_by(exif_response* response, const exif_tag_map& tags, QString* reason,
+                               QStringList* warnings)
 {
     const QString file = response->file;
     if (reason)
         *reason = response->refusal;
+    if (warnings)
+        warnings->clear();
     if (!response->refusal.isEmpty()) {
         response->deleteLater();
         return false;
@@ -350,10 +354,15 @@ bool exiftool::tags_written_by(exif_response* response, const exif_tag_map& tags
                           .arg(replaced);
         return false;
     }
-    const QStringList problems = exif_answer::write_problems(result->errors, tags);
+    // ExifTool names the file in its messages as it was sent.
+    const QString sent_as = exiftool_arguments::file_argument(file);
+    const QStringList problems = exif_answer::write_problems(result->errors, tags, sent_as);
     const bool not_updated = exif_answer::reports_failed_write(result->text);
-    if (!not_updated && problems.isEmpty())
+    if (!not_updated && problems.isEmpty()) {
+        if (warnings)
+            *warnings = exif_answer::write_warnings(result->errors, tags, sent_as);
         return true;
+    }
 
     if (not_updated)
         qCWarning(exiftool_log(), "%s: Failed to execute command on '%s': '%s'.", sig_write_tags,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exiftool/exif_tag_map.h"
+#include "exiftool/exiftool_arguments.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -44,14 +45,20 @@ public:
     // receives ExifTool's own words on why the write failed, why the bridge
     // refused it, or that ExifTool did not answer in time (empty when there
     // are none, as when the child died without a word).
-    static bool write_tags(const QString& file, const exif_tag_map& tags, QString* reason = nullptr);
+    // With write_mode::existing_only, tags the file does not have are not
+    // added.
+    static bool write_tags(const QString& file, const exif_tag_map& tags, QString* reason = nullptr,
+                           write_mode mode = write_mode::create_missing);
     // Queues the write and returns its response at once; the caller owns it
     // until handing it to tags_written_by.
-    static exif_response* write_tags_async(const QString& file, const exif_tag_map& tags);
+    static exif_response* write_tags_async(const QString& file, const exif_tag_map& tags,
+                                           write_mode mode = write_mode::create_missing);
     // Waits for the response of write_tags_async(file, tags), at most 60 s,
     // and answers as write_tags(file, tags, reason) would. The response is
-    // deleted later.
-    static bool tags_written_by(exif_response* response, const exif_tag_map& tags, QString* reason = nullptr);
+    // deleted later. After a write that succeeded, `warnings` (when given)
+    // receives what else ExifTool said it did to the file, one message each.
+    static bool tags_written_by(exif_response* response, const exif_tag_map& tags, QString* reason = nullptr,
+                                QStringList* warnings = nullptr);
     // Takes back a request of the *_async operations while ExifTool has not
     // been sent its command: true when it was taken back (nothing of it
     // reaches ExifTool, and its wait fails at once); false when ExifTool has
@@ -73,9 +80,12 @@ public:
 
     // Whether ExifTool can be told `path`: false for a name that holds
     // U+FFFD, the mark Qt leaves where it could not decode the bytes of a file
-    // name. The original bytes are gone then, and the name, sent back, would
-    // address another file. Reads and writes refuse such paths.
+    // name (the original bytes are gone then, and the name, sent back, would
+    // address another file), and for a name that cannot reach ExifTool
+    // intact as an argument. Reads and writes refuse such paths.
     static bool addressable(const QString& path);
+    // Why `path` cannot be told to ExifTool; empty when it can.
+    static QString why_not_addressable(const QString& path);
 
     static void start();
     // Why ExifTool could not be started; empty while it runs or before the

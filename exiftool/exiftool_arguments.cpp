@@ -78,4 +78,30 @@ QString file_argument(const QString& path)
     return path.startsWith(QLatin1Char('-')) ? QStringLiteral("./") + path : path;
 }
 
+// With group names, "-a" keeps tags that share a name in different groups
+// (IPTC:DateCreated beside XMP-photoshop:DateCreated, ExifIFD: beside
+// IFD0:DateTimeOriginal). Without it ExifTool reports only one of them, and
+// a fix or undo built from the map would miss or delete the others.
+std::optional<QByteArray> read_command(const QString& path, bool group1)
+{
+    QStringList arguments;
+    if (group1)
+        arguments << QStringLiteral("-a") << QStringLiteral("-G1");
+    arguments << file_argument(path);
+    return encode(arguments);
+}
+
+std::optional<QByteArray> write_command(const QString& path, const exif_tag_map& tags, write_mode mode)
+{
+    QStringList arguments{file_argument(path), QStringLiteral("-overwrite_original_in_place"), QStringLiteral("-m")};
+    if (mode == write_mode::existing_only)
+        arguments << QStringLiteral("-wm") << QStringLiteral("w");
+    for (auto it = tags.cbegin(); it != tags.cend(); ++it)
+        arguments << QLatin1Char('-') + it.key() + QLatin1Char('=') + it.value();
+    std::optional<QByteArray> command = encode(arguments);
+    if (command)
+        command->prepend('\n');
+    return command;
+}
+
 } // namespace orv::exiftool_arguments

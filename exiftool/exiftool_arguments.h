@@ -1,10 +1,24 @@
 #pragma once
 
+#include "exiftool/exif_tag_map.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
+
+namespace orv {
+
+// Whether a write may add the tags it names that the file does not have yet
+// (and the groups that hold them), or only changes and deletes the ones the
+// file has. A tag ExifTool keeps in several places of a file is written in
+// every place either way; only where it is missing does ExifTool add it, so
+// a file whose IPTC lives in a trailer alone would get a second copy in the
+// JPEG's own segment.
+enum class write_mode { create_missing, existing_only };
+
+} // namespace orv
 
 namespace orv::exiftool_arguments {
 
@@ -21,5 +35,15 @@ std::optional<QByteArray> encode(const QStringList& arguments);
 // `path` as a file argument: a relative path that begins with "-" gets "./"
 // in front, so ExifTool does not take it for an option.
 QString file_argument(const QString& path);
+
+// The command lines that read every tag of `path`; with `group1`, the names
+// carry their family-1 group and tags sharing a name in different groups are
+// all reported. Nothing when the name cannot reach ExifTool intact.
+std::optional<QByteArray> read_command(const QString& path, bool group1);
+
+// The command lines that write `tags` into `path` in place (an empty value
+// deletes the tag). Nothing when an argument cannot reach ExifTool intact.
+std::optional<QByteArray> write_command(const QString& path, const exif_tag_map& tags,
+                                        write_mode mode = write_mode::create_missing);
 
 } // namespace orv::exiftool_arguments

@@ -130,7 +130,6 @@ QStringList exiftool_worker::stay_open_arguments(const QString& script)
             QStringLiteral("filename=utf8"),
             QStringLiteral("-args"),
             QStringLiteral("-sort"),
-            QStringLiteral("-fast"),
             QStringLiteral("-userParam"),
             QStringLiteral("processOwner=%1").arg(QCoreApplication::applicationName())};
 }

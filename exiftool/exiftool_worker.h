@@ -67,6 +67,10 @@ public:
     // The ExifTool script: the bundle's copy next to the application when it
     // exists, else the "exiftool" found on the search path.
     static QString script_path();
+    // The child's arguments: the script, the stay-open protocol and the
+    // options common to every command. None of them may shorten a read or
+    // change a write: "-fast" would skip the trailers of a JPEG on reads and
+    // make writes append copies of the PNG chunks that follow the image data.
     static QStringList stay_open_arguments(const QString& script);
 
     // Writes of one command that may end without its answer before the

@@ -145,6 +145,22 @@ und kann in jedem Webbrowser geöffnet werden.</translation>
         <source>The new time zone lies outside UTC-12:00 to UTC+14:00.</source>
         <translation>Die neue Zeitzone liegt außerhalb von UTC-12:00 bis UTC+14:00.</translation>
     </message>
+    <message>
+        <source>ExifTool read nothing from the file (it could not read it, or gave no answer in time), so it has no recording time to change.</source>
+        <translation>ExifTool hat nichts aus der Datei gelesen (es konnte sie nicht lesen oder hat nicht rechtzeitig geantwortet); sie hat daher keine Aufnahmezeit, die geändert werden könnte.</translation>
+    </message>
+    <message>
+        <source>The recording time %1 does not exist in this computer&apos;s time zone: it falls into the hour skipped when daylight saving time begins.</source>
+        <translation>Die Aufnahmezeit %1 gibt es in der Zeitzone dieses Computers nicht: Sie fällt in die Stunde, die beim Beginn der Sommerzeit übersprungen wird.</translation>
+    </message>
+    <message>
+        <source>The file holds no readable recording time.</source>
+        <translation>Die Datei enthält keine lesbare Aufnahmezeit.</translation>
+    </message>
+    <message>
+        <source>The new recording time does not exist in this computer&apos;s time zone: it falls into the hour skipped when daylight saving time begins.</source>
+        <translation>Die neue Aufnahmezeit gibt es in der Zeitzone dieses Computers nicht: Sie fällt in die Stunde, die beim Beginn der Sommerzeit übersprungen wird.</translation>
+    </message>
 </context>
 <context>
     <name>command_line_paths</name>
@@ -239,6 +255,20 @@ No recording time can be shown or changed until ExifTool is installed (on Debian
 
 Solange ExifTool nicht installiert ist, kann keine Aufnahmezeit angezeigt oder geändert werden (unter Debian und Ubuntu: das Paket libimage-exiftool-perl). Installieren Sie es und starten Sie Datewell danach neu.</translation>
     </message>
+    <message>
+        <source>Perl is missing</source>
+        <translation>Perl fehlt</translation>
+    </message>
+    <message>
+        <source>Datewell reads and changes recording times through ExifTool, which could not be started:
+%1
+
+ExifTool is a Perl program, and no &quot;perl&quot; was found on the search path. No recording time can be shown or changed until Perl is installed. Install it, then start Datewell again.</source>
+        <translation>Datewell liest und ändert Aufnahmezeiten mit ExifTool, das nicht gestartet werden konnte:
+%1
+
+ExifTool ist ein Perl-Programm, und im Suchpfad wurde kein &quot;perl&quot; gefunden. Solange Perl nicht installiert ist, kann keine Aufnahmezeit angezeigt oder geändert werden. Installieren Sie es und starten Sie Datewell danach neu.</translation>
+    </message>
 </context>
 <context>
     <name>failed_files_question</name>
@@ -269,6 +299,37 @@ Solange ExifTool nicht installiert ist, kann keine Aufnahmezeit angezeigt oder g
     <message>
         <source>The following %1 files could not be restored:</source>
         <translation>Die folgenden %1 Dateien konnten nicht wiederhergestellt werden:</translation>
+    </message>
+    <message>
+        <source>Fix time</source>
+        <translation>Zeit korrigieren</translation>
+    </message>
+    <message>
+        <source>Load files</source>
+        <translation>Dateien laden</translation>
+    </message>
+    <message>
+        <source>The following %1 files were fixed, but ExifTool warned that it changed more in them:</source>
+        <translation>Die folgenden %1 Dateien wurden korrigiert, doch ExifTool warnte, dass es mehr an ihnen geändert hat:</translation>
+    </message>
+    <message>
+        <source>The following %1 files were left out:</source>
+        <translation>Die folgenden %1 Dateien wurden ausgelassen:</translation>
+    </message>
+</context>
+<context>
+    <name>file_identity</name>
+    <message>
+        <source>&quot;%1&quot; no longer exists.</source>
+        <translation>&quot;%1&quot; existiert nicht mehr.</translation>
+    </message>
+    <message>
+        <source>The file has changed since it was loaded; it was left alone.</source>
+        <translation>Die Datei hat sich seit dem Laden geändert; sie wurde nicht angetastet.</translation>
+    </message>
+    <message>
+        <source>The file has changed since it was fixed; its old dates were not written back.</source>
+        <translation>Die Datei hat sich seit der Korrektur geändert; ihre alten Daten wurden nicht zurückgeschrieben.</translation>
     </message>
 </context>
 <context>
@@ -309,6 +370,14 @@ Solange ExifTool nicht installiert ist, kann keine Aufnahmezeit angezeigt oder g
 %1</source>
         <translation>ExifTool konnte die Datei nicht an Ort und Stelle schreiben (ist der Datenträger voll?) und hat stattdessen ihre neue Fassung unter den Namen gelegt. Ein Verweis auf die Datei kann jetzt eine Kopie sein, und die Datei, auf die er zeigte, kann beschädigt sein.
 %1</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; no longer exists.</source>
+        <translation>&quot;%1&quot; existiert nicht mehr.</translation>
+    </message>
+    <message>
+        <source>The name of &quot;%1&quot; cannot be passed to ExifTool intact.</source>
+        <translation>Der Name von &quot;%1&quot; kann ExifTool nicht unverändert übergeben werden.</translation>
     </message>
 </context>
 <context>

@@ -56,10 +56,14 @@ void tst_exiftool_missing::told_once_and_no_time_shown()
     QCOMPARE(driver.paths().size(), 3);
     QCOMPARE(answerer.seen.size(), 1);
 
-    // Nothing to write, nothing reported as failed.
+    // Nothing to write, and every file named as left alone, with the reason.
     driver.type_offset("hour", "1");
+    answerer.queue(QMessageBox::Yes);
     driver.click("button_fix_time");
-    QCOMPARE(answerer.seen.size(), 1);
+    QCOMPARE(answerer.seen.size(), 2);
+    const QString report = answerer.seen[1].text;
+    QVERIFY2(report.startsWith(QLatin1String("The following 3 files could not be fixed:")), qPrintable(report));
+    QCOMPARE(report.count(QLatin1String("ExifTool read nothing from the file")), 3);
     QCOMPARE(answerer.unexpected, 0);
     QVERIFY(!driver.button("button_undo")->isEnabled());
 }

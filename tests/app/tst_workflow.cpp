@@ -428,10 +428,9 @@ void tst_workflow::failed_files()
     QCOMPARE(answerer->seen.size(), 1);
     QStringList failed{text, gone};
     failed.sort(); // the table is sorted by name: "gone %1.jpg" before text.jpg
-    // Each failed file, followed by why: the bridge's refusal or ExifTool's own words.
+    // Each failed file, followed by why: that it is gone, or ExifTool's own words.
     const QString expected =
-        QString("The following 2 files could not be fixed:\n%1\n    \"%1\" is not a regular file; only files are "
-                "written.\n%2\n    Error: Not a valid JPG")
+        QString("The following 2 files could not be fixed:\n%1\n    \"%1\" no longer exists.\n%2\n    Error: Not a valid JPG")
             .arg(failed[0], failed[1]);
     const QString question = answerer->seen[0].text;
     QVERIFY2(question.startsWith(expected), qPrintable(question));

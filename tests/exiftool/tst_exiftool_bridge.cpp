@@ -7,8 +7,10 @@
 #include "exiftool/exiftool.h"
 #include "exiftool/exiftool_arguments.h"
 #include "support/child_process.h"
+#include "support/unusual_files.h"
 #include "support/tagged_files.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -38,6 +40,7 @@ private slots:
     void older_temporary_file_fails_the_write_with_exiftools_reason();
     void write_problems_data();
     void write_problems();
+    void warning_about_the_file_keeps_the_write();
     void file_name_cannot_inject_arguments_data();
     void file_name_cannot_inject_arguments();
     void unsendable_argument_fails_without_writing();
@@ -234,6 +237,13 @@ void tst_exiftool_bridge::write_problems_data()
     QTest::newRow("about the file") << QStringLiteral("Warning: Unknown trailer with length 14\n") << QStringList();
     QTest::newRow("another tag") << QStringLiteral("Warning: Sorry, XMP:DateTimeOriginalX is not writable\n")
                                  << QStringList();
+    // ExifTool ends the messages about a file with " - FILE"; the folder is
+    // named like a tag sent.
+    QTest::newRow("tag name in the file's folder only")
+        << QStringLiteral("Warning: Deleted bad IFD1 directory - /pictures/DateTimeOriginal/a.jpg\n") << QStringList();
+    QTest::newRow("tag name in the message and the folder")
+        << month + QStringLiteral(" - /pictures/DateTimeOriginal/a.jpg\n")
+        << QStringList{month + QStringLiteral(" - /pictures/DateTimeOriginal/a.jpg")};
 }
 
 void tst_exiftool_bridge::write_problems()
@@ -242,7 +252,26 @@ void tst_exiftool_bridge::write_problems()
     QFETCH(QStringList, problems);
     const exif_tag_map sent{{QStringLiteral("ExifIFD:DateTimeOriginal"), QStringLiteral("2020:00:01 10:00:00")},
                             {QStringLiteral("IPTC:TimeCreated"), QStringLiteral("10:00:00")}};
-    QCOMPARE(orv::exif_answer::write_problems(errors, sent), problems);
+    QCOMPARE(orv::exif_answer::write_problems(errors, sent, QStringLiteral("/pictures/DateTimeOriginal/a.jpg")),
+             problems);
+}
+
+void tst_exiftool_bridge::warning_about_the_file_keeps_the_write()
+{
+    // The folder bears the name of the tag written; ExifTool's warning names
+    // the file, folder and all, and still every tag is written.
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("ModifyDate")));
+    const QString path = dir.filePath(QStringLiteral("ModifyDate/bad_thumbnail.jpg"));
+    QVERIFY(unusual_files::write_jpeg_with_bad_ifd1(path, {QStringLiteral("-IFD0:ModifyDate=2019:07:05 14:03:59")}));
+    const exif_tag_map tags{{QStringLiteral("IFD0:ModifyDate"), QStringLiteral("2019:07:05 15:03:59")}};
+
+    QString reason = QStringLiteral("stale");
+    QStringList warnings{QStringLiteral("stale")};
+    QVERIFY(exiftool::tags_written_by(exiftool::write_tags_async(path, tags), tags, &reason, &warnings));
+    QCOMPARE(reason, QString());
+    QCOMPARE(warnings, QStringList{QStringLiteral("Deleted bad IFD1 directory")});
+    QCOMPARE(exiftool::read_tags(path, true, false).value(QStringLiteral("IFD0:ModifyDate")),
+             QStringLiteral("2019:07:05 15:03:59"));
 }
 
 void tst_exiftool_bridge::file_name_cannot_inject_arguments_data()
