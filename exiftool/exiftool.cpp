@@ -30,7 +30,7 @@ constexpr const char* sig_read = "exif_tag_map orv::{anonymous}::read(const QStr
 constexpr const char* sig_write_tags_async =
     "static exif_response *orv::exiftool::write_tags_async(const QString &, const exif_tag_map &)";
 
-constexpr int request_timeout_ms = 60000;
+std::atomic<int> request_timeout_ms{60000};
 constexpr unsigned long thread_join_wait_ms = 10000;
 
 // Guarded by exiftool_worker_mutex(): the worker and its thread exist from
@@ -354,6 +354,11 @@ void exiftool::do_ping(bool value)
     QMutexLocker lock(&exiftool_worker_mutex());
     if (exiftool_worker_instance)
         QMetaObject::invokeMethod(exiftool_worker_instance, "do_ping", Qt::QueuedConnection, Q_ARG(bool, value));
+}
+
+void exiftool::set_request_timeout_for_tests(int ms)
+{
+    request_timeout_ms.store(ms);
 }
 
 void exiftool::shutdown(bool deferred)
