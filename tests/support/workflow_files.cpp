@@ -2,6 +2,7 @@
 
 #include "child_process.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -100,6 +101,29 @@ qint64 modification_time(const QString& path)
 {
     const QFileInfo info(path);
     return info.exists() ? info.lastModified().toSecsSinceEpoch() : -1;
+}
+
+bool file_stock::copy(const QString& path, const QString& recipe, const std::function<bool(const QString&)>& make)
+{
+    QString original = made.value(recipe);
+    if (original.isEmpty()) {
+        if (!dir.isValid())
+            return false;
+        const QString folder = dir.filePath(QString::number(made.size()));
+        original = folder + '/' + QFileInfo(path).fileName();
+        if (!QDir().mkpath(folder) || !make(original))
+            return false;
+        made.insert(recipe, original);
+    }
+    return QFile::copy(original, path);
+}
+
+bool file_stock::copy_media(const QString& path, const QString& format, const QStringList& assignments)
+{
+    const QString recipe = format + '\n' + assignments.join('\n');
+    return copy(path, recipe, [&](const QString& original) {
+        return make_media(original, format) && (assignments.isEmpty() || set_tags(original, assignments));
+    });
 }
 
 } // namespace workflow_files
