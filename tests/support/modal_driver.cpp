@@ -16,7 +16,8 @@ namespace {
 // The test function and data row running now.
 QByteArray current_test()
 {
-    return QByteArray(QTest::currentTestFunction()) + '/' + QByteArray(QTest::currentDataTag());
+    const QByteArray row = QTest::currentDataTag();
+    return QByteArray(QTest::currentTestFunction()) + (row.isEmpty() ? QByteArray() : '(' + row + ')');
 }
 
 // Closes a dialog that the test's answer left open and fails the test.
