@@ -58,14 +58,6 @@ bool make_files(workflow_files::file_stock& stock, const QString& folder, const 
     return true;
 }
 
-QMap<QString, tag_dump> dump_all(const QStringList& paths)
-{
-    QMap<QString, tag_dump> dumps;
-    for (const QString& path : paths)
-        dumps.insert(path, workflow_files::dump(path));
-    return dumps;
-}
-
 // "2019:07:05 14:03:59+02:00" (or without zone, in local time) as an instant.
 QDateTime instant_of(const QString& text)
 {
@@ -210,7 +202,7 @@ void tst_workflow::full_road()
     QVERIFY(make_files(stock, folder() + "/opened", road_files().mid(3)));
     const QString a = folder() + "/a.jpg", b = folder() + "/b.tif", c = folder() + "/c.png";
     const QString d = folder() + "/opened/d.mp4", e = folder() + "/opened/e.jpg";
-    const QMap<QString, tag_dump> before = dump_all({a, b, c, d, e});
+    const QMap<QString, tag_dump> before = workflow_files::dump({a, b, c, d, e});
 
     driver->load({a, b});
     driver->drop({QUrl::fromLocalFile(c)});
@@ -237,8 +229,9 @@ void tst_workflow::full_road()
     QVERIFY(answerer->seen.isEmpty());
     QCOMPARE(driver->model()->rowCount(), 0);
     QVERIFY(driver->button("button_undo")->isEnabled());
+    const QMap<QString, tag_dump> after = workflow_files::dump(new_times.keys());
     for (const QString& path : new_times.keys()) {
-        verify_fixed(before.value(path), workflow_files::dump(path), new_times.value(path), !timezone.isEmpty(),
+        verify_fixed(before.value(path), after.value(path), new_times.value(path), !timezone.isEmpty(),
                      timezone.toDouble());
         if (QTest::currentTestFailed())
             qWarning("after the fix of %s", qPrintable(path));
@@ -259,7 +252,7 @@ void tst_workflow::fix_then_undo_restores_every_tag()
     QStringList paths;
     for (const media_file& file : road_files())
         paths << folder() + '/' + file.name;
-    const QMap<QString, tag_dump> before = dump_all(paths);
+    const QMap<QString, tag_dump> before = workflow_files::dump(paths);
 
     driver->load(paths);
     driver->type_offset("hour", "5");
@@ -267,13 +260,15 @@ void tst_workflow::fix_then_undo_restores_every_tag()
         driver->type_offset("timezone", timezone);
     driver->click("button_fix_time");
     QVERIFY(driver->button("button_undo")->isEnabled());
+    const QMap<QString, tag_dump> fixed = workflow_files::dump(paths);
     for (const QString& path : paths)
-        QVERIFY2(workflow_files::dump(path) != before.value(path), qPrintable(path));
+        QVERIFY2(fixed.value(path) != before.value(path), qPrintable(path));
 
     driver->click("button_undo");
     QVERIFY(!driver->button("button_undo")->isEnabled());
+    const QMap<QString, tag_dump> undone = workflow_files::dump(paths);
     for (const QString& path : paths)
-        QCOMPARE(workflow_files::dump(path), before.value(path));
+        QCOMPARE(undone.value(path), before.value(path));
 }
 
 void tst_workflow::warnings_data()
@@ -405,7 +400,7 @@ void tst_workflow::failed_files()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("just some text, not a picture\n");
     }
-    const QMap<QString, tag_dump> before = dump_all({good_jpeg, good_png});
+    const QMap<QString, tag_dump> before = workflow_files::dump({good_jpeg, good_png});
     const QByteArray text_bytes = workflow_files::bytes(text);
     const QByteArray bystander_bytes = workflow_files::bytes(bystander);
     const qint64 bystander_time = workflow_files::modification_time(bystander);

@@ -28,6 +28,8 @@ bool set_tags(const QString& path, const QStringList& assignments);
 // command line. Access and inode-change dates are left out: reading and
 // writing change them by themselves.
 tag_dump dump(const QString& path);
+// dump() of each file, keyed by its path, read with one exiftool command.
+QMap<QString, tag_dump> dump(const QStringList& paths);
 
 // Every date tag of the file, "Group1:Name" -> the value as stored (ExifTool's
 // "-a -G1 -n -time:all", read byte for byte). Access and inode-change dates are
