@@ -33,7 +33,7 @@ constexpr const char* sig_read =
 constexpr const char* sig_write_tags_async =
     "static exif_response *orv::exiftool::write_tags_async(const QString &, const exif_tag_map &, orv::write_mode)";
 
-constexpr int request_timeout_ms = 60000;
+std::atomic<int> request_timeout_ms{60000};
 // A write in progress when the application quits gets this long to finish its
 // file; then the worker's shutdown ends the child.
 constexpr int write_quit_grace_ms = 2000;
@@ -402,6 +402,11 @@ void exiftool::do_ping(bool value)
     QMutexLocker lock(&exiftool_worker_mutex());
     if (exiftool_worker_instance)
         QMetaObject::invokeMethod(exiftool_worker_instance, "do_ping", Qt::QueuedConnection, Q_ARG(bool, value));
+}
+
+void exiftool::set_request_timeout_for_tests(int ms)
+{
+    request_timeout_ms.store(ms);
 }
 
 void exiftool::shutdown(bool deferred)

@@ -93,6 +93,9 @@ public:
     static QString start_failure();
     static void verbose(bool value = true);
     static void do_ping(bool value = true);
+    // How long the blocking operations wait, 60 s unless a test that lets
+    // ExifTool hang shortens it; the program itself never changes it.
+    static void set_request_timeout_for_tests(int ms);
     // Stops the ExifTool process, ends the worker thread (waiting up to 10 s)
     // and deletes both, at once or, when `deferred`, through deleteLater.
     static void shutdown(bool deferred = false);

@@ -75,7 +75,20 @@ private slots:
     void recording_time_shown_is_the_files_own_data();
     void recording_time_shown_is_the_files_own();
 
+private:
+    // make_file() through the stock: each kind of file is made once.
+    bool copy_file(const QString& path, const QString& format, const QStringList& assignments,
+                   const QByteArray& iptc_block = QByteArray());
+
+    workflow_files::file_stock stock;
 };
+
+bool tst_fix_undo_dates::copy_file(const QString& path, const QString& format, const QStringList& assignments,
+                                   const QByteArray& iptc_block)
+{
+    const QString recipe = format + '\n' + assignments.join('\n') + '\n' + QString::fromLatin1(iptc_block.toHex());
+    return stock.copy(path, recipe, [&](const QString& made) { return make_file(made, format, assignments, iptc_block); });
+}
 
 void tst_fix_undo_dates::initTestCase()
 {
@@ -268,7 +281,7 @@ void tst_fix_undo_dates::fix_then_undo_restores_every_date()
 
     const bool picture = format != "empty" && format != "text";
     const QString path = path_of("file." + (picture ? format : QString("jpg")));
-    QVERIFY(make_file(path, format, assignments, iptc_block));
+    QVERIFY(copy_file(path, format, assignments, iptc_block));
     const tag_dump before = workflow_files::dates(path);
 
     driver->load({path});
@@ -312,7 +325,7 @@ void tst_fix_undo_dates::new_times_that_cannot_be_written_leave_the_file_alone()
     QFETCH(QString, value);
     QFETCH(QStringList, questions);
     const QString path = path_of("far.jpg");
-    QVERIFY(make_file(path, "jpg",
+    QVERIFY(copy_file(path, "jpg",
                       {"-ExifIFD:DateTimeOriginal=2020:01:02 03:04:05", "-XMP-photoshop:DateCreated=2020:01:02 03:04:05",
                        "-IPTC:DateCreated=2020:01:02", "-IPTC:TimeCreated=03:04:05+10:00"}));
     const QByteArray contents = workflow_files::bytes(path);
@@ -340,7 +353,7 @@ void tst_fix_undo_dates::undo_names_the_files_it_could_not_restore()
 {
     const QString kept = path_of("kept.jpg"), spoiled = path_of("spoiled.jpg");
     for (const QString& path : {kept, spoiled})
-        QVERIFY(make_file(path, "jpg", {"-ExifIFD:DateTimeOriginal=2019:07:05 14:03:59"}));
+        QVERIFY(copy_file(path, "jpg", {"-ExifIFD:DateTimeOriginal=2019:07:05 14:03:59"}));
     const tag_dump before = workflow_files::dates(kept);
 
     driver->load({kept, spoiled});

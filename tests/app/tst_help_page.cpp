@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtTest>
 
 // Stands in for the browser: records the addresses it is asked to open.
@@ -38,6 +39,9 @@ private slots:
 
 private:
     url_recorder browser;
+    // The test's home lies in the system's temporary folder; a temporary
+    // folder apart from it shows that the page is not written there.
+    QTemporaryDir temporary;
 };
 
 void tst_help_page::initTestCase()
@@ -46,6 +50,8 @@ void tst_help_page::initTestCase()
     QCoreApplication::setOrganizationName("Orvane");
     QCoreApplication::setApplicationName("Datewell-help-test");
     QDesktopServices::setUrlHandler("file", &browser, "open");
+    QVERIFY(temporary.isValid());
+    qputenv("TMPDIR", QFile::encodeName(temporary.path()));
 }
 
 void tst_help_page::cleanupTestCase()

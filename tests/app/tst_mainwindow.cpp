@@ -407,10 +407,8 @@ void tst_mainwindow::load_and_quit_keys()
 
 int main(int argc, char* argv[])
 {
-    // A home of our own, with a Pictures folder for the first open-file dialog.
-    QTemporaryDir home;
-    qputenv("HOME", QFile::encodeName(home.path()));
-    QDir(home.path()).mkdir("Pictures");
+    // A Pictures folder in the test's own home, for the first open-file dialog.
+    QDir::home().mkdir("Pictures");
     return run_main_window_test<tst_mainwindow>(argc, argv, "Datewell");
 }
 

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QSignalSpy>
 #include <QTableView>
@@ -302,14 +303,14 @@ void tst_table_data_model_sort::loaded_files_keep_the_sort_order()
     model->sort(1, Qt::AscendingOrder);
     model->add_files({untagged, summer, winter});
 
-    // The untagged file was made today, long after the two recording times.
+    // The untagged file has the day it was made, long after the two recording times.
     QCOMPARE(names_in_row_order(*model), relative({"winter.jpg", "summer.jpg", "untagged.jpg"}));
     QCOMPARE(model->index(0, 1).data().toString(), QStringLiteral("24.12.2018 - 18:30:00"));
     QCOMPARE(model->index(1, 1).data().toString(), QStringLiteral("05.07.2019 - 14:03:59  UTC+02:00"));
     model->datetime_offset_changed(0, 0, 0, 1, 0, 0, true, -1.0);
     QCOMPARE(model->index(1, 2).data().toString(), QStringLiteral("05.07.2019 - 15:03:59  UTC+01:00"));
     QCOMPARE(model->index(0, 2).data().toString(), QStringLiteral("24.12.2018 - 19:30:00  UTC-01:00"));
-    QCOMPARE(model->index(2, 1).data(Qt::UserRole).toDateTime().date(), QDate::currentDate());
+    QCOMPARE(model->index(2, 1).data(Qt::UserRole).toDateTime().date(), QFileInfo(untagged).lastModified().date());
 }
 
 int main(int argc, char** argv)

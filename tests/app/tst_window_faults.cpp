@@ -2,9 +2,12 @@
 // Both have ExifTool work on the next file while the window takes the current
 // one's result, so a hang can meet either; whichever it meets, it costs that
 // one file and one time-out, and the rest is served by a new ExifTool.
+#include "exiftool/exiftool.h"
 #include "support/child_process.h"
+#include "support/hung_exiftool.h"
 #include "support/tagged_files.h"
 #include "support/window_test_fixture.h"
+#include "support/workflow_files.h"
 
 #include <QAbstractItemModel>
 #include <QDir>
@@ -43,6 +46,7 @@ class tst_window_faults : public QObject, window_test_fixture
     Q_OBJECT
 
 private slots:
+    void initTestCase() { orv::exiftool::set_request_timeout_for_tests(test_support::hung_exiftool_timeout_ms); }
     void init() { set_up(); }
     void cleanup() { tear_down(); }
     void hung_exiftool_costs_one_file_of_a_load();
@@ -50,6 +54,8 @@ private slots:
 
 private:
     QStringList dated_photos(int count);
+
+    workflow_files::file_stock stock;
 };
 
 QStringList tst_window_faults::dated_photos(int count)
@@ -57,9 +63,12 @@ QStringList tst_window_faults::dated_photos(int count)
     QStringList files;
     for (int i = 0; i < count; ++i) {
         const QString path = path_of(QStringLiteral("photo%1.jpg").arg(i));
-        if (!test_support::write_jpeg(path)
-            || !test_support::exiftool_assign(path, {QStringLiteral("-ExifIFD:DateTimeOriginal=") + original_time})
-                    .isEmpty())
+        const bool copied = stock.copy(path, QStringLiteral("dated photo"), [](const QString& made) {
+            return test_support::write_jpeg(made)
+                && test_support::exiftool_assign(made, {QStringLiteral("-ExifIFD:DateTimeOriginal=") + original_time})
+                       .isEmpty();
+        });
+        if (!copied)
             return {};
         files << path;
     }

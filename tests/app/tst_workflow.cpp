@@ -48,25 +48,14 @@ QList<media_file> road_files()
     };
 }
 
-// Makes the files in `folder`; false when a tool failed.
-bool make_files(const QString& folder, const QList<media_file>& files)
+// Copies the files from `stock` into `folder`; false when a tool failed.
+bool make_files(workflow_files::file_stock& stock, const QString& folder, const QList<media_file>& files)
 {
     for (const media_file& file : files) {
-        const QString path = folder + '/' + file.name;
-        if (!workflow_files::make_media(path, file.format))
-            return false;
-        if (!file.assignments.isEmpty() && !workflow_files::set_tags(path, file.assignments))
+        if (!stock.copy_media(folder + '/' + file.name, file.format, file.assignments))
             return false;
     }
     return true;
-}
-
-QMap<QString, tag_dump> dump_all(const QStringList& paths)
-{
-    QMap<QString, tag_dump> dumps;
-    for (const QString& path : paths)
-        dumps.insert(path, workflow_files::dump(path));
-    return dumps;
 }
 
 // "2019:07:05 14:03:59+02:00" (or without zone, in local time) as an instant.
@@ -178,6 +167,8 @@ private slots:
     void hostile_names();
     void bad_files_get_rows_and_are_reported();
 
+private:
+    workflow_files::file_stock stock;
 };
 
 void tst_workflow::initTestCase()
@@ -211,11 +202,11 @@ void tst_workflow::full_road()
     QFETCH(QString, timezone);
 
     QVERIFY(QDir(folder()).mkdir("opened"));
-    QVERIFY(make_files(folder(), road_files().mid(0, 3)));
-    QVERIFY(make_files(folder() + "/opened", road_files().mid(3)));
+    QVERIFY(make_files(stock, folder(), road_files().mid(0, 3)));
+    QVERIFY(make_files(stock, folder() + "/opened", road_files().mid(3)));
     const QString a = folder() + "/a.jpg", b = folder() + "/b.tif", c = folder() + "/c.png";
     const QString d = folder() + "/opened/d.mp4", e = folder() + "/opened/e.jpg";
-    const QMap<QString, tag_dump> before = dump_all({a, b, c, d, e});
+    const QMap<QString, tag_dump> before = workflow_files::dump({a, b, c, d, e});
 
     driver->load({a, b});
     driver->drop({QUrl::fromLocalFile(c)});
@@ -242,8 +233,9 @@ void tst_workflow::full_road()
     QVERIFY(answerer->seen.isEmpty());
     QCOMPARE(driver->model()->rowCount(), 0);
     QVERIFY(driver->button("button_undo")->isEnabled());
+    const QMap<QString, tag_dump> after = workflow_files::dump(new_times.keys());
     for (const QString& path : new_times.keys()) {
-        verify_fixed(before.value(path), workflow_files::dump(path), new_times.value(path), !timezone.isEmpty(),
+        verify_fixed(before.value(path), after.value(path), new_times.value(path), !timezone.isEmpty(),
                      timezone.toDouble());
         if (QTest::currentTestFailed())
             qWarning("after the fix of %s", qPrintable(path));
@@ -260,11 +252,11 @@ void tst_workflow::fix_then_undo_restores_every_tag_data()
 void tst_workflow::fix_then_undo_restores_every_tag()
 {
     QFETCH(QString, timezone);
-    QVERIFY(make_files(folder(), road_files()));
+    QVERIFY(make_files(stock, folder(), road_files()));
     QStringList paths;
     for (const media_file& file : road_files())
         paths << folder() + '/' + file.name;
-    const QMap<QString, tag_dump> before = dump_all(paths);
+    const QMap<QString, tag_dump> before = workflow_files::dump(paths);
 
     driver->load(paths);
     driver->type_offset("hour", "5");
@@ -272,13 +264,15 @@ void tst_workflow::fix_then_undo_restores_every_tag()
         driver->type_offset("timezone", timezone);
     driver->click("button_fix_time");
     QVERIFY(driver->button("button_undo")->isEnabled());
+    const QMap<QString, tag_dump> fixed = workflow_files::dump(paths);
     for (const QString& path : paths)
-        QVERIFY2(workflow_files::dump(path) != before.value(path), qPrintable(path));
+        QVERIFY2(fixed.value(path) != before.value(path), qPrintable(path));
 
     driver->click("button_undo");
     QVERIFY(!driver->button("button_undo")->isEnabled());
+    const QMap<QString, tag_dump> undone = workflow_files::dump(paths);
     for (const QString& path : paths)
-        QCOMPARE(workflow_files::dump(path), before.value(path));
+        QCOMPARE(undone.value(path), before.value(path));
 }
 
 void tst_workflow::warnings_data()
@@ -340,8 +334,7 @@ void tst_workflow::warnings()
         // Made under the name of their format, then renamed.
         const QString format = name.endsWith("png") ? "png" : "jpg";
         const QString made = folder() + "/made." + format;
-        QVERIFY(workflow_files::make_media(made, format));
-        QVERIFY(workflow_files::set_tags(made, assignments));
+        QVERIFY(stock.copy_media(made, format, assignments));
         paths << folder() + '/' + name;
         QVERIFY(QFile::rename(made, paths.last()));
     }
@@ -404,16 +397,14 @@ void tst_workflow::failed_files()
     // "%1" in a listed path stays as it is in the question.
     const QString text = folder() + "/text.jpg", gone = folder() + "/gone %1.jpg";
     const QString bystander = folder() + "/bystander.jpg";
-    for (const QString& path : {good_jpeg, good_png, gone, bystander}) {
-        QVERIFY(workflow_files::make_media(path, path.endsWith("png") ? "png" : "jpg"));
-        QVERIFY(workflow_files::set_tags(path, {"-ExifIFD:DateTimeOriginal=2019:07:05 14:03:59"}));
-    }
+    for (const QString& path : {good_jpeg, good_png, gone, bystander})
+        QVERIFY(stock.copy_media(path, path.endsWith("png") ? "png" : "jpg", {"-ExifIFD:DateTimeOriginal=2019:07:05 14:03:59"}));
     {
         QFile file(text);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("just some text, not a picture\n");
     }
-    const QMap<QString, tag_dump> before = dump_all({good_jpeg, good_png});
+    const QMap<QString, tag_dump> before = workflow_files::dump({good_jpeg, good_png});
     const QByteArray text_bytes = workflow_files::bytes(text);
     const QByteArray bystander_bytes = workflow_files::bytes(bystander);
     const qint64 bystander_time = workflow_files::modification_time(bystander);
@@ -467,10 +458,8 @@ void tst_workflow::hostile_names()
                               folder() + "/carriage.jpg\r", folder() + "/-dash.jpg"};
     // Files a name could be mistaken for if it were cut at a control character.
     const QStringList decoys{folder() + "/carriage.jpg", folder() + "/line", folder() + "/feed.jpg"};
-    for (const QString& path : hostile + decoys) {
-        QVERIFY2(workflow_files::make_media(path, "jpg"), qPrintable(path));
-        QVERIFY(workflow_files::set_tags(path, {"-ExifIFD:DateTimeOriginal=2019:07:05 14:03:59"}));
-    }
+    for (const QString& path : hostile + decoys)
+        QVERIFY2(stock.copy_media(path, "jpg", {"-ExifIFD:DateTimeOriginal=2019:07:05 14:03:59"}), qPrintable(path));
     QMap<QString, QByteArray> decoy_bytes;
     QMap<QString, qint64> decoy_times;
     for (const QString& path : decoys) {

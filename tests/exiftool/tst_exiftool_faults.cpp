@@ -4,7 +4,9 @@
 
 #include "exiftool/exiftool.h"
 #include "support/child_process.h"
+#include "support/hung_exiftool.h"
 #include "support/tagged_files.h"
+#include "support/workflow_files.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -28,18 +30,23 @@ private slots:
 private:
     QString dated_jpeg(const QString& name);
     QTemporaryDir dir;
+    workflow_files::file_stock stock;
 };
 
 void tst_exiftool_faults::initTestCase()
 {
     QVERIFY(dir.isValid());
+    exiftool::set_request_timeout_for_tests(test_support::hung_exiftool_timeout_ms);
 }
 
 QString tst_exiftool_faults::dated_jpeg(const QString& name)
 {
     const QString path = dir.filePath(name);
     const QString date = QStringLiteral("-ExifIFD:DateTimeOriginal=2019:07:05 14:03:59");
-    if (!test_support::write_jpeg(path) || !test_support::exiftool_assign(path, {date}).isEmpty())
+    const bool copied = stock.copy(path, date, [&date](const QString& made) {
+        return test_support::write_jpeg(made) && test_support::exiftool_assign(made, {date}).isEmpty();
+    });
+    if (!copied)
         return {};
     return path;
 }

@@ -253,7 +253,8 @@ void tst_exiftool_worker::command_with_a_nul_byte_is_refused()
     response_ptr next = child.send(2, "say=good\n");
     QVERIFY(next->await(10000));
     QCOMPARE(next->data, QByteArray("good\n"));
-    QVERIFY(!read_file(log_path()).contains("bad"));
+    // The child read the second command alone: nothing of the refused one.
+    QCOMPARE(read_file(log_path()), "-echo4\n" + child.worker->gen_error_marker(2) + "say=good\n\n-execute2\n");
 }
 
 void tst_exiftool_worker::child_killed_during_a_command_is_restarted()

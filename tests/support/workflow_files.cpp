@@ -2,6 +2,7 @@
 
 #include "child_process.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -56,21 +57,27 @@ bool set_tags(const QString& path, const QStringList& assignments)
 
 tag_dump dump(const QString& path)
 {
+    return dump(QStringList{path}).value(path);
+}
+
+QMap<QString, tag_dump> dump(const QStringList& paths)
+{
     const test_support::child_result result = test_support::run_program(
-        QStringLiteral("exiftool"), {QStringLiteral("-j"), QStringLiteral("-G1"), QStringLiteral("-a"),
-                                     QStringLiteral("--"), path});
-    const QJsonArray files = QJsonDocument::fromJson(result.standard_output).array();
-    tag_dump tags;
-    if (files.isEmpty())
-        return tags;
-    const QJsonObject object = files.first().toObject();
-    for (auto it = object.begin(); it != object.end(); ++it) {
-        if (it.key() == QLatin1String("System:FileAccessDate")
-            || it.key() == QLatin1String("System:FileInodeChangeDate"))
-            continue;
-        tags.insert(it.key(), it.value().toVariant().toString());
+        QStringLiteral("exiftool"),
+        QStringList{QStringLiteral("-j"), QStringLiteral("-G1"), QStringLiteral("-a"), QStringLiteral("--")} + paths);
+    QMap<QString, tag_dump> dumps;
+    for (const QJsonValue& file : QJsonDocument::fromJson(result.standard_output).array()) {
+        const QJsonObject object = file.toObject();
+        tag_dump tags;
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            if (it.key() == QLatin1String("System:FileAccessDate")
+                || it.key() == QLatin1String("System:FileInodeChangeDate"))
+                continue;
+            tags.insert(it.key(), it.value().toVariant().toString());
+        }
+        dumps.insert(object.value(QLatin1String("SourceFile")).toString(), tags);
     }
-    return tags;
+    return dumps;
 }
 
 tag_dump dates(const QString& path)
@@ -100,6 +107,29 @@ qint64 modification_time(const QString& path)
 {
     const QFileInfo info(path);
     return info.exists() ? info.lastModified().toSecsSinceEpoch() : -1;
+}
+
+bool file_stock::copy(const QString& path, const QString& recipe, const std::function<bool(const QString&)>& make)
+{
+    QString original = made.value(recipe);
+    if (original.isEmpty()) {
+        if (!dir.isValid())
+            return false;
+        const QString folder = dir.filePath(QString::number(made.size()));
+        original = folder + '/' + QFileInfo(path).fileName();
+        if (!QDir().mkpath(folder) || !make(original))
+            return false;
+        made.insert(recipe, original);
+    }
+    return QFile::copy(original, path);
+}
+
+bool file_stock::copy_media(const QString& path, const QString& format, const QStringList& assignments)
+{
+    const QString recipe = format + '\n' + assignments.join('\n');
+    return copy(path, recipe, [&](const QString& original) {
+        return make_media(original, format) && (assignments.isEmpty() || set_tags(original, assignments));
+    });
 }
 
 } // namespace workflow_files
