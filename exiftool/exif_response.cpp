@@ -1,8 +1,11 @@
 #include "exiftool/exif_response.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QMetaObject>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTimer>
 
@@ -153,9 +156,20 @@ bool exif_response::await(int ms)
 
     // Connected before the state is checked, so an answer that arrives from
     // now on always wakes the loop; the queued call also wakes a sleeping
-    // event dispatcher when the worker thread marks the response.
-    connect(
-        this, &exif_response::finished, &loop, [&loop] { loop.exit(response_marked); }, Qt::QueuedConnection);
+    // event dispatcher when the worker thread marks the response. The call is
+    // queued on this thread's event dispatcher, which outlives the wait: the
+    // worker may still be posting it when the wait has seen the answer and
+    // returned, and an event posted to a loop already gone would be lost
+    // half-made.
+    const QPointer<QEventLoop> waiting(&loop);
+    const QMetaObject::Connection wake = connect(
+        this, &exif_response::finished, QAbstractEventDispatcher::instance(),
+        [waiting] {
+            if (waiting)
+                waiting->exit(response_marked);
+        },
+        Qt::QueuedConnection);
+    const auto stop_waking = qScopeGuard([&wake] { QObject::disconnect(wake); });
     const auto flags = QEventLoop::ExcludeUserInputEvents;
     loop.processEvents(flags, 0);
     bool quitting = false;
