@@ -8,6 +8,7 @@
 
 #include "exiftool/exif_response.h"
 #include "exiftool/exiftool.h"
+#include "support/hung_exiftool.h"
 #include "support/tagged_files.h"
 
 #include <QCoreApplication>
@@ -15,6 +16,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -53,6 +55,7 @@ private slots:
     void child_killed_during_the_copy_data();
     void child_killed_during_the_copy();
     void child_hung_during_the_copy_is_ended_by_shutdown();
+    void child_hung_during_the_copy_is_replaced_after_the_time_out();
     void copy_that_cannot_be_finished_fails_the_write();
 
 private:
@@ -152,6 +155,27 @@ void tst_exiftool_interrupted_write::child_hung_during_the_copy_is_ended_by_shut
     QVERIFY(!exiftool::tags_written_by(write, {{QStringLiteral("IPTC:DateCreated"), new_date}}, &reason));
     QVERIFY2(reason.contains(QStringLiteral("completed from ExifTool's copy")), qPrintable(reason));
     let_exiftool_run_through();
+    verify_completely_written(photo);
+}
+
+void tst_exiftool_interrupted_write::child_hung_during_the_copy_is_replaced_after_the_time_out()
+{
+    const QString photo = photo_copy(QStringLiteral("timed_out.jpg"));
+    QVERIFY(!photo.isEmpty());
+    const QString flag = dir.filePath(QStringLiteral("timed_out.flag"));
+    QFile::remove(flag);
+    stop_exiftool_at(QStringLiteral("copied"), QStringLiteral("stop"), flag);
+    exiftool::set_request_timeout_for_tests(test_support::hung_exiftool_timeout_ms);
+    const auto program_time_out = qScopeGuard([] { exiftool::set_request_timeout_for_tests(60000); });
+
+    // The child hangs half-way through the copy until the write times out.
+    QString reason;
+    QVERIFY(!exiftool::write_tags(photo, {{QStringLiteral("IPTC:DateCreated"), new_date}}, &reason));
+    QVERIFY2(QFileInfo::exists(flag), "ExifTool never reached the copy");
+    QVERIFY2(reason.contains(QStringLiteral("may have been changed")), qPrintable(reason));
+    // The next request replaces the hung child; what it left of the photo is
+    // completed from its copy, not deleted, and the write is not sent again.
+    QCOMPARE(exiftool::read_tags(photo).value(QStringLiteral("IPTC:DateCreated")), new_date);
     verify_completely_written(photo);
 }
 
