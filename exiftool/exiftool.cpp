@@ -22,17 +22,6 @@ namespace orv {
 
 namespace {
 
-constexpr const char* sig_init = "void orv::exiftool_worker_init()";
-constexpr const char* sig_start_task =
-    "static exif_response *orv::exiftool::start_task(const QString &, const QString &, const QByteArray &)";
-constexpr const char* sig_write_tags =
-    "static bool orv::exiftool::write_tags(const QString &, const exif_tag_map &, QString *, orv::write_mode)";
-constexpr const char* sig_shutdown = "static void orv::exiftool::shutdown(bool)";
-constexpr const char* sig_read =
-    "exif_tag_map orv::{anonymous}::read(const QString &, const QString &, const std::optional<QByteArray> &)";
-constexpr const char* sig_write_tags_async =
-    "static exif_response *orv::exiftool::write_tags_async(const QString &, const exif_tag_map &, orv::write_mode)";
-
 std::atomic<int> request_timeout_ms{60000};
 // A write in progress when the application quits gets this long to finish its
 // file; then the worker's shutdown ends the child.
@@ -156,7 +145,7 @@ exif_tag_map await_tags(exif_response* response)
 
 exif_tag_map read(const QString& file, const QString& operation, const std::optional<QByteArray>& command)
 {
-    if (refused(file, false, sig_read))
+    if (refused(file, false, Q_FUNC_INFO))
         return {};
     return await_tags(submit_read(file, operation, command));
 }
@@ -190,7 +179,7 @@ void exiftool_worker_init()
     if (!QMetaObject::invokeMethod(exiftool_worker_instance, "start", Qt::BlockingQueuedConnection,
                                    Q_RETURN_ARG(bool, started)))
         qCWarning(exiftool_log(), "Failed to call start method on exiftool worker");
-    qCInfo(exiftool_log(), "%s: Worker started: %s (thread=%p).", sig_init, started ? "Ok" : "Failed",
+    qCInfo(exiftool_log(), "%s: Worker started: %s (thread=%p).", Q_FUNC_INFO, started ? "Ok" : "Failed",
            static_cast<void*>(exiftool_worker_thread));
 
     if (QCoreApplication* app = QCoreApplication::instance()) {
@@ -246,7 +235,7 @@ exif_response* exiftool::start_task(const QString& file, const QString& operatio
                                               Q_ARG(QByteArray, data));
     }
     if (!queued) {
-        qCWarning(exiftool_log(), "%s: Failed to invoke add_task method in exiftool worker.", sig_start_task);
+        qCWarning(exiftool_log(), "%s: Failed to invoke add_task method in exiftool worker.", Q_FUNC_INFO);
         response->mark_error(task_aborted);
     }
     return response;
@@ -276,7 +265,7 @@ exif_tag_map exiftool::read_tags(const QString& file, bool group1, bool verbose)
 
 exif_response* exiftool::read_tags_async(const QString& file, bool group1)
 {
-    if (refused(file, false, sig_read))
+    if (refused(file, false, Q_FUNC_INFO))
         return submit(file, QStringLiteral("read"), std::nullopt);
     return submit_read(file, QStringLiteral("read"), exiftool_arguments::read_command(file, group1));
 }
@@ -298,7 +287,7 @@ exif_tag_map exiftool::read_specific_tags(const QString& file, const QStringList
 exif_response* exiftool::write_tags_async(const QString& file, const exif_tag_map& tags, write_mode mode)
 {
     QString why;
-    if (refused(file, true, sig_write_tags_async, &why)) {
+    if (refused(file, true, Q_FUNC_INFO, &why)) {
         exif_response* response = submit(file, exiftool_task::write_operation(), std::nullopt);
         response->refusal = why;
         return response;
@@ -310,7 +299,7 @@ bool exiftool::write_tags(const QString& file, const exif_tag_map& tags, QString
 {
     if (reason)
         reason->clear();
-    if (refused(file, true, sig_write_tags, reason))
+    if (refused(file, true, Q_FUNC_INFO, reason))
         return false;
     return tags_written_by(submit_write(file, tags, mode), tags, reason);
 }
@@ -343,7 +332,7 @@ bool exiftool::tags_written_by(exif_response* response, const exif_tag_map& tags
 
     const QString replaced = exif_answer::replaced_instead_of_overwritten(result->errors);
     if (!replaced.isEmpty()) {
-        qCWarning(exiftool_log(), "%s: ExifTool did not write '%s' in place: '%s'.", sig_write_tags,
+        qCWarning(exiftool_log(), "%s: ExifTool did not write '%s' in place: '%s'.", Q_FUNC_INFO,
                   qUtf8Printable(file), qUtf8Printable(replaced));
         if (reason)
             *reason = QCoreApplication::translate("orv::exiftool",
@@ -365,10 +354,10 @@ bool exiftool::tags_written_by(exif_response* response, const exif_tag_map& tags
     }
 
     if (not_updated)
-        qCWarning(exiftool_log(), "%s: Failed to execute command on '%s': '%s'.", sig_write_tags,
+        qCWarning(exiftool_log(), "%s: Failed to execute command on '%s': '%s'.", Q_FUNC_INFO,
                   qUtf8Printable(file), qUtf8Printable(result->text));
     else
-        qCWarning(exiftool_log(), "%s: ExifTool did not write every tag into '%s': '%s'.", sig_write_tags,
+        qCWarning(exiftool_log(), "%s: ExifTool did not write every tag into '%s': '%s'.", Q_FUNC_INFO,
                   qUtf8Printable(file), qUtf8Printable(problems.join(QLatin1String("; "))));
     if (reason)
         *reason = !problems.isEmpty() ? problems.join(QLatin1Char('\n')) : result->errors.trimmed();
@@ -419,7 +408,7 @@ void exiftool::shutdown(bool deferred)
     if (!QMetaObject::invokeMethod(exiftool_worker_instance, "shutdown", Qt::BlockingQueuedConnection,
                                    Q_RETURN_ARG(bool, stopped)))
         qCWarning(exiftool_log(), "Failed to call shutdown method on exiftool worker");
-    qCInfo(exiftool_log(), "%s: Worker shutdown: %s", sig_shutdown, stopped ? "Ok" : "Failed");
+    qCInfo(exiftool_log(), "%s: Worker shutdown: %s", Q_FUNC_INFO, stopped ? "Ok" : "Failed");
 
     // The worker belongs to the worker thread: deleted there as the thread
     // finishes (deferred), or here once the thread has ended.
@@ -427,7 +416,7 @@ void exiftool::shutdown(bool deferred)
         exiftool_worker_instance->deleteLater();
     exiftool_worker_thread->quit();
     if (!exiftool_worker_thread->wait(thread_join_wait_ms)) {
-        qCWarning(exiftool_log(), "%s: The worker thread did not end within %lu ms; still waiting.", sig_shutdown,
+        qCWarning(exiftool_log(), "%s: The worker thread did not end within %lu ms; still waiting.", Q_FUNC_INFO,
                   thread_join_wait_ms);
         exiftool_worker_thread->wait();
     }

@@ -8,8 +8,6 @@ namespace orv::exiftool_arguments {
 
 namespace {
 
-constexpr const char* sig_encode = "std::optional<QByteArray> orv::exiftool_arguments::encode(const QStringList &)";
-
 bool is_perl_space(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
@@ -65,7 +63,7 @@ std::optional<QByteArray> encode(const QStringList& arguments)
         const std::optional<QByteArray> line = encode_one(argument);
         if (!line) {
             qCWarning(exiftool_log(), "%s: Not sending the command: ExifTool cannot receive the argument '%s' intact.",
-                      sig_encode, qUtf8Printable(argument));
+                      Q_FUNC_INFO, qUtf8Printable(argument));
             return std::nullopt;
         }
         lines += *line;

@@ -16,19 +16,6 @@ namespace orv {
 
 namespace {
 
-constexpr const char* sig_write = "exiftool_worker::WriteResult orv::exiftool_worker::write(const QString &)";
-constexpr const char* sig_send_restart = "bool orv::exiftool_worker::send_restart()";
-constexpr const char* sig_read_output = "void orv::exiftool_worker::read_output()";
-constexpr const char* sig_execute_task = "void orv::exiftool_worker::execute_task()";
-constexpr const char* sig_start = "bool orv::exiftool_worker::start()";
-constexpr const char* sig_shutdown = "bool orv::exiftool_worker::shutdown()";
-constexpr const char* sig_add_task = "void orv::exiftool_worker::add_task(orv::exif_response *, QString, QByteArray)";
-constexpr const char* sig_script_path = "static QString orv::exiftool_worker::script_path()";
-constexpr const char* sig_recover =
-    "void orv::exiftool_worker::recover_head_task(const char *, const in_place_write::settlement &)";
-constexpr const char* sig_abandoned = "void orv::exiftool_worker::check_abandoned_task()";
-constexpr const char* sig_settle = "in_place_write::settlement orv::exiftool_worker::settle_interrupted_write()";
-
 constexpr char stop_command[] = "-stay_open\n0\n";
 constexpr int max_write_calls = 11;
 constexpr int read_chunk_size = 2048;
@@ -46,26 +33,6 @@ QByteArray printable(QByteArray bytes)
     if (nul >= 0)
         bytes.truncate(nul);
     return bytes.trimmed();
-}
-
-// Where `marker` (ending with a line feed) stands as a whole line of its own
-// in `buffer`, searching from `from`; -1 when it does not. ExifTool's argument
-// output turns line breaks inside values into ".", so no value or file name
-// can make a line of its own.
-int find_line(const QByteArray& buffer, const QByteArray& marker, int from)
-{
-    for (int at = buffer.indexOf(marker, from); at >= 0; at = buffer.indexOf(marker, at + 1)) {
-        if (at == 0 || buffer.at(at - 1) == '\n')
-            return at;
-    }
-    return -1;
-}
-
-// Where the next search of `buffer` for `marker` may begin: a marker that
-// starts earlier would have been found already.
-int searched_up_to(const QByteArray& buffer, const QByteArray& marker)
-{
-    return qMax(0, buffer.size() - marker.size() + 1);
 }
 
 } // namespace
@@ -114,7 +81,7 @@ QString exiftool_worker::script_path()
     if (!installed.isEmpty())
         return installed;
     qCWarning(exiftool_log(), "%s: ExifTool not found: neither '%s' nor an 'exiftool' on the search path (%s) exists.",
-              sig_script_path, qUtf8Printable(bundled), qgetenv("PATH").constData());
+              Q_FUNC_INFO, qUtf8Printable(bundled), qgetenv("PATH").constData());
     return bundled;
 }
 
@@ -141,12 +108,12 @@ QByteArray exiftool_worker::gen_execute(int id) const
 
 QByteArray exiftool_worker::gen_marker(int id) const
 {
-    return QStringLiteral("{ready%1}\n").arg(id).toUtf8();
+    return exiftool_answer_framing::ready_marker(id);
 }
 
 QByteArray exiftool_worker::gen_error_marker(int id) const
 {
-    return "{stderr" + QByteArray::number(id) + '-' + error_token + "}\n";
+    return exiftool_answer_framing::error_marker(id, error_token);
 }
 
 QString exiftool_worker::start_failure() const
@@ -164,13 +131,13 @@ void exiftool_worker::set_start_failure(const QString& reason)
 bool exiftool_worker::start()
 {
     if (!start_failure().isEmpty()) {
-        qCWarning(exiftool_log(), "%s: Could not start exiftool: %s", sig_start, qUtf8Printable(start_failure()));
+        qCWarning(exiftool_log(), "%s: Could not start exiftool: %s", Q_FUNC_INFO, qUtf8Printable(start_failure()));
         return false;
     }
     process->start(QIODevice::ReadWrite);
     const bool started = process->waitForStarted(first_start_wait_ms);
     if (!started) {
-        qCWarning(exiftool_log(), "%s: Could not start exiftool: %s (%d).", sig_start,
+        qCWarning(exiftool_log(), "%s: Could not start exiftool: %s (%d).", Q_FUNC_INFO,
                   qUtf8Printable(process->errorString()), int(process->error()));
         note_start_result();
     }
@@ -196,9 +163,9 @@ bool exiftool_worker::send_restart()
     stopping = false;
 
     process->start(QIODevice::OpenMode(start_mode));
-    qCDebug(exiftool_log(), "%s: Waiting for exiftool to start.", sig_send_restart);
+    qCDebug(exiftool_log(), "%s: Waiting for exiftool to start.", Q_FUNC_INFO);
     if (!process->waitForStarted(restart_wait_ms))
-        qCWarning(exiftool_log(), "%s: Could not start exiftool: %s (%d).", sig_send_restart,
+        qCWarning(exiftool_log(), "%s: Could not start exiftool: %s (%d).", Q_FUNC_INFO,
                   qUtf8Printable(process->errorString()), int(process->error()));
     note_start_result();
     return process->state() == QProcess::Running;
@@ -213,16 +180,16 @@ bool exiftool_worker::shutdown()
     if (process->state() != QProcess::NotRunning) {
         do {
             if (write(QString::fromLatin1(stop_command)) != Written)
-                qCDebug(exiftool_log(), "%s: Failed to write close command.", sig_shutdown);
+                qCDebug(exiftool_log(), "%s: Failed to write close command.", Q_FUNC_INFO);
             if (process->waitForFinished(wait_ms)) {
-                qCDebug(exiftool_log(), "%s: Process finished on iteration %d", sig_shutdown, iterations);
+                qCDebug(exiftool_log(), "%s: Process finished on iteration %d", Q_FUNC_INFO, iterations);
             } else {
                 ++iterations;
                 if (iterations < max_iterations) {
-                    qCDebug(exiftool_log(), "%s: Sending interrupt signal to process.", sig_shutdown);
+                    qCDebug(exiftool_log(), "%s: Sending interrupt signal to process.", Q_FUNC_INFO);
                     process->interrupt();
                 } else {
-                    qCDebug(exiftool_log(), "%s: Sending kill signal to process.", sig_shutdown);
+                    qCDebug(exiftool_log(), "%s: Sending kill signal to process.", Q_FUNC_INFO);
                     process->kill();
                 }
             }
@@ -234,7 +201,7 @@ bool exiftool_worker::shutdown()
     const QDeadlineTimer killed(kill_wait_ms);
     while (process->state() != QProcess::NotRunning && !killed.hasExpired())
         process->waitForFinished(int(killed.remainingTime()));
-    qCDebug(exiftool_log(), "%s: Did %d iterations, state: %d", sig_shutdown, iterations, int(process->state()));
+    qCDebug(exiftool_log(), "%s: Did %d iterations, state: %d", Q_FUNC_INFO, iterations, int(process->state()));
     if (process->state() == QProcess::NotRunning)
         settle_interrupted_write();
 
@@ -258,7 +225,7 @@ void exiftool_worker::add_task(exif_response* response, QString operation, QByte
     // A NUL byte would end the command early and leave its execute line
     // unwritten, so the next command would run together with this one.
     if (data.contains('\0')) {
-        qCWarning(exiftool_log(), "%s: Refusing the %s command: it holds a NUL byte.", sig_add_task,
+        qCWarning(exiftool_log(), "%s: Refusing the %s command: it holds a NUL byte.", Q_FUNC_INFO,
                   qUtf8Printable(operation));
         exif_response::use_if_alive(response, task.response_id, [](exif_response& r) { r.mark_error(task_aborted); });
         return;
@@ -267,7 +234,7 @@ void exiftool_worker::add_task(exif_response* response, QString operation, QByte
     // after a wait per request.
     const QString failure = start_failure();
     if (!failure.isEmpty()) {
-        qCWarning(exiftool_log(), "%s: Not sending the %s command: %s", sig_add_task, qUtf8Printable(operation),
+        qCWarning(exiftool_log(), "%s: Not sending the %s command: %s", Q_FUNC_INFO, qUtf8Printable(operation),
                   qUtf8Printable(failure));
         exif_response::use_if_alive(response, task.response_id, [](exif_response& r) { r.mark_error(task_aborted); });
         return;
@@ -302,13 +269,13 @@ void exiftool_worker::do_ping(bool value)
 exiftool_worker::WriteResult exiftool_worker::write(const QString& text)
 {
     if (process->state() != QProcess::Running) {
-        qCWarning(exiftool_log(), "%s: Not writing: Process is not running.", sig_write);
+        qCWarning(exiftool_log(), "%s: Not writing: Process is not running.", Q_FUNC_INFO);
         return NotRunning;
     }
     const QByteArray bytes = text.toUtf8();
     const qint64 total = bytes.size();
     if (verbose_enabled && exiftool_log().isDebugEnabled())
-        qCDebug(exiftool_log(), "%s: Writing '%s' to process.", sig_write, bytes.constData());
+        qCDebug(exiftool_log(), "%s: Writing '%s' to process.", Q_FUNC_INFO, bytes.constData());
 
     qint64 offset = 0;
     int calls = 0;
@@ -316,14 +283,14 @@ exiftool_worker::WriteResult exiftool_worker::write(const QString& text)
         const qint64 written = process->write(bytes.constData() + offset, total - offset);
         ++calls;
         if (written == -1)
-            qCWarning(exiftool_log(), "%s: Failed to write to process: %s (%d).", sig_write,
+            qCWarning(exiftool_log(), "%s: Failed to write to process: %s (%d).", Q_FUNC_INFO,
                       qUtf8Printable(process->errorString()), int(process->error()));
         else
             offset += written;
     }
     if (offset == total)
         return Written;
-    qCCritical(exiftool_log(), "%s: Couldn't write all data. Wrote %d/%d bytes after %d attempts.", sig_write,
+    qCCritical(exiftool_log(), "%s: Couldn't write all data. Wrote %d/%d bytes after %d attempts.", Q_FUNC_INFO,
                int(offset), int(total), calls);
     return Incomplete;
 }
@@ -359,25 +326,25 @@ void exiftool_worker::execute_task()
     while (!busy && !queue.isEmpty()) {
         const exiftool_task& task = queue.first();
         if (!head_response_alive()) {
-            qCCritical(exiftool_log(), "%s: Current %s task response object was unset!", sig_execute_task,
+            qCCritical(exiftool_log(), "%s: Current %s task response object was unset!", Q_FUNC_INFO,
                        qUtf8Printable(task.operation));
             queue.removeFirst();
             continue;
         }
         set_busy(true);
-        forget_answer();
-        marker = gen_marker(task.response_id);
-        error_marker = gen_error_marker(task.response_id);
+        output.expect(gen_marker(task.response_id));
+        error_output.expect(gen_error_marker(task.response_id));
         // "-echo4" prints its text on standard error once the command is done:
         // everything before it there belongs to this command.
-        const QByteArray command = "-echo4\n" + error_marker + task.data + gen_execute(task.response_id);
+        const QByteArray command =
+            "-echo4\n" + error_output.marker() + task.data + gen_execute(task.response_id);
         write_in_progress.reset();
         if (!task.photo.isEmpty())
             write_in_progress = in_place_write::begin(task.photo);
         const WriteResult result = write(QString::fromUtf8(command));
         if (result == Written)
             return;
-        qCCritical(exiftool_log(), "%s: Failed to write data to exiftool process. result=%d.", sig_execute_task,
+        qCCritical(exiftool_log(), "%s: Failed to write data to exiftool process. result=%d.", Q_FUNC_INFO,
                    int(result));
         // Part of a command may sit in the child's input: it must never run,
         // so the child goes without being asked to finish its input.
@@ -394,19 +361,19 @@ void exiftool_worker::read_output()
     while (process->bytesAvailable() > 0) {
         const qint64 count = process->read(chunk, read_chunk_size);
         if (count < 0) {
-            qCWarning(exiftool_log(), "%s: Reading process output failed: %s (%d).", sig_read_output,
+            qCWarning(exiftool_log(), "%s: Reading process output failed: %s (%d).", Q_FUNC_INFO,
                       qUtf8Printable(process->errorString()), int(process->error()));
             continue;
         }
         output.append(chunk, int(count));
         if (!busy) {
             // Output before the first command: it stays and begins the first answer.
-            if (queue.isEmpty() && marker.isEmpty())
+            if (queue.isEmpty() && output.marker().isEmpty())
                 qCCritical(exiftool_log(), "%s: Got expected output marker but the command queue is empty?",
-                           sig_read_output);
+                           Q_FUNC_INFO);
             continue;
         }
-        take_answer();
+        output.find_part();
         finish_head_task();
     }
 }
@@ -416,76 +383,27 @@ void exiftool_worker::read_standard_error()
     // Always read, so a long run full of warnings never fills the pipe.
     const QByteArray text = process->readAllStandardError();
     if (exiftool_log().isDebugEnabled()) {
-        const QByteArray said = without_error_markers(text).trimmed();
+        const QByteArray said = exiftool_answer_framing::without_error_markers(text, error_token).trimmed();
         if (!said.isEmpty())
             qCDebug(exiftool_log(), "cerr: '%s'", said.constData());
     }
     error_output.append(text);
     if (!busy)
         return;
-    take_error_output();
+    error_output.find_part();
     finish_head_task();
-}
-
-QByteArray exiftool_worker::without_error_markers(const QByteArray& text) const
-{
-    // The worker's own end-of-command lines are no news for the log.
-    const QByteArray end = '-' + error_token + '}';
-    QByteArray kept;
-    for (const QByteArray& line : text.split('\n')) {
-        if (!line.startsWith("{stderr") || !line.endsWith(end))
-            kept += line + '\n';
-    }
-    return kept;
-}
-
-void exiftool_worker::take_answer()
-{
-    if (answer)
-        return;
-    const int at = find_line(output, marker, output_searched);
-    if (at < 0) {
-        output_searched = searched_up_to(output, marker);
-        return;
-    }
-    if (at + marker.size() == output.size()) {
-        // The usual case: nothing follows the marker, so the buffer itself
-        // becomes the answer without a copy.
-        output.truncate(at);
-        answer = std::move(output);
-        output = QByteArray();
-    } else {
-        answer = output.left(at);
-        output.remove(0, at + marker.size());
-    }
-    output_searched = 0;
-}
-
-void exiftool_worker::take_error_output()
-{
-    if (answer_errors)
-        return;
-    const int at = find_line(error_output, error_marker, error_output_searched);
-    if (at < 0) {
-        error_output_searched = searched_up_to(error_output, error_marker);
-        return;
-    }
-    answer_errors = error_output.left(at);
-    error_output.remove(0, at + error_marker.size());
-    error_output_searched = 0;
 }
 
 void exiftool_worker::finish_head_task()
 {
     // Both streams must have ended the command: the two pipes are read
     // independently, in either order.
-    if (!busy || !answer || !answer_errors || queue.isEmpty())
+    if (!busy || !output.has_part() || !error_output.has_part() || queue.isEmpty())
         return;
     const exiftool_task task = queue.takeFirst();
     write_in_progress.reset(); // ExifTool has finished with the photo
-    const QByteArray text = *answer;
-    const QByteArray errors = *answer_errors;
-    forget_answer();
+    const QByteArray text = output.take_part();
+    const QByteArray errors = error_output.take_part();
     set_busy(false);
     const bool delivered = exif_response::use_if_alive(task.response, task.response_id, [&](exif_response& r) {
         r.data = text;
@@ -493,21 +411,12 @@ void exiftool_worker::finish_head_task()
         r.mark_ready();
     });
     if (!delivered)
-        qCCritical(exiftool_log(), "%s: Current task response object was unset!", sig_read_output);
+        qCCritical(exiftool_log(), "%s: Current task response object was unset!", Q_FUNC_INFO);
     execute_task();
-}
-
-void exiftool_worker::forget_answer()
-{
-    answer.reset();
-    answer_errors.reset();
-    output_searched = 0;
-    error_output_searched = 0;
 }
 
 void exiftool_worker::forget_output()
 {
-    forget_answer();
     output.clear();
     error_output.clear();
 }
@@ -544,7 +453,7 @@ in_place_write::settlement exiftool_worker::settle_interrupted_write()
     const in_place_write::settlement left = write.settle();
     if (left.may_retry)
         return left;
-    qCWarning(exiftool_log(), "%s: exiftool ended while it replaced '%s': %s", sig_settle,
+    qCWarning(exiftool_log(), "%s: exiftool ended while it replaced '%s': %s", Q_FUNC_INFO,
               qUtf8Printable(write.photo()), qUtf8Printable(left.failure));
     // The caller learns why, also when the worker itself ended the child.
     if (busy && !queue.isEmpty()) {
@@ -563,7 +472,7 @@ void exiftool_worker::check_abandoned_task()
     // on it (or hangs) would hold up every later command.
     const exiftool_task task = queue.takeFirst();
     qCWarning(exiftool_log(), "%s: The caller of the %s command (request %d) gave up; restarting exiftool.",
-              sig_abandoned, qUtf8Printable(task.operation), task.response_id);
+              Q_FUNC_INFO, qUtf8Printable(task.operation), task.response_id);
     set_busy(false);
     send_restart();
     execute_task();
@@ -579,11 +488,11 @@ void exiftool_worker::recover_head_task(const char* reason, const in_place_write
     exiftool_task& task = queue.first();
     ++task.attempts;
     if (task.attempts >= max_attempts || !left.may_retry || !head_response_alive()) {
-        qCWarning(exiftool_log(), "%s: The %s command (request %d) failed: %s.", sig_recover,
+        qCWarning(exiftool_log(), "%s: The %s command (request %d) failed: %s.", Q_FUNC_INFO,
                   qUtf8Printable(task.operation), task.response_id, reason);
         fail_head_task();
     } else {
-        qCWarning(exiftool_log(), "%s: The %s command (request %d) is sent again to a new exiftool: %s.", sig_recover,
+        qCWarning(exiftool_log(), "%s: The %s command (request %d) is sent again to a new exiftool: %s.", Q_FUNC_INFO,
                   qUtf8Printable(task.operation), task.response_id, reason);
     }
     if (queue.isEmpty())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "exiftool/exiftool_answer_framing.h"
 #include "exiftool/exiftool_process.h"
 #include "exiftool/in_place_write.h"
 #include "exiftool/exiftool_task.h"
@@ -107,11 +108,7 @@ private:
     void end_process(int stop_wait_ms);
     in_place_write::settlement settle_interrupted_write();
     bool head_response_alive() const;
-    QByteArray without_error_markers(const QByteArray& text) const;
-    void take_answer();
-    void take_error_output();
     void finish_head_task();
-    void forget_answer();
     void forget_output();
     void note_start_result();
     void set_start_failure(const QString& reason);
@@ -122,18 +119,12 @@ private:
     std::atomic<bool> ping_enabled{false};
     QList<exiftool_task> queue;
     bool busy = false;
-    QByteArray marker;
-    QByteArray output;
-    int output_searched = 0; // bytes of `output` already searched for `marker`
-
-    // Standard error, split per command like standard output.
+    // Standard output, cut into the answers of the commands at their ready
+    // markers.
+    exiftool_answer_framing output;
+    // Standard error, cut per command like standard output.
     QByteArray error_token;
-    QByteArray error_marker;
-    QByteArray error_output;
-    int error_output_searched = 0;
-    // What the command in progress wrote on each stream, once its marker came.
-    std::optional<QByteArray> answer;
-    std::optional<QByteArray> answer_errors;
+    exiftool_answer_framing error_output;
 
     // The write in progress, with its photo as it was before the command was
     // sent; none when a temporary file was there already.
@@ -144,7 +135,6 @@ private:
 
     QTimer* abandon_check; // runs while busy: restarts a child whose caller gave up
     bool stopping = false; // the worker itself is ending the process
-    bool down = false;     // after shutdown(): no restarts any more
 };
 
 } // namespace orv
