@@ -148,30 +148,35 @@ exif_cache::~exif_cache()
 
 void exif_cache::load_file(const QString& path)
 {
-    orv::exif_response* started = reads_ahead.take(path);
-    if (!started)
+    const auto started = reads_ahead.find(path);
+    if (started == reads_ahead.end()) {
         identities[path] = file_identity::of(path);
-    load_tags(path, started ? orv::exiftool::tags_read_by(started) : orv::exiftool::read_tags(path, true, false));
+        load_tags(path, orv::exiftool::read_tags(path, true, false));
+        return;
+    }
+    orv::owned_response response = std::move(started->second);
+    reads_ahead.erase(started);
+    load_tags(path, orv::exiftool::tags_read_by(std::move(response)));
 }
 
 void exif_cache::read_ahead(const QString& path)
 {
-    if (reads_ahead.contains(path))
+    if (reads_ahead.count(path) != 0)
         return;
     // Taken before ExifTool reads: a file replaced meanwhile then counts as changed.
     identities[path] = file_identity::of(path);
-    reads_ahead.insert(path, orv::exiftool::read_tags_async(path, true));
+    reads_ahead.emplace(path, orv::exiftool::read_tags_async(path, true));
 }
 
 void exif_cache::drop_reads_ahead()
 {
-    // A response that is gone is a request nobody waits for: the worker skips
-    // it, or, should ExifTool be working on it right then, gives it up.
-    for (auto it = reads_ahead.cbegin(); it != reads_ahead.cend(); ++it) {
-        if (!tags.contains(it.key()))
-            identities.remove(it.key());
+    // A read nobody waits for: one still queued is taken back, so ExifTool
+    // never reads the file; one it is reading already ends unread.
+    for (const auto& [path, response] : reads_ahead) {
+        if (!tags.contains(path))
+            identities.remove(path);
+        orv::exiftool::withdraw(response);
     }
-    qDeleteAll(reads_ahead);
     reads_ahead.clear();
 }
 

@@ -6,11 +6,13 @@
 #include "app/timezone_text.h"
 #include "app/file_identity.h"
 #include "exiftool/exif_tag_map.h"
+#include "exiftool/exiftool.h"
 
 #include <QHash>
 #include <QMap>
 #include <QString>
 
+#include <map>
 #include <memory>
 
 namespace orv {
@@ -103,6 +105,6 @@ public:
     QMap<QString, std::optional<file_identity>> identities;
 
 private:
-    // Reads started by read_ahead, per path; the cache owns them.
-    QHash<QString, orv::exif_response*> reads_ahead;
+    // Reads started by read_ahead, per path.
+    std::map<QString, orv::owned_response> reads_ahead;
 };

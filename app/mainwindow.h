@@ -1,8 +1,6 @@
 #pragma once
 
-#include "app/failed_file.h"
-#include "app/file_identity.h"
-#include "app/undo.h"
+#include "app/fix_run.h"
 
 #include "orv/main_window.h"
 
@@ -60,9 +58,6 @@ private:
     QList<undo_entry> create_undo_info(QString const& path);
     // Asks the questions that come before a fix; false when the user aborted.
     bool confirm_fix();
-    // Writes the new times; returns the files that were not written, or not
-    // completely, each with the reason, and those written with warnings.
-    fix_report write_new_times();
 
     QSettings settings;
     orv::application_log* log;
@@ -70,10 +65,10 @@ private:
     table_data_model* model = nullptr;
     orv::progress_dialog* fix_progress = nullptr;
     orv::progress_dialog* load_progress = nullptr;
-    QMap<QString, QList<undo_entry>> undo_map;
+    undo_information undo_map;
     // The identity of each file in undo_map as the fix left it: the undo
     // writes back only into files that are still the same.
-    QMap<QString, std::optional<file_identity>> undo_identities;
+    undo_identity_map undo_identities;
     QString last_load_path;
 
     orv::button_dark* button_fix_time = nullptr;

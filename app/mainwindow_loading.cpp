@@ -1,14 +1,12 @@
 // Loading files into the table (open-file dialog, drop, open-file request) and the reset.
 #include "app/mainwindow.h"
 
-#include "app/between_files.h"
-#include "app/drops_paused.h"
 #include "app/exif_cache.h"
 #include "app/exiftool_missing_notice.h"
 #include "app/failed_files_question.h"
-#include "app/paint_pacing.h"
 #include "app/quit_request.h"
 #include "app/table_data_model.h"
+#include "app/working_through_files.h"
 #include "ui_mainwindow.h"
 
 #include "exiftool/exiftool.h"
@@ -82,12 +80,11 @@ QStringList ask_for_files(QWidget* window, const QString& caption, const QString
 
 void MainWindow::load_files(QStringList filenames)
 {
-    const drops_paused no_drops_meanwhile(ui->widget_dropper);
+    const working_through_files work(ui->widget_dropper);
     load_progress->setRange(0, filenames.size());
     load_progress->setValue(0);
-    process_events_between_files();
+    work.between_files();
 
-    const paint_pacing pacing;
     // ExifTool reads the next file while the window adds the current one's
     // row and paints, instead of waiting for the window between files.
     const auto cache = exif_cache::instance();
@@ -104,7 +101,7 @@ void MainWindow::load_files(QStringList filenames)
             left_out << failed_file{filenames.at(i), why_not}; // the table refuses it
         model->add_file(filenames.at(i), true);
         load_progress->setValue(i + 1);
-        process_events_between_files(50);
+        work.between_files(50);
     }
     cache->drop_reads_ahead();
     // An empty list never reaches the maximum that closes the dialog by itself.

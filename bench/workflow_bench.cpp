@@ -2,7 +2,8 @@
 // in one run, on files it makes itself.
 //   1. the floor: the bridge's own read and write commands, one after another
 //      through one stay-open ExifTool, by a driver without an event loop;
-//   2. Datewell's road: MainWindow::load_files and the fix-time slot, headless;
+//   2. Datewell's road: MainWindow::load_files, the fix-time slot and the undo,
+//      headless (the undo timed against the fix);
 //   3. what a user would type instead: one exiftool command over the folder.
 // Then the file table with many rows: sorting and a scroll pass.
 // Run it through bench/run_workflow_bench.sh (see the README).
@@ -48,6 +49,7 @@ namespace {
 // The offset every road applies.
 constexpr int offset_hours = 1;
 constexpr char expected_new_time[] = "2019:07:05 15:03:59";
+constexpr char expected_restored_time[] = "2019:07:05 14:03:59";
 
 struct options
 {
@@ -62,6 +64,7 @@ struct road_figures
 {
     std::vector<bench::span> load;
     std::vector<bench::span> fix;
+    std::vector<bench::span> undo; // Datewell's road only
 };
 
 bool fail(const char* what)
@@ -109,17 +112,22 @@ QString recording_time_of(const QString& path)
     return exiftool_output({QStringLiteral("-s3"), QStringLiteral("-ExifIFD:DateTimeOriginal"), path});
 }
 
-bool check_fixed(const char* road, const QStringList& paths)
+bool check_time(const char* road, const QStringList& paths, const char* expected)
 {
     for (const QString& path : {paths.first(), paths.last()}) {
         const QString time = recording_time_of(path);
-        if (time != QLatin1String(expected_new_time)) {
+        if (time != QLatin1String(expected)) {
             std::fprintf(stderr, "workflow_bench: %s left %s at '%s', expected '%s'\n", road, qPrintable(path),
-                         qPrintable(time), expected_new_time);
+                         qPrintable(time), expected);
             return false;
         }
     }
     return true;
+}
+
+bool check_fixed(const char* road, const QStringList& paths)
+{
+    return check_time(road, paths, expected_new_time);
 }
 
 // ---- 1. The floor ---------------------------------------------------------
@@ -220,6 +228,8 @@ public:
             && table->model()->rowCount() == 0;
     }
 
+    bool undo() { return QMetaObject::invokeMethod(window.get(), "on_button_undo_clicked", Qt::DirectConnection); }
+
     void reset() { QMetaObject::invokeMethod(window.get(), "on_button_reset_clicked", Qt::DirectConnection); }
 
 private:
@@ -280,8 +290,16 @@ bool run_side_by_side(bench::floor_exiftool& floor, const QStringList& floor_pat
     if (!floor_fix_second)
         return false;
     floor_figures.fix.push_back(*floor_fix_first + *floor_fix_second);
+    if (!check_fixed("the floor", floor_paths) || !check_fixed("Datewell", datewell_paths))
+        return false;
 
-    return check_fixed("the floor", floor_paths) && check_fixed("Datewell", datewell_paths);
+    // The undo of the same files, against Datewell's own fix.
+    bench::settle_disk();
+    const bench::stopwatch undo_watch(bridge_exiftool);
+    if (!road.undo())
+        return fail("the undo could not be started");
+    datewell_figures.undo.push_back(undo_watch.finish());
+    return check_time("Datewell's undo", datewell_paths, expected_restored_time);
 }
 
 // ---- 3. One command over the folder ---------------------------------------
@@ -424,6 +442,7 @@ bool run(const options& opts, const QString& work)
     const bench::span floor_fix = bench::median(floor_figures.fix);
     const bench::span datewell_load = bench::median(datewell_figures.load);
     const bench::span datewell_fix = bench::median(datewell_figures.fix);
+    const bench::span datewell_undo = bench::median(datewell_figures.undo);
     const bench::span command_fix = bench::median(command_fixes);
 
     std::printf("Datewell workflow benchmark: %d JPEG photos with EXIF, IPTC and XMP dates, offset +%d h,\n"
@@ -436,6 +455,7 @@ bool run(const options& opts, const QString& work)
     bench::print_span("1 floor: fix", floor_fix, opts.files);
     bench::print_span("2 Datewell: load", datewell_load, opts.files);
     bench::print_span("2 Datewell: fix", datewell_fix, opts.files);
+    bench::print_span("2 Datewell: undo", datewell_undo, opts.files);
     bench::print_span("3 one exiftool command: fix", command_fix, opts.files, false);
     std::printf("  (own CPU: the measuring process, all threads; ExifTool s: CPU of the ExifTool process)\n");
     std::printf("Under the window: the same work without MainWindow\n");
@@ -448,6 +468,8 @@ bool run(const options& opts, const QString& work)
     std::printf("  (Datewell / floor: the median of the rounds' ratios, each round's pair side by side)\n");
     bench::print_ratio("load, Datewell / floor", bench::median_ratio(datewell_figures.load, floor_figures.load), 1.15);
     bench::print_ratio("fix, Datewell / floor", bench::median_ratio(datewell_figures.fix, floor_figures.fix), 1.15);
+    bench::print_ratio("undo / fix, Datewell, per file",
+                       bench::median_ratio(datewell_figures.undo, datewell_figures.fix), 1.1);
     bench::print_ratio("load, ExifTool's CPU, Datewell / floor",
                        bench::median_ratio(datewell_figures.load, floor_figures.load, &bench::span::child_cpu), 0);
     bench::print_ratio("fix, ExifTool's CPU, Datewell / floor",
@@ -461,6 +483,7 @@ bool run(const options& opts, const QString& work)
         std::printf("  each round, in order:\n");
         bench::print_round_ratios("  load, Datewell / floor", datewell_figures.load, floor_figures.load);
         bench::print_round_ratios("  fix, Datewell / floor", datewell_figures.fix, floor_figures.fix);
+        bench::print_round_ratios("  undo / fix, Datewell", datewell_figures.undo, datewell_figures.fix);
     }
     bench::print_ratio("load + fix, Datewell / one command", (datewell_load.wall + datewell_fix.wall) / command_fix.wall, 0);
     std::printf("Datewell's own CPU against the wall time\n");

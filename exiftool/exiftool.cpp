@@ -63,11 +63,11 @@ exif_response* new_response(const QString& file)
 
 // A request whose command cannot be sent ends as failed at once, without a
 // byte reaching ExifTool.
-exif_response* submit(const QString& file, const QString& operation, const std::optional<QByteArray>& command)
+owned_response submit(const QString& file, const QString& operation, const std::optional<QByteArray>& command)
 {
     if (command)
-        return exiftool::start_task(file, operation, *command);
-    exif_response* response = new_response(file);
+        return owned_response(exiftool::start_task(file, operation, *command));
+    owned_response response(new_response(file));
     response->mark_error(task_aborted);
     return response;
 }
@@ -79,10 +79,9 @@ struct reply
     QString errors; // standard error: warnings and errors
 };
 
-// Waits for the reply; the response is deleted later in every case. Without
-// a reply, `error` (when given) tells why, and `failure` in words when the
-// bridge has them.
-std::optional<reply> wait_for_reply(exif_response* response, exif_error* error = nullptr,
+// Waits for the reply. Without a reply, `error` (when given) tells why, and
+// `failure` in words when the bridge has them.
+std::optional<reply> wait_for_reply(const owned_response& response, exif_error* error = nullptr,
                                     QString* failure = nullptr)
 {
     std::optional<reply> result;
@@ -92,11 +91,10 @@ std::optional<reply> wait_for_reply(exif_response* response, exif_error* error =
         *error = response->error_code;
     if (!result && failure)
         *failure = response->failure();
-    response->deleteLater();
     return result;
 }
 
-std::optional<QString> wait_for_answer(exif_response* response)
+std::optional<QString> wait_for_answer(const owned_response& response)
 {
     const std::optional<reply> result = wait_for_reply(response);
     return result ? std::optional<QString>(result->text) : std::nullopt;
@@ -131,13 +129,13 @@ bool refused(const QString& file, bool writing, const char* signature, QString* 
 }
 
 // Queues the read of a file that may be read; its response at once.
-exif_response* submit_read(const QString& file, const QString& operation, const std::optional<QByteArray>& command)
+owned_response submit_read(const QString& file, const QString& operation, const std::optional<QByteArray>& command)
 {
     exiftool_worker_init();
     return submit(file, operation, command);
 }
 
-exif_tag_map await_tags(exif_response* response)
+exif_tag_map await_tags(const owned_response& response)
 {
     const std::optional<QString> answer = wait_for_answer(response);
     return answer ? exif_answer::parse_tags(*answer) : exif_tag_map();
@@ -151,10 +149,10 @@ exif_tag_map read(const QString& file, const QString& operation, const std::opti
 }
 
 // Queues the write of a file that may be written; its response at once.
-exif_response* submit_write(const QString& file, const exif_tag_map& tags, write_mode mode)
+owned_response submit_write(const QString& file, const exif_tag_map& tags, write_mode mode)
 {
     exiftool_worker_init();
-    exif_response* response =
+    owned_response response =
         submit(file, exiftool_task::write_operation(), exiftool_arguments::write_command(file, tags, mode));
     response->quit_grace_ms = write_quit_grace_ms;
     return response;
@@ -187,6 +185,14 @@ void exiftool_worker_init()
                          Qt::DirectConnection);
         qAddPostRoutine(&shutdown_exiftool_at_exit);
     }
+}
+
+void deferred_delete::operator()(exif_response* response) const
+{
+    if (QCoreApplication::instance())
+        response->deleteLater();
+    else
+        delete response;
 }
 
 exiftool::~exiftool() = default;
@@ -241,13 +247,13 @@ exif_response* exiftool::start_task(const QString& file, const QString& operatio
     return response;
 }
 
-bool exiftool::withdraw(exif_response* response)
+bool exiftool::withdraw(const owned_response& response)
 {
     QMutexLocker lock(&exiftool_worker_mutex());
     bool withdrawn = false;
     if (exiftool_worker_instance && !response->failed.load() && !response->answered.load())
         QMetaObject::invokeMethod(exiftool_worker_instance, "withdraw", Qt::BlockingQueuedConnection,
-                                  Q_RETURN_ARG(bool, withdrawn), Q_ARG(orv::exif_response*, response),
+                                  Q_RETURN_ARG(bool, withdrawn), Q_ARG(orv::exif_response*, response.get()),
                                   Q_ARG(int, response->id));
     return withdrawn;
 }
@@ -263,14 +269,14 @@ exif_tag_map exiftool::read_tags(const QString& file, bool group1, bool verbose)
     return tags;
 }
 
-exif_response* exiftool::read_tags_async(const QString& file, bool group1)
+owned_response exiftool::read_tags_async(const QString& file, bool group1)
 {
     if (refused(file, false, Q_FUNC_INFO))
         return submit(file, QStringLiteral("read"), std::nullopt);
     return submit_read(file, QStringLiteral("read"), exiftool_arguments::read_command(file, group1));
 }
 
-exif_tag_map exiftool::tags_read_by(exif_response* response)
+exif_tag_map exiftool::tags_read_by(owned_response response)
 {
     return await_tags(response);
 }
@@ -284,11 +290,11 @@ exif_tag_map exiftool::read_specific_tags(const QString& file, const QStringList
     return read(file, QStringLiteral("read specific tags"), exiftool_arguments::encode(arguments));
 }
 
-exif_response* exiftool::write_tags_async(const QString& file, const exif_tag_map& tags, write_mode mode)
+owned_response exiftool::write_tags_async(const QString& file, const exif_tag_map& tags, write_mode mode)
 {
     QString why;
     if (refused(file, true, Q_FUNC_INFO, &why)) {
-        exif_response* response = submit(file, exiftool_task::write_operation(), std::nullopt);
+        owned_response response = submit(file, exiftool_task::write_operation(), std::nullopt);
         response->refusal = why;
         return response;
     }
@@ -304,7 +310,7 @@ bool exiftool::write_tags(const QString& file, const exif_tag_map& tags, QString
     return tags_written_by(submit_write(file, tags, mode), tags, reason);
 }
 
-bool exiftool::tags_written_by(exif_response* response, const exif_tag_map& tags, QString* reason,
+bool exiftool::tags_written_by(owned_response response, const exif_tag_map& tags, QString* reason,
                                QStringList* warnings)
 {
     const QString file = response->file;
@@ -312,10 +318,8 @@ bool exiftool::tags_written_by(exif_response* response, const exif_tag_map& tags
         *reason = response->refusal;
     if (warnings)
         warnings->clear();
-    if (!response->refusal.isEmpty()) {
-        response->deleteLater();
+    if (!response->refusal.isEmpty())
         return false;
-    }
     exif_error error = task_no_error;
     QString failure;
     const std::optional<reply> result = wait_for_reply(response, &error, &failure);

@@ -8,9 +8,23 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 namespace orv {
 
 class exif_response;
+
+// Lets go of a response the way the bridge needs: through deleteLater, since
+// the wait that took its answer may still have the response's signals on the
+// way; at once when no application is left to deliver them.
+struct deferred_delete
+{
+    void operator()(exif_response* response) const;
+};
+
+// A response handed from the bridge to its caller, who owns it until handing
+// it back to the wait for it (or letting it go: a request nobody waits for).
+using owned_response = std::unique_ptr<exif_response, deferred_delete>;
 
 // Creates the worker thread, the worker and the ExifTool process on the first
 // call; later calls return at once. Every read and write calls it first.
@@ -31,12 +45,11 @@ public:
     // All tags of `file`; an empty map when the request failed or timed out.
     static exif_tag_map read_tags(const QString& file, bool group1 = true, bool verbose = false);
     // Queues the read that read_tags(file, group1) makes and returns its
-    // response at once; the caller owns it until handing it to tags_read_by.
-    static exif_response* read_tags_async(const QString& file, bool group1 = true);
+    // response at once, to be handed to tags_read_by.
+    static owned_response read_tags_async(const QString& file, bool group1 = true);
     // Waits for a response of read_tags_async, at most 60 s, and returns its
-    // tags; an empty map when the read failed or timed out. The response is
-    // deleted later.
-    static exif_tag_map tags_read_by(exif_response* response);
+    // tags; an empty map when the read failed or timed out.
+    static exif_tag_map tags_read_by(owned_response response);
     // Only the tags `names` of `file` (bare names, no group in the keys).
     static exif_tag_map read_specific_tags(const QString& file, const QStringList& names);
     // Writes `tags` into `file` in place; false when the request failed, timed
@@ -49,22 +62,21 @@ public:
     // added.
     static bool write_tags(const QString& file, const exif_tag_map& tags, QString* reason = nullptr,
                            write_mode mode = write_mode::create_missing);
-    // Queues the write and returns its response at once; the caller owns it
-    // until handing it to tags_written_by.
-    static exif_response* write_tags_async(const QString& file, const exif_tag_map& tags,
+    // Queues the write and returns its response at once, to be handed to
+    // tags_written_by.
+    static owned_response write_tags_async(const QString& file, const exif_tag_map& tags,
                                            write_mode mode = write_mode::create_missing);
     // Waits for the response of write_tags_async(file, tags), at most 60 s,
-    // and answers as write_tags(file, tags, reason) would. The response is
-    // deleted later. After a write that succeeded, `warnings` (when given)
-    // receives what else ExifTool said it did to the file, one message each.
-    static bool tags_written_by(exif_response* response, const exif_tag_map& tags, QString* reason = nullptr,
+    // and answers as write_tags(file, tags, reason) would. After a write that
+    // succeeded, `warnings` (when given) receives what else ExifTool said it
+    // did to the file, one message each.
+    static bool tags_written_by(owned_response response, const exif_tag_map& tags, QString* reason = nullptr,
                                 QStringList* warnings = nullptr);
     // Takes back a request of the *_async operations while ExifTool has not
     // been sent its command: true when it was taken back (nothing of it
     // reaches ExifTool, and its wait fails at once); false when ExifTool has
-    // it already or has answered it. The caller still hands the response to
-    // its wait, which deletes it.
-    static bool withdraw(exif_response* response);
+    // it already or has answered it.
+    static bool withdraw(const owned_response& response);
     // Hands one command (argument lines, each ending with "\n") to the worker
     // and returns its response; the caller owns it.
     static exif_response* start_task(const QString& file, const QString& operation, const QByteArray& data);

@@ -270,12 +270,21 @@ void tst_window_quit::quit_during_an_undo_finishes_the_file_in_flight()
 
     QVERIFY(quit_requested());
     QCOMPARE(no_question_expected.seen, QStringList());
-    // The undo goes file by file: the first is restored, nothing after it.
-    QCOMPARE(recording_time_in(files.at(0)), original_time);
-    for (int i = 1; i < files.size(); ++i)
-        QCOMPARE(recording_time_in(files.at(i)), shifted_time);
-    QVERIFY2(log.contains(QStringLiteral("the undo restored 1 of 4 files")),
-             qPrintable(log.messages().join(QLatin1Char('\n'))));
+    // The undo goes file by file: the first is restored, and after it at
+    // most the one ExifTool had begun, never one further on.
+    int restored = 0;
+    for (const QString& file : files) {
+        const QString time = recording_time_in(file);
+        QVERIFY2(time == shifted_time || time == original_time, qPrintable(time));
+        if (time == original_time) {
+            QCOMPARE(file, files.at(restored)); // restored in order, none skipped
+            ++restored;
+        }
+    }
+    QVERIFY(restored >= 1);
+    QVERIFY2(restored <= 2, "the undo went on after the quit");
+    const QString said = QStringLiteral("the undo restored %1 of 4 files").arg(restored);
+    QVERIFY2(log.contains(said), qPrintable(log.messages().join(QLatin1Char('\n'))));
 }
 
 void tst_window_quit::quit_during_a_load_with_a_hung_exiftool()

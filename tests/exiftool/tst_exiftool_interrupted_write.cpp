@@ -147,12 +147,12 @@ void tst_exiftool_interrupted_write::child_hung_during_the_copy_is_ended_by_shut
     QFile::remove(flag);
     stop_exiftool_at(QStringLiteral("copied"), QStringLiteral("stop"), flag);
 
-    orv::exif_response* write = exiftool::write_tags_async(photo, {{QStringLiteral("IPTC:DateCreated"), new_date}});
+    orv::owned_response write = exiftool::write_tags_async(photo, {{QStringLiteral("IPTC:DateCreated"), new_date}});
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(flag), 30000);
     // The child hangs half-way through the copy; quitting ends it.
     exiftool::shutdown();
     QString reason;
-    QVERIFY(!exiftool::tags_written_by(write, {{QStringLiteral("IPTC:DateCreated"), new_date}}, &reason));
+    QVERIFY(!exiftool::tags_written_by(std::move(write), {{QStringLiteral("IPTC:DateCreated"), new_date}}, &reason));
     QVERIFY2(reason.contains(QStringLiteral("completed from ExifTool's copy")), qPrintable(reason));
     let_exiftool_run_through();
     verify_completely_written(photo);

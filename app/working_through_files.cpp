@@ -1,8 +1,13 @@
-#include "app/between_files.h"
+#include "app/working_through_files.h"
 
 #include <QCoreApplication>
 
-void process_events_between_files(int max_time_ms)
+working_through_files::working_through_files(QWidget* drop_area)
+    : drops(drop_area)
+{
+}
+
+void working_through_files::between_files(int max_time_ms) const
 {
     if (max_time_ms < 0)
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

@@ -1,0 +1,185 @@
+#include "app/fix_run.h"
+
+#include "app/date_tags.h"
+#include "app/exif_cache.h"
+#include "app/quit_request.h"
+#include "app/table_data_model.h"
+#include "app/table_row.h"
+#include "app/working_through_files.h"
+
+#include <QCoreApplication>
+#include <QProgressDialog>
+
+namespace {
+
+// Why the fix leaves a row's file alone, empty when it can write it. ExifTool
+// would write a year beyond 1-9999 cut to four digits (or refuse some tags and
+// keep others), and a zone beyond UTC-12:00..UTC+14:00 exists nowhere.
+QString why_new_time_cannot_be_applied(const table_data_model& model, const table_row& row)
+{
+    switch (model.new_time_problem_of(row.path)) {
+    case new_time_problem::year_out_of_range:
+        return QCoreApplication::translate("MainWindow",
+                                           "The new recording time lies outside the years 1 to 9999.");
+    case new_time_problem::zone_out_of_range:
+        return QCoreApplication::translate("MainWindow",
+                                           "The new time zone lies outside UTC-12:00 to UTC+14:00.");
+    case new_time_problem::none:
+        break;
+    }
+    return QString();
+}
+
+// Why a row shows no recording time or no new time, for a row the fix leaves
+// alone for that reason.
+QString why_row_has_no_time(const table_row& row, const exif_cache::value_map& values, const exif_tag_map& tags)
+{
+    if (tags.isEmpty())
+        return QCoreApplication::translate("MainWindow",
+                                           "ExifTool read nothing from the file (it could not read it, or gave no "
+                                           "answer in time), so it has no recording time to change.");
+    const QDate date(values.value(exif_key::rec_year).toInt(), values.value(exif_key::rec_month).toInt(),
+                     values.value(exif_key::rec_day).toInt());
+    const QTime time(values.value(exif_key::rec_hour).toInt(), values.value(exif_key::rec_minute).toInt(),
+                     values.value(exif_key::rec_second).toInt());
+    if (!row.recording_time.isValid() && date.isValid() && time.isValid())
+        return QCoreApplication::translate("MainWindow",
+                                           "The recording time %1 does not exist in this computer's time zone: it "
+                                           "falls into the hour skipped when daylight saving time begins.")
+            .arg(QStringLiteral("%1 %2").arg(date.toString(QStringLiteral("yyyy:MM:dd")),
+                                             time.toString(QStringLiteral("hh:mm:ss"))));
+    if (!row.recording_time.isValid())
+        return QCoreApplication::translate("MainWindow", "The file holds no readable recording time.");
+    return QCoreApplication::translate("MainWindow",
+                                       "The new recording time does not exist in this computer's time zone: it "
+                                       "falls into the hour skipped when daylight saving time begins.");
+}
+
+} // namespace
+
+fix_run::fix_run(QProgressDialog& progress, const working_through_files& work, undo_information& undo_map,
+                 undo_identity_map& identities)
+    : progress(progress)
+    , work(work)
+    , undo_map(undo_map)
+    , identities(identities)
+{
+}
+
+int fix_run::write_ahead(int count, const std::function<queued_write(int)>& start,
+                         const std::function<void(const queued_write&, const written_file&)>& take)
+{
+    progress.setRange(0, count);
+    progress.setValue(0);
+    work.between_files();
+
+    queued_write next = count > 0 ? start(0) : queued_write();
+    int taken = 0;
+    for (; taken < count; ++taken) {
+        queued_write current = std::move(next);
+        next = queued_write();
+        // After a request to quit only a write that ExifTool has already
+        // begun is waited for; a queued one is taken back.
+        if (quit_requested() && (!current.write || orv::exiftool::withdraw(current.write)))
+            break;
+        if (taken + 1 < count && !quit_requested())
+            next = start(taken + 1);
+        written_file result;
+        result.path = current.path;
+        result.reason = current.why_not;
+        if (current.write)
+            result.written = orv::exiftool::tags_written_by(std::move(current.write), current.tags, &result.reason,
+                                                            &result.warnings);
+        take(current, result);
+        progress.setValue(taken + 1);
+        work.between_files();
+    }
+    progress.reset();
+    return taken;
+}
+
+fix_report fix_run::write_new_times(const table_data_model& model)
+{
+    undo_map.clear();
+    identities.clear();
+
+    const auto cache = exif_cache::instance();
+    // What the fix does with a row: nothing (no valid times), a failure of its
+    // own, or a write.
+    const auto start_row = [&](int r) {
+        queued_write fix;
+        const table_row row = read_row(model, r);
+        fix.path = row.path;
+        if (!row.has_valid_times()) {
+            fix.why_not = why_row_has_no_time(row, cache->values[row.path], cache->tags[row.path]);
+            return fix;
+        }
+        fix.why_not = why_new_time_cannot_be_applied(model, row);
+        if (fix.why_not.isEmpty()) // the tags to write come from the file as it was read
+            fix.why_not = why_file_changed(row.path, cache->identities.value(row.path), identity_taken::at_load);
+        if (!fix.why_not.isEmpty())
+            return fix;
+        const exif_tag_map& file_tags = cache->tags[row.path];
+        fix.tags = without_unsettable_file_dates(
+            fix_tag_map(file_tags, cache->values[row.path], row.new_time, model.alter_timezone, model.timezone));
+        // Recorded before anything is written.
+        fix.undo_info = undo_entries_for(build_undo_info(cache->values[row.path], file_tags), fix.tags);
+        fix.write = orv::exiftool::write_tags_async(row.path, fix.tags, fix_write_mode(file_tags, fix.tags));
+        return fix;
+    };
+
+    fix_report report;
+    const auto take_row = [&](const queued_write& fix, const written_file& row) {
+        if (row.written) {
+            undo_map.insert(row.path, fix.undo_info);
+            identities.insert(row.path, file_identity::of(row.path));
+            if (!row.warnings.isEmpty())
+                report.written_with_warnings << failed_file{row.path, row.warnings.join(QLatin1Char('\n'))};
+        } else if (!row.reason.isEmpty()) {
+            report.failed << failed_file{row.path, row.reason};
+        }
+    };
+
+    const int rows = model.rowCount();
+    write_ahead(rows, start_row, take_row);
+    if (quit_requested())
+        qInfo("Quitting: the fix wrote %d of %d files and left the others as they were.", int(undo_map.size()),
+              rows);
+    return report;
+}
+
+failed_files fix_run::undo()
+{
+    const QStringList paths = undo_map.keys();
+    // The old values belong to the file as the fix left it, not to one put in
+    // its place since. Restores and deletes only: nothing the fix did not
+    // touch is added.
+    const auto start_file = [&](int i) {
+        queued_write restore;
+        restore.path = paths.at(i);
+        restore.why_not = why_file_changed(restore.path, identities.value(restore.path), identity_taken::after_fix);
+        if (restore.why_not.isEmpty()) {
+            restore.tags = without_unsettable_file_dates(undo_tag_map(undo_map.value(restore.path)));
+            restore.write =
+                orv::exiftool::write_tags_async(restore.path, restore.tags, orv::write_mode::existing_only);
+        }
+        return restore;
+    };
+
+    failed_files failed;
+    int restored = 0;
+    const auto take_file = [&](const queued_write&, const written_file& file) {
+        if (file.written)
+            ++restored;
+        else
+            failed << failed_file{file.path, file.reason};
+    };
+
+    write_ahead(paths.size(), start_file, take_file);
+    if (quit_requested())
+        qInfo("Quitting: the undo restored %d of %d files and left the others as they were.", restored,
+              int(paths.size()));
+    undo_map.clear();
+    identities.clear();
+    return failed;
+}
