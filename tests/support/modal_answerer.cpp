@@ -60,6 +60,15 @@ void close_dialog(QWidget* modal)
         modal->close();
 }
 
+// A test program that answers dialogs at all has them answered from its
+// start: a dialog that comes before any answer is queued fails its test too.
+void answer_dialogs_from_the_start()
+{
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        modal_answerer::current();
+}
+Q_COREAPP_STARTUP_FUNCTION(answer_dialogs_from_the_start)
+
 } // namespace
 
 modal_answerer::modal_answerer(QObject* parent)

@@ -26,8 +26,8 @@ class failed_files_question;
 // open, is closed with the choice that changes nothing and fails the test
 // with a message naming it: a test never hangs on a dialog nobody answers.
 //
-// The newest living answerer answers; without one, on_next_modal() queues on
-// an answerer of the program's own.
+// The newest living answerer answers; without one, the answerer of the
+// program's own does, made as the application starts.
 class modal_answerer : public QObject
 {
     Q_OBJECT
