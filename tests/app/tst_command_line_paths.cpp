@@ -4,7 +4,7 @@
 // no existing path is refused with a line on standard error.
 #include "app/command_line_paths.h"
 #include "support/child_process.h"
-#include "support/tagged_files.h"
+#include "support/test_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,11 +20,11 @@ namespace {
 // hidden file and a subfolder with one more photo.
 bool make_photos(const QDir& dir)
 {
-    return dir.mkpath(QStringLiteral("album/sub")) && test_support::write_jpeg(dir.filePath("one.jpg"))
-        && test_support::write_jpeg(dir.filePath("last.jpg")) && test_support::write_jpeg(dir.filePath("album/b.jpg"))
-        && test_support::write_jpeg(dir.filePath("album/c.jpg"))
-        && test_support::write_jpeg(dir.filePath("album/.hidden.jpg"))
-        && test_support::write_jpeg(dir.filePath("album/sub/d.jpg"));
+    return dir.mkpath(QStringLiteral("album/sub")) && test_files::write_jpeg(dir.filePath("one.jpg"))
+        && test_files::write_jpeg(dir.filePath("last.jpg")) && test_files::write_jpeg(dir.filePath("album/b.jpg"))
+        && test_files::write_jpeg(dir.filePath("album/c.jpg"))
+        && test_files::write_jpeg(dir.filePath("album/.hidden.jpg"))
+        && test_files::write_jpeg(dir.filePath("album/sub/d.jpg"));
 }
 
 } // namespace

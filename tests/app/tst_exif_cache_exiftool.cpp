@@ -1,7 +1,7 @@
 // The metadata cache loading real files through the real ExifTool bridge.
 #include "app/exif_cache.h"
 #include "exiftool/exiftool.h"
-#include "support/tagged_files.h"
+#include "support/test_files.h"
 
 #include <QDateTime>
 #include <QTemporaryDir>
@@ -62,8 +62,8 @@ void tst_exif_cache_exiftool::load_file()
     QFETCH(QString, zone);
 
     const QString path = dir.filePath(QString::fromLatin1(QTest::currentDataTag()) + QStringLiteral(".jpg"));
-    QVERIFY(test_support::write_jpeg(path));
-    const QString error = test_support::exiftool_assign(path, assignments);
+    QVERIFY(test_files::write_jpeg(path));
+    const QString error = test_files::tag_write_error(path, assignments);
     QVERIFY2(error.isEmpty(), qPrintable(error));
 
     const auto cache = exif_cache::instance();
@@ -86,7 +86,7 @@ void tst_exif_cache_exiftool::load_file()
 void tst_exif_cache_exiftool::file_without_tags_uses_creation_time()
 {
     const QString path = dir.filePath(QStringLiteral("untagged.jpg"));
-    QVERIFY(test_support::write_jpeg(path));
+    QVERIFY(test_files::write_jpeg(path));
     const auto cache = exif_cache::instance();
     cache->load_file(path);
 
@@ -128,8 +128,8 @@ void tst_exif_cache_exiftool::reads_ahead_reach_their_own_files()
     QStringList paths;
     for (const QString& year : years) {
         const QString path = dir.filePath(QStringLiteral("ahead_%1.jpg").arg(year));
-        QVERIFY(test_support::write_jpeg(path));
-        const QString error = test_support::exiftool_assign(
+        QVERIFY(test_files::write_jpeg(path));
+        const QString error = test_files::tag_write_error(
             path, {QStringLiteral("-ExifIFD:DateTimeOriginal=%1:03:04 05:06:07").arg(year)});
         QVERIFY2(error.isEmpty(), qPrintable(error));
         paths << path;

@@ -5,7 +5,7 @@
 #include "support/main_window_driver.h"
 #include "support/main_window_test_main.h"
 #include "support/modal_answerer.h"
-#include "support/tagged_files.h"
+#include "support/test_files.h"
 
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -34,7 +34,7 @@ void tst_exiftool_missing::told_once_and_no_time_shown()
     QStringList files;
     for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) {
         files << dir.filePath(QLatin1String(name));
-        QVERIFY(test_support::write_jpeg(files.last()));
+        QVERIFY(test_files::write_jpeg(files.last()));
     }
 
     modal_answerer answerer;

@@ -8,7 +8,7 @@
 #include "app/mainwindow.h"
 #include "support/main_window_driver.h"
 #include "support/main_window_test_main.h"
-#include "support/modal_driver.h"
+#include "support/modal_answerer.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QGuiApplication>

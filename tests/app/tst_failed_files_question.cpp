@@ -3,10 +3,11 @@
 // followed by ExifTool's reason; Escape keeps the other changes.
 #include "app/failed_files_question.h"
 #include "app/mainwindow.h"
+#include "support/exiftool_reader.h"
 #include "support/main_window_driver.h"
 #include "support/main_window_test_main.h"
-#include "support/modal_driver.h"
-#include "support/workflow_files.h"
+#include "support/modal_answerer.h"
+#include "support/test_files.h"
 
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -100,8 +101,8 @@ void tst_failed_files_question::many_failed_files_fit_the_screen_and_escape_keep
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString good = dir.filePath("good.jpg");
-    QVERIFY(workflow_files::make_media(good, "jpg"));
-    QVERIFY(workflow_files::set_tags(good, {"-ExifIFD:DateTimeOriginal=2019:07:05 14:03:59"}));
+    QVERIFY(test_files::make_media(good, "jpg"));
+    QVERIFY(test_files::set_tags(good, {"-ExifIFD:DateTimeOriginal=2019:07:05 14:03:59"}));
     QStringList files{good};
     for (int i = 0; i < 60; ++i) {
         files << dir.filePath(QStringLiteral("gone_%1.jpg").arg(i, 2, 10, QLatin1Char('0')));
@@ -135,7 +136,7 @@ void tst_failed_files_question::many_failed_files_fit_the_screen_and_escape_keep
     QVERIFY2(screen_area.contains(undo_area), qPrintable(QStringLiteral("%1,%2 %3x%4 / box %5,%6 %7x%8").arg(undo_area.x()).arg(undo_area.y()).arg(undo_area.width()).arg(undo_area.height()).arg(box_area.x()).arg(box_area.y()).arg(box_area.width()).arg(box_area.height())));
     // Escape kept the change in the one file that was written.
     QVERIFY(driver.button("button_undo")->isEnabled());
-    QCOMPARE(workflow_files::dump(good).value("ExifIFD:DateTimeOriginal"), QStringLiteral("2019:07:05 15:03:59"));
+    QCOMPARE(exiftool_reader::dump(good).value("ExifIFD:DateTimeOriginal"), QStringLiteral("2019:07:05 15:03:59"));
 }
 
 int main(int argc, char* argv[])

@@ -3,11 +3,12 @@
 // alone or write with a warning. Real files, the real ExifTool.
 #include "app/mainwindow.h"
 #include "support/child_process.h"
+#include "support/exiftool_reader.h"
 #include "support/main_window_driver.h"
 #include "support/modal_answerer.h"
+#include "support/test_files.h"
 #include "support/unusual_files.h"
 #include "support/window_test_fixture.h"
-#include "support/workflow_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,14 +17,14 @@
 
 #include <cstdio>
 
-using workflow_files::tag_dump;
+using exiftool_reader::tag_dump;
 
 namespace {
 
 bool make_jpeg(const QString& path, const QString& date_time_original)
 {
-    return workflow_files::make_media(path, QStringLiteral("jpg"))
-           && workflow_files::set_tags(path, {QStringLiteral("-ExifIFD:DateTimeOriginal=") + date_time_original});
+    return test_files::make_media(path, QStringLiteral("jpg"))
+           && test_files::set_tags(path, {QStringLiteral("-ExifIFD:DateTimeOriginal=") + date_time_original});
 }
 
 // How often `tag` ("XMP-photoshop:DateCreated") stands in the file, copies in
@@ -36,14 +37,7 @@ struct exiftool_view
 
 exiftool_view view_of(const QString& path, const QString& tag)
 {
-    const test_support::child_result all = test_support::run_program(
-        QStringLiteral("exiftool"), {QStringLiteral("-a"), QStringLiteral("-G1"), QStringLiteral("-s"),
-                                     QStringLiteral("-") + tag, path});
-    const test_support::child_result validation = test_support::run_program(
-        QStringLiteral("exiftool"),
-        {QStringLiteral("-validate"), QStringLiteral("-warning"), QStringLiteral("-a"), path});
-    return {all.stdout_text().count(QLatin1Char('[') + tag.section(QLatin1Char(':'), 0, 0) + QLatin1Char(']')),
-            validation.stdout_text()};
+    return {exiftool_reader::copies(path, tag), exiftool_reader::validation(path)};
 }
 
 // Puts `replacement`'s contents at `path`: in place (the same inode, as "cp"
@@ -52,7 +46,7 @@ bool replace(const QString& path, const QString& replacement, bool in_place)
 {
     if (!in_place)
         return std::rename(QFile::encodeName(replacement).constData(), QFile::encodeName(path).constData()) == 0;
-    const QByteArray bytes = workflow_files::bytes(replacement);
+    const QByteArray bytes = test_files::bytes(replacement);
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
@@ -110,7 +104,7 @@ void tst_fix_from_file::file_replaced_after_loading_is_left_alone()
     QVERIFY(make_jpeg(loaded, "2019:07:05 14:03:59"));
     QVERIFY(make_jpeg(other, "2019:07:05 14:03:59"));
     QVERIFY(make_jpeg(replacement, "2001:01:01 01:01:01"));
-    const QByteArray replacement_bytes = workflow_files::bytes(replacement);
+    const QByteArray replacement_bytes = test_files::bytes(replacement);
 
     driver->load({loaded, other});
     driver->type_offset("hour", "1");
@@ -127,8 +121,8 @@ void tst_fix_from_file::file_replaced_after_loading_is_left_alone()
     QVERIFY2(text.contains(reason), qPrintable(text));
 
     if (how != "deleted")
-        QCOMPARE(workflow_files::bytes(loaded), replacement_bytes);
-    QCOMPARE(workflow_files::dates(other).value("ExifIFD:DateTimeOriginal"), QString("2019:07:05 15:03:59"));
+        QCOMPARE(test_files::bytes(loaded), replacement_bytes);
+    QCOMPARE(exiftool_reader::dates(other).value("ExifIFD:DateTimeOriginal"), QString("2019:07:05 15:03:59"));
     QVERIFY(driver->button("button_undo")->isEnabled());
 }
 
@@ -145,7 +139,7 @@ void tst_fix_from_file::file_replaced_after_the_fix_is_not_undone()
     const QString fixed = path_of("fixed.jpg"), replacement = path_of("new.jpg");
     QVERIFY(make_jpeg(fixed, "2019:07:05 14:03:59"));
     QVERIFY(make_jpeg(replacement, "2001:01:01 01:01:01"));
-    const QByteArray replacement_bytes = workflow_files::bytes(replacement);
+    const QByteArray replacement_bytes = test_files::bytes(replacement);
 
     driver->load({fixed});
     driver->type_offset("hour", "1");
@@ -157,14 +151,14 @@ void tst_fix_from_file::file_replaced_after_the_fix_is_not_undone()
     driver->click("button_undo");
     QCOMPARE(answerer->seen.size(), 1);
     QVERIFY2(answerer->seen[0].text.contains("has changed since it was fixed"), qPrintable(answerer->seen[0].text));
-    QCOMPARE(workflow_files::bytes(fixed), replacement_bytes);
+    QCOMPARE(test_files::bytes(fixed), replacement_bytes);
 }
 
 void tst_fix_from_file::png_chunks_after_the_image_data_stay_single()
 {
     const QString path = path_of("late_xmp.png");
     QVERIFY(unusual_files::write_png_with_xmp_after_image_data(path, "2015-06-07T08:09:10"));
-    const tag_dump before = workflow_files::dates(path);
+    const tag_dump before = exiftool_reader::dates(path);
     QCOMPARE(before.value("XMP-photoshop:DateCreated"), QString("2015:06:07 08:09:10"));
 
     driver->load({path});
@@ -173,13 +167,13 @@ void tst_fix_from_file::png_chunks_after_the_image_data_stay_single()
     exiftool_view fixed = view_of(path, "XMP-photoshop:DateCreated");
     QCOMPARE(fixed.copies, 1);
     QVERIFY2(!fixed.validation.contains("Duplicate"), qPrintable(fixed.validation));
-    QCOMPARE(workflow_files::dates(path).value("XMP-photoshop:DateCreated"), QString("2015:06:07 09:09:10"));
+    QCOMPARE(exiftool_reader::dates(path).value("XMP-photoshop:DateCreated"), QString("2015:06:07 09:09:10"));
 
     driver->click("button_undo");
     fixed = view_of(path, "XMP-photoshop:DateCreated");
     QCOMPARE(fixed.copies, 1);
     QVERIFY2(!fixed.validation.contains("Duplicate"), qPrintable(fixed.validation));
-    QCOMPARE(workflow_files::dates(path), before);
+    QCOMPARE(exiftool_reader::dates(path), before);
     QVERIFY(answerer->seen.isEmpty());
 }
 
@@ -187,7 +181,7 @@ void tst_fix_from_file::iptc_in_a_trailer_is_shifted_and_restored()
 {
     const QString path = path_of("afcp.jpg");
     QVERIFY(unusual_files::write_jpeg_with_afcp_iptc(path, "2019:07:05 14:03:59", "20190705", "140359+0200"));
-    const tag_dump before = workflow_files::dates(path);
+    const tag_dump before = exiftool_reader::dates(path);
     QCOMPARE(before.value("IPTC2:TimeCreated"), QString("14:03:59+02:00"));
 
     driver->load({path});
@@ -195,14 +189,14 @@ void tst_fix_from_file::iptc_in_a_trailer_is_shifted_and_restored()
     driver->type_offset("timezone", "1");
     driver->click("button_fix_time");
     QVERIFY(answerer->seen.isEmpty());
-    const tag_dump fixed = workflow_files::dates(path);
+    const tag_dump fixed = exiftool_reader::dates(path);
     QCOMPARE(fixed.value("ExifIFD:DateTimeOriginal"), QString("2019:07:05 15:03:59"));
     QCOMPARE(fixed.value("IPTC2:DateCreated"), QString("2019:07:05"));
     QCOMPARE(fixed.value("IPTC2:TimeCreated"), QString("15:03:59+03:00"));
     QVERIFY2(!fixed.contains("IPTC:TimeCreated"), "no second copy of the IPTC in the JPEG's own segment");
 
     driver->click("button_undo");
-    QCOMPARE(workflow_files::dates(path), before);
+    QCOMPARE(exiftool_reader::dates(path), before);
     QVERIFY(answerer->seen.isEmpty());
 }
 
@@ -212,7 +206,7 @@ void tst_fix_from_file::rows_without_a_time_are_named()
     const QString in_gap = path_of("gap.jpg"), fine = path_of("fine.jpg");
     QVERIFY(make_jpeg(in_gap, "2020:03:29 02:30:00"));
     QVERIFY(make_jpeg(fine, "2019:07:05 14:03:59"));
-    const QByteArray gap_bytes = workflow_files::bytes(in_gap);
+    const QByteArray gap_bytes = test_files::bytes(in_gap);
 
     driver->load({in_gap, fine});
     driver->type_offset("hour", "1");
@@ -222,8 +216,8 @@ void tst_fix_from_file::rows_without_a_time_are_named()
     const QString text = answerer->seen[0].text;
     QVERIFY2(text.startsWith("The following 1 files could not be fixed:\n" + in_gap + "\n    "), qPrintable(text));
     QVERIFY2(text.contains("2020:03:29 02:30:00 does not exist"), qPrintable(text));
-    QCOMPARE(workflow_files::bytes(in_gap), gap_bytes);
-    QCOMPARE(workflow_files::dates(fine).value("ExifIFD:DateTimeOriginal"), QString("2019:07:05 15:03:59"));
+    QCOMPARE(test_files::bytes(in_gap), gap_bytes);
+    QCOMPARE(exiftool_reader::dates(fine).value("ExifIFD:DateTimeOriginal"), QString("2019:07:05 15:03:59"));
 }
 
 void tst_fix_from_file::write_warnings_are_shown_beside_the_file()
@@ -243,7 +237,7 @@ void tst_fix_from_file::write_warnings_are_shown_beside_the_file()
     QVERIFY2(text.startsWith("The following 1 files were fixed, but ExifTool warned that it changed more in them:\n"
                              + path + "\n    Deleted bad IFD1 directory"),
              qPrintable(text));
-    const tag_dump fixed = workflow_files::dates(path);
+    const tag_dump fixed = exiftool_reader::dates(path);
     QCOMPARE(fixed.value("ExifIFD:DateTimeOriginal"), QString("2019:07:05 15:03:59"));
     QCOMPARE(fixed.value("IFD0:ModifyDate"), QString("2019:07:05 15:03:59"));
     QVERIFY(driver->button("button_undo")->isEnabled());

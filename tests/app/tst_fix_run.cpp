@@ -6,7 +6,7 @@
 #include "app/table_row.h"
 #include "app/working_through_files.h"
 #include "exiftool/exiftool.h"
-#include "support/tagged_files.h"
+#include "support/test_files.h"
 
 #include <QProgressDialog>
 #include <QTemporaryDir>
@@ -82,9 +82,9 @@ void tst_fix_run::load_photos()
 {
     for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg"}) {
         const QString path = dir.filePath(QString::fromLatin1(name));
-        QVERIFY(test_support::write_jpeg(path));
+        QVERIFY(test_files::write_jpeg(path));
         const QString said =
-            test_support::exiftool_assign(path, {QStringLiteral("-ExifIFD:DateTimeOriginal=") + original_time});
+            test_files::tag_write_error(path, {QStringLiteral("-ExifIFD:DateTimeOriginal=") + original_time});
         QVERIFY2(said.isEmpty(), qPrintable(said));
         photos << path;
     }
@@ -140,7 +140,7 @@ void tst_fix_run::undo_restores_the_files_still_the_same()
     // One file changed after the fix, one removed: the undo leaves both.
     const QString changed = photos.at(1);
     const QString removed = photos.at(3);
-    const QString said = test_support::exiftool_assign(changed, {QStringLiteral("-IPTC:Keywords=changed")});
+    const QString said = test_files::tag_write_error(changed, {QStringLiteral("-IPTC:Keywords=changed")});
     QVERIFY2(said.isEmpty(), qPrintable(said));
     QVERIFY(QFile::remove(removed));
 

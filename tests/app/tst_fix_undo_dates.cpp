@@ -4,10 +4,11 @@
 // back without one. Also the fixes that must not write a file at all, and an
 // undo that cannot restore a file.
 #include "app/mainwindow.h"
+#include "support/exiftool_reader.h"
 #include "support/main_window_driver.h"
 #include "support/modal_answerer.h"
+#include "support/test_files.h"
 #include "support/window_test_fixture.h"
-#include "support/workflow_files.h"
 
 #include "orv/application.h"
 
@@ -18,7 +19,7 @@
 
 #include <ctime>
 
-using workflow_files::tag_dump;
+using exiftool_reader::tag_dump;
 
 namespace {
 
@@ -44,9 +45,9 @@ bool make_file(const QString& path, const QString& format, const QStringList& as
             file.write("not a picture\n");
         return true;
     }
-    if (!workflow_files::make_media(path, format))
+    if (!test_files::make_media(path, format))
         return false;
-    if (!assignments.isEmpty() && !workflow_files::set_tags(path, assignments))
+    if (!assignments.isEmpty() && !test_files::set_tags(path, assignments))
         return false;
     if (iptc_block.isEmpty())
         return true;
@@ -54,7 +55,7 @@ bool make_file(const QString& path, const QString& format, const QStringList& as
     if (!block.open(QIODevice::WriteOnly) || block.write(iptc_block) != iptc_block.size())
         return false;
     block.close();
-    return workflow_files::set_tags(path, {"-IPTC<=" + block.fileName()});
+    return test_files::set_tags(path, {"-IPTC<=" + block.fileName()});
 }
 
 } // namespace
@@ -80,7 +81,7 @@ private:
     bool copy_file(const QString& path, const QString& format, const QStringList& assignments,
                    const QByteArray& iptc_block = QByteArray());
 
-    workflow_files::file_stock stock;
+    test_files::file_stock stock;
 };
 
 bool tst_fix_undo_dates::copy_file(const QString& path, const QString& format, const QStringList& assignments,
@@ -282,7 +283,7 @@ void tst_fix_undo_dates::fix_then_undo_restores_every_date()
     const bool picture = format != "empty" && format != "text";
     const QString path = path_of("file." + (picture ? format : QString("jpg")));
     QVERIFY(copy_file(path, format, assignments, iptc_block));
-    const tag_dump before = workflow_files::dates(path);
+    const tag_dump before = exiftool_reader::dates(path);
 
     driver->load({path});
     driver->type_offset("hour", "1");
@@ -294,7 +295,7 @@ void tst_fix_undo_dates::fix_then_undo_restores_every_date()
     QCOMPARE(answerer->seen.size(), questions);
     QVERIFY(driver->button("button_undo")->isEnabled());
 
-    const tag_dump fixed = workflow_files::dates(path);
+    const tag_dump fixed = exiftool_reader::dates(path);
     QVERIFY(fixed != before);
     for (auto it = after_fix.cbegin(); it != after_fix.cend(); ++it)
         QCOMPARE(fixed.value(it.key()), it.value());
@@ -304,7 +305,7 @@ void tst_fix_undo_dates::fix_then_undo_restores_every_date()
     tag_dump expected = before;
     for (auto it = changed_by_undo.cbegin(); it != changed_by_undo.cend(); ++it)
         expected.insert(it.key(), it.value());
-    QCOMPARE(workflow_files::dates(path), expected);
+    QCOMPARE(exiftool_reader::dates(path), expected);
 }
 
 void tst_fix_undo_dates::new_times_that_cannot_be_written_leave_the_file_alone_data()
@@ -328,8 +329,8 @@ void tst_fix_undo_dates::new_times_that_cannot_be_written_leave_the_file_alone()
     QVERIFY(copy_file(path, "jpg",
                       {"-ExifIFD:DateTimeOriginal=2020:01:02 03:04:05", "-XMP-photoshop:DateCreated=2020:01:02 03:04:05",
                        "-IPTC:DateCreated=2020:01:02", "-IPTC:TimeCreated=03:04:05+10:00"}));
-    const QByteArray contents = workflow_files::bytes(path);
-    const qint64 modified = workflow_files::modification_time(path);
+    const QByteArray contents = test_files::bytes(path);
+    const qint64 modified = test_files::modification_time(path);
 
     driver->load({path});
     driver->type_offset(field, value);
@@ -344,8 +345,8 @@ void tst_fix_undo_dates::new_times_that_cannot_be_written_leave_the_file_alone()
         QVERIFY2(answerer->seen[i].text.contains(questions[i]), qPrintable(answerer->seen[i].text));
     QVERIFY(answerer->seen.last().text.contains(path));
 
-    QCOMPARE(workflow_files::bytes(path), contents);
-    QCOMPARE(workflow_files::modification_time(path), modified);
+    QCOMPARE(test_files::bytes(path), contents);
+    QCOMPARE(test_files::modification_time(path), modified);
     QVERIFY(!driver->button("button_undo")->isEnabled());
 }
 
@@ -354,7 +355,7 @@ void tst_fix_undo_dates::undo_names_the_files_it_could_not_restore()
     const QString kept = path_of("kept.jpg"), spoiled = path_of("spoiled.jpg");
     for (const QString& path : {kept, spoiled})
         QVERIFY(copy_file(path, "jpg", {"-ExifIFD:DateTimeOriginal=2019:07:05 14:03:59"}));
-    const tag_dump before = workflow_files::dates(kept);
+    const tag_dump before = exiftool_reader::dates(kept);
 
     driver->load({kept, spoiled});
     driver->type_offset("hour", "1");
@@ -374,7 +375,7 @@ void tst_fix_undo_dates::undo_names_the_files_it_could_not_restore()
     QVERIFY2(report.startsWith("The following 1 files could not be restored:\n" + spoiled + "\n    "), qPrintable(report));
     // Whatever is there now is not the file the old dates belong to.
     QVERIFY2(report.contains("has changed since it was fixed"), qPrintable(report));
-    QCOMPARE(workflow_files::dates(kept), before);
+    QCOMPARE(exiftool_reader::dates(kept), before);
     QVERIFY(!driver->button("button_undo")->isEnabled());
 }
 

@@ -3,17 +3,18 @@
 // fractional zones keep their exact minute; the file system's time of a file
 // is the time of the picture, not of the copy. Real files, real ExifTool.
 #include "app/mainwindow.h"
+#include "support/exiftool_reader.h"
 #include "support/main_window_driver.h"
 #include "support/modal_answerer.h"
+#include "support/test_files.h"
 #include "support/window_test_fixture.h"
-#include "support/workflow_files.h"
 
 #include <QFile>
 #include <QLineEdit>
 #include <QLocale>
 #include <QtTest>
 
-using workflow_files::tag_dump;
+using exiftool_reader::tag_dump;
 
 namespace {
 
@@ -27,7 +28,7 @@ bool make_photo(const QString& path, const QString& zone)
     QStringList assignments{"-ExifIFD:DateTimeOriginal=2019:07:05 14:03:59"};
     if (!zone.isEmpty())
         assignments << "-IPTC:DateCreated=2019:07:05" << "-IPTC:TimeCreated=14:03:59" + zone;
-    return workflow_files::make_media(path, "jpg") && workflow_files::set_tags(path, assignments);
+    return test_files::make_media(path, "jpg") && test_files::set_tags(path, assignments);
 }
 
 } // namespace
@@ -109,10 +110,10 @@ void tst_fix_zone_and_file_time::marked_zone_field_applies_no_zone()
     // ... and the fix writes none: the time moves, the zone stays, no IPTC is added.
     driver->click("button_fix_time");
     QCOMPARE(answerer->seen.size(), 0);
-    const tag_dump zoned_dates = workflow_files::dates(zoned);
+    const tag_dump zoned_dates = exiftool_reader::dates(zoned);
     QCOMPARE(zoned_dates.value("ExifIFD:DateTimeOriginal"), QString("2019:07:05 15:03:59"));
     QCOMPARE(zoned_dates.value(iptc_time), QString("15:03:59+02:00"));
-    const tag_dump plain_dates = workflow_files::dates(plain);
+    const tag_dump plain_dates = exiftool_reader::dates(plain);
     QCOMPARE(plain_dates.value("ExifIFD:DateTimeOriginal"), QString("2019:07:05 15:03:59"));
     QVERIFY(!plain_dates.contains(iptc_date));
     QVERIFY(!plain_dates.contains(iptc_time));
@@ -145,7 +146,7 @@ void tst_fix_zone_and_file_time::fractional_zone_is_written_to_the_minute()
 
     driver->click("button_fix_time");
     QCOMPARE(answerer->seen.size(), 0);
-    const tag_dump dates = workflow_files::dates(path);
+    const tag_dump dates = exiftool_reader::dates(path);
     QCOMPARE(dates.value(iptc_date), QString("2019:07:05"));
     QCOMPARE(dates.value(iptc_time), "15:03:59" + written);
 }
@@ -172,7 +173,7 @@ void tst_fix_zone_and_file_time::file_without_dates_takes_its_modification_time(
     QFETCH(tag_dump, written);
     // Made now, as a copy is, but last changed long ago: the picture's time.
     const QString path = path_of("copied.jpg");
-    QVERIFY(workflow_files::make_media(path, "jpg"));
+    QVERIFY(test_files::make_media(path, "jpg"));
     const QDateTime modified(QDate(2021, 3, 4), QTime(10, 20, 30), Qt::LocalTime);
     {
         QFile file(path);
@@ -189,7 +190,7 @@ void tst_fix_zone_and_file_time::file_without_dates_takes_its_modification_time(
     driver->click("button_fix_time");
     QCOMPARE(answerer->seen.size(), 0);
 
-    const tag_dump dates = workflow_files::dates(path);
+    const tag_dump dates = exiftool_reader::dates(path);
     for (auto it = written.cbegin(); it != written.cend(); ++it)
         QCOMPARE(dates.value(it.key()), it.value());
     QCOMPARE(dates.contains(iptc_time), written.contains(iptc_time));

@@ -1,6 +1,6 @@
 #include "app/help_page.h"
 
-#include "support/modal_driver.h"
+#include "support/modal_answerer.h"
 
 #include <QDesktopServices>
 #include <QDialog>

@@ -3,8 +3,8 @@
 #include "support/main_window_driver.h"
 #include "support/main_window_test_main.h"
 #include "support/message_capture.h"
-#include "support/modal_driver.h"
-#include "support/workflow_files.h"
+#include "support/modal_answerer.h"
+#include "support/test_files.h"
 
 #include <QDir>
 #include <QAbstractItemView>
@@ -180,8 +180,8 @@ void tst_mainwindow::table_at_start()
 void tst_mainwindow::repeated_paths_leave_one_row()
 {
     const QString b = dir->path() + "/b.jpg", a = dir->path() + "/a.jpg";
-    QVERIFY(workflow_files::make_media(a, "jpg"));
-    QVERIFY(workflow_files::make_media(b, "jpg"));
+    QVERIFY(test_files::make_media(a, "jpg"));
+    QVERIFY(test_files::make_media(b, "jpg"));
     driver->load({b, b, a});
     driver->load({a});
     QCOMPARE(driver->paths(), (QStringList{a, b})); // sorted by name again
@@ -192,7 +192,7 @@ void tst_mainwindow::open_request_for_folder_adds_its_visible_files()
     QDir folder(dir->path());
     QVERIFY(folder.mkdir("sub"));
     for (const char* name : {"z.jpg", "notes.txt", ".hidden.jpg", "sub/deep.jpg"})
-        QVERIFY(workflow_files::make_media(folder.filePath(name), "jpg"));
+        QVERIFY(test_files::make_media(folder.filePath(name), "jpg"));
     driver->open_request(dir->path());
     QCOMPARE(driver->paths(), (QStringList{folder.filePath("notes.txt"), folder.filePath("z.jpg")}));
 
@@ -220,7 +220,7 @@ void tst_mainwindow::empty_lists_load_and_fix_nothing_and_close_progress()
 void tst_mainwindow::reset_empties_table_and_offset_but_keeps_undo()
 {
     const QString a = dir->path() + "/a.jpg";
-    QVERIFY(workflow_files::make_media(a, "jpg"));
+    QVERIFY(test_files::make_media(a, "jpg"));
     driver->load({a});
     driver->type_offset("hour", "3");
     driver->type_offset("timezone", "1.5");
@@ -249,12 +249,10 @@ struct file_dialog_answer
 
 void answer_file_dialog(file_dialog_answer* answer)
 {
-    QTimer::singleShot(20, [answer]() {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog) {
-            answer_file_dialog(answer);
+    test_support::on_next_modal([answer](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (!dialog)
             return;
-        }
         answer->filters = dialog->nameFilters();
         answer->folder = dialog->directory().absolutePath();
         if (answer->choose.isEmpty()) {
@@ -297,8 +295,8 @@ void tst_mainwindow::chosen_folder_is_remembered()
     QDir folder(dir->path());
     QVERIFY(folder.mkdir("photos"));
     const QString a = folder.filePath("photos/a.jpg"), b = folder.filePath("photos/b.jpg");
-    QVERIFY(workflow_files::make_media(a, "jpg"));
-    QVERIFY(workflow_files::make_media(b, "jpg"));
+    QVERIFY(test_files::make_media(a, "jpg"));
+    QVERIFY(test_files::make_media(b, "jpg"));
 
     file_dialog_answer answer{{}, {}, {a, b}};
     answer_file_dialog(&answer);

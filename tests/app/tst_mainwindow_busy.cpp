@@ -3,14 +3,14 @@
 // the drop area refuses drops until the run is over. Input is delivered the
 // way the platform delivers it (through the window), in the middle of a run.
 #include "app/mainwindow.h"
+#include "support/exiftool_reader.h"
 #include "support/main_window_driver.h"
 #include "support/main_window_test_main.h"
 #include "support/modal_answerer.h"
-#include "support/workflow_files.h"
+#include "support/test_files.h"
 
 #include <QLineEdit>
 #include <QMimeData>
-#include <QProcess>
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -74,11 +74,7 @@ bool drag_and_drop(QWidget* area, const QStringList& files)
 // The recording time of each file, read with the exiftool command line.
 QStringList recording_times(const QStringList& files)
 {
-    QProcess exiftool;
-    exiftool.start(QStringLiteral("exiftool"),
-                   QStringList{QStringLiteral("-T"), QStringLiteral("-ExifIFD:DateTimeOriginal")} + files);
-    exiftool.waitForFinished(60000);
-    return QString::fromUtf8(exiftool.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return exiftool_reader::values(files, QStringLiteral("ExifIFD:DateTimeOriginal"));
 }
 
 } // namespace
@@ -115,8 +111,8 @@ void tst_mainwindow_busy::init()
     dir = std::make_unique<QTemporaryDir>();
     QVERIFY(dir->isValid());
     const QString first = dir->filePath(QStringLiteral("photo_0.jpg"));
-    QVERIFY(workflow_files::make_media(first, QStringLiteral("jpg")));
-    QVERIFY(workflow_files::set_tags(first, {QStringLiteral("-ExifIFD:DateTimeOriginal=") + original_time}));
+    QVERIFY(test_files::make_media(first, QStringLiteral("jpg")));
+    QVERIFY(test_files::set_tags(first, {QStringLiteral("-ExifIFD:DateTimeOriginal=") + original_time}));
     files = QStringList{first};
     for (int i = 1; i < file_count; ++i) {
         files << dir->filePath(QStringLiteral("photo_%1.jpg").arg(i));

@@ -4,7 +4,6 @@
 #include "app/mainwindow.h"
 
 #include "support/modal_answerer.h"
-#include "support/modal_driver.h"
 
 #include "orv/dialog_3rd_part_lib_info.h"
 #include "orv/dialog_about.h"
@@ -86,8 +85,8 @@ void tst_mainwindow_info::settings_question_only_after_a_change()
         QSettings().setValue("lang", stored);
 
     modal_answerer answerer;
-    answerer.queue(QMessageBox::Yes); // "Continue working"
     choose_language_and_close(chosen);
+    answerer.queue(QMessageBox::Yes); // "Continue working"
     QVERIFY(QMetaObject::invokeMethod(window.get(), "on_button_settings_clicked"));
 
     QCOMPARE(answerer.seen.size(), asked ? 1 : 0);
@@ -106,8 +105,8 @@ void tst_mainwindow_info::settings_question_only_after_a_change()
 void tst_mainwindow_info::quit_now_ends_the_event_loop()
 {
     modal_answerer answerer;
-    answerer.queue(QMessageBox::No); // "Quit now"
     choose_language_and_close("de");
+    answerer.queue(QMessageBox::No); // "Quit now"
     QTimer::singleShot(0, window.get(), [this] {
         QMetaObject::invokeMethod(window.get(), "on_button_settings_clicked");
     });

@@ -5,7 +5,7 @@
 #include "support/main_window_driver.h"
 #include "support/main_window_test_main.h"
 #include "support/modal_answerer.h"
-#include "support/tagged_files.h"
+#include "support/test_files.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -32,7 +32,7 @@ void tst_perl_missing::initTestCase()
 void tst_perl_missing::notice_names_perl()
 {
     const QString file = dir.filePath(QStringLiteral("a.jpg"));
-    QVERIFY(test_support::write_jpeg(file));
+    QVERIFY(test_files::write_jpeg(file));
 
     modal_answerer answerer;
     answerer.queue(QMessageBox::Ok);

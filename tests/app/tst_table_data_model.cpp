@@ -4,7 +4,8 @@
 #include "app/table_data_model.h"
 #include "exiftool/exiftool.h"
 #include "support/message_capture.h"
-#include "support/tagged_files.h"
+#include "support/model_rows.h"
+#include "support/test_files.h"
 
 #include <QApplication>
 #include <QSignalSpy>
@@ -71,7 +72,7 @@ private:
 QString tst_table_data_model::make_file(const QString& name)
 {
     const QString path = dir.filePath(name);
-    if (!QFileInfo::exists(path) && !test_support::write_jpeg(path))
+    if (!QFileInfo::exists(path) && !test_files::write_jpeg(path))
         qFatal("cannot write %s", qPrintable(path));
     return path;
 }

@@ -4,7 +4,8 @@
 #include "app/exif_cache.h"
 #include "app/table_data_model.h"
 #include "exiftool/exiftool.h"
-#include "support/tagged_files.h"
+#include "support/model_rows.h"
+#include "support/test_files.h"
 
 #include <QApplication>
 #include <QDir>
@@ -68,7 +69,7 @@ QString tst_table_data_model_sort::make_file(const QString& relative_path)
 {
     const QString path = dir->filePath(relative_path);
     QDir().mkpath(QFileInfo(path).path());
-    if (!test_support::write_jpeg(path))
+    if (!test_files::write_jpeg(path))
         qFatal("cannot write %s", qPrintable(path));
     return path;
 }
@@ -294,10 +295,10 @@ void tst_table_data_model_sort::loaded_files_keep_the_sort_order()
     const QString summer = make_file("summer.jpg");
     const QString winter = make_file("winter.jpg");
     const QString untagged = make_file("untagged.jpg");
-    QString error = test_support::exiftool_assign(
+    QString error = test_files::tag_write_error(
         summer, {"-ExifIFD:DateTimeOriginal=2019:07:05 14:03:59", "-IPTC:TimeCreated=14:03:59+02:00"});
     QVERIFY2(error.isEmpty(), qPrintable(error));
-    error = test_support::exiftool_assign(winter, {"-IFD0:DateTimeOriginal=2018:12:24 18:30:00"});
+    error = test_files::tag_write_error(winter, {"-IFD0:DateTimeOriginal=2018:12:24 18:30:00"});
     QVERIFY2(error.isEmpty(), qPrintable(error));
 
     model->sort(1, Qt::AscendingOrder);

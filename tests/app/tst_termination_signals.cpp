@@ -2,7 +2,7 @@
 // running after it; on SIGTERM and SIGINT it quits through its event loop.
 
 #include "support/child_process.h"
-#include "support/tagged_files.h"
+#include "support/test_files.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -35,7 +35,7 @@ void tst_termination_signals::no_exiftool_outlives_datewell()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString photo = dir.filePath(QStringLiteral("photo.jpg"));
-    QVERIFY(test_support::write_jpeg(photo));
+    QVERIFY(test_files::write_jpeg(photo));
 
     QProcess datewell;
     datewell.start(test_support::helper_path(QStringLiteral("helper_termination_signals")), {photo});

@@ -5,7 +5,7 @@
 #include "app/translators.h"
 #include "support/main_window_driver.h"
 #include "support/main_window_test_main.h"
-#include "support/workflow_files.h"
+#include "support/test_files.h"
 
 #include <QAbstractButton>
 #include <QHeaderView>
@@ -80,8 +80,8 @@ void tst_text_fits::initTestCase()
     QStandardPaths::setTestModeEnabled(true);
     QVERIFY(dir.isValid());
     photo = dir.filePath(QStringLiteral("photo.jpg"));
-    QVERIFY(workflow_files::make_media(photo, QStringLiteral("jpg")));
-    QVERIFY(workflow_files::set_tags(photo, {"-ExifIFD:DateTimeOriginal=2019:12:28 14:03:59",
+    QVERIFY(test_files::make_media(photo, QStringLiteral("jpg")));
+    QVERIFY(test_files::set_tags(photo, {"-ExifIFD:DateTimeOriginal=2019:12:28 14:03:59",
                                              "-IPTC:DateCreated=2019:12:28", "-IPTC:TimeCreated=14:03:59-10:30"}));
 }
 

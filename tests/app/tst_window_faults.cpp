@@ -4,14 +4,13 @@
 // one file and one time-out, and the rest is served by a new ExifTool.
 #include "exiftool/exiftool.h"
 #include "support/child_process.h"
+#include "support/exiftool_reader.h"
 #include "support/hung_exiftool.h"
-#include "support/tagged_files.h"
+#include "support/test_files.h"
 #include "support/window_test_fixture.h"
-#include "support/workflow_files.h"
 
 #include <QAbstractItemModel>
 #include <QDir>
-#include <QProcess>
 #include <QProgressBar>
 #include <QProgressDialog>
 
@@ -33,10 +32,7 @@ QList<qint64> stop_exiftool()
 
 QString recording_time_in(const QString& path)
 {
-    QProcess exiftool;
-    exiftool.start(QStringLiteral("exiftool"), {QStringLiteral("-s3"), QStringLiteral("-ExifIFD:DateTimeOriginal"), path});
-    exiftool.waitForFinished(30000);
-    return QString::fromUtf8(exiftool.readAllStandardOutput()).trimmed();
+    return exiftool_reader::value(path, QStringLiteral("ExifIFD:DateTimeOriginal"));
 }
 
 } // namespace
@@ -55,7 +51,7 @@ private slots:
 private:
     QStringList dated_photos(int count);
 
-    workflow_files::file_stock stock;
+    test_files::file_stock stock;
 };
 
 QStringList tst_window_faults::dated_photos(int count)
@@ -64,8 +60,8 @@ QStringList tst_window_faults::dated_photos(int count)
     for (int i = 0; i < count; ++i) {
         const QString path = path_of(QStringLiteral("photo%1.jpg").arg(i));
         const bool copied = stock.copy(path, QStringLiteral("dated photo"), [](const QString& made) {
-            return test_support::write_jpeg(made)
-                && test_support::exiftool_assign(made, {QStringLiteral("-ExifIFD:DateTimeOriginal=") + original_time})
+            return test_files::write_jpeg(made)
+                && test_files::tag_write_error(made, {QStringLiteral("-ExifIFD:DateTimeOriginal=") + original_time})
                        .isEmpty();
         });
         if (!copied)

@@ -6,8 +6,9 @@
 #include "app/termination_signals.h"
 #include "app/failed_files_question.h"
 #include "support/child_process.h"
+#include "support/exiftool_reader.h"
 #include "support/message_capture.h"
-#include "support/tagged_files.h"
+#include "support/test_files.h"
 #include "support/window_test_fixture.h"
 
 #include <QAbstractItemModel>
@@ -15,7 +16,6 @@
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
-#include <QProcess>
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QRegularExpression>
@@ -27,17 +27,9 @@ namespace {
 const QString original_time = QStringLiteral("2019:07:05 14:03:59");
 const QString shifted_time = QStringLiteral("2019:07:05 15:03:59");
 
-QString tag_in(const QString& path, const QString& tag)
-{
-    QProcess exiftool;
-    exiftool.start(QStringLiteral("exiftool"), {QStringLiteral("-s3"), QLatin1Char('-') + tag, path});
-    exiftool.waitForFinished(30000);
-    return QString::fromUtf8(exiftool.readAllStandardOutput()).trimmed();
-}
-
 QString recording_time_in(const QString& path)
 {
-    return tag_in(path, QStringLiteral("ExifIFD:DateTimeOriginal"));
+    return exiftool_reader::value(path, QStringLiteral("ExifIFD:DateTimeOriginal"));
 }
 
 QList<qint64> stop_exiftool()
@@ -151,8 +143,8 @@ QStringList tst_window_quit::dated_photos(int count, const QStringList& more)
     QStringList files;
     for (int i = 0; i < count; ++i) {
         const QString path = dir->filePath(QStringLiteral("photo%1.jpg").arg(i));
-        if (!test_support::write_jpeg(path)
-            || !test_support::exiftool_assign(path,
+        if (!test_files::write_jpeg(path)
+            || !test_files::tag_write_error(path,
                                               QStringList{QStringLiteral("-ExifIFD:DateTimeOriginal=") + original_time}
                                                   + more)
                     .isEmpty())
@@ -187,8 +179,8 @@ void tst_window_quit::quit_answers_an_open_question_with_abort()
     QVERIFY(quit_requested());
     for (const QString& file : files) {
         QCOMPARE(recording_time_in(file), original_time);
-        QCOMPARE(tag_in(file, QStringLiteral("IPTC:DateCreated")), QStringLiteral("2019:07:05"));
-        QCOMPARE(tag_in(file, QStringLiteral("IPTC:TimeCreated")), QString());
+        QCOMPARE(exiftool_reader::value(file, QStringLiteral("IPTC:DateCreated")), QStringLiteral("2019:07:05"));
+        QCOMPARE(exiftool_reader::value(file, QStringLiteral("IPTC:TimeCreated")), QString());
     }
     QCOMPARE(driver->rows().size(), files.size()); // aborted before the closing reset
 }

@@ -1,10 +1,11 @@
 // The program's main road with the real ExifTool on real files: load, shift,
 // fix, answer the questions, undo; then every tag of every file read back.
 #include "app/mainwindow.h"
+#include "support/exiftool_reader.h"
 #include "support/main_window_driver.h"
 #include "support/modal_answerer.h"
+#include "support/test_files.h"
 #include "support/window_test_fixture.h"
-#include "support/workflow_files.h"
 
 #include "orv/application.h"
 
@@ -16,7 +17,7 @@
 #include <cstdlib>
 #include <ctime>
 
-using workflow_files::tag_dump;
+using exiftool_reader::tag_dump;
 
 namespace {
 
@@ -49,7 +50,7 @@ QList<media_file> road_files()
 }
 
 // Copies the files from `stock` into `folder`; false when a tool failed.
-bool make_files(workflow_files::file_stock& stock, const QString& folder, const QList<media_file>& files)
+bool make_files(test_files::file_stock& stock, const QString& folder, const QList<media_file>& files)
 {
     for (const media_file& file : files) {
         if (!stock.copy_media(folder + '/' + file.name, file.format, file.assignments))
@@ -168,7 +169,7 @@ private slots:
     void bad_files_get_rows_and_are_reported();
 
 private:
-    workflow_files::file_stock stock;
+    test_files::file_stock stock;
 };
 
 void tst_workflow::initTestCase()
@@ -206,7 +207,7 @@ void tst_workflow::full_road()
     QVERIFY(make_files(stock, folder() + "/opened", road_files().mid(3)));
     const QString a = folder() + "/a.jpg", b = folder() + "/b.tif", c = folder() + "/c.png";
     const QString d = folder() + "/opened/d.mp4", e = folder() + "/opened/e.jpg";
-    const QMap<QString, tag_dump> before = workflow_files::dump({a, b, c, d, e});
+    const QMap<QString, tag_dump> before = exiftool_reader::dump({a, b, c, d, e});
 
     driver->load({a, b});
     driver->drop({QUrl::fromLocalFile(c)});
@@ -233,7 +234,7 @@ void tst_workflow::full_road()
     QVERIFY(answerer->seen.isEmpty());
     QCOMPARE(driver->model()->rowCount(), 0);
     QVERIFY(driver->button("button_undo")->isEnabled());
-    const QMap<QString, tag_dump> after = workflow_files::dump(new_times.keys());
+    const QMap<QString, tag_dump> after = exiftool_reader::dump(new_times.keys());
     for (const QString& path : new_times.keys()) {
         verify_fixed(before.value(path), after.value(path), new_times.value(path), !timezone.isEmpty(),
                      timezone.toDouble());
@@ -256,7 +257,7 @@ void tst_workflow::fix_then_undo_restores_every_tag()
     QStringList paths;
     for (const media_file& file : road_files())
         paths << folder() + '/' + file.name;
-    const QMap<QString, tag_dump> before = workflow_files::dump(paths);
+    const QMap<QString, tag_dump> before = exiftool_reader::dump(paths);
 
     driver->load(paths);
     driver->type_offset("hour", "5");
@@ -264,13 +265,13 @@ void tst_workflow::fix_then_undo_restores_every_tag()
         driver->type_offset("timezone", timezone);
     driver->click("button_fix_time");
     QVERIFY(driver->button("button_undo")->isEnabled());
-    const QMap<QString, tag_dump> fixed = workflow_files::dump(paths);
+    const QMap<QString, tag_dump> fixed = exiftool_reader::dump(paths);
     for (const QString& path : paths)
         QVERIFY2(fixed.value(path) != before.value(path), qPrintable(path));
 
     driver->click("button_undo");
     QVERIFY(!driver->button("button_undo")->isEnabled());
-    const QMap<QString, tag_dump> undone = workflow_files::dump(paths);
+    const QMap<QString, tag_dump> undone = exiftool_reader::dump(paths);
     for (const QString& path : paths)
         QCOMPARE(undone.value(path), before.value(path));
 }
@@ -340,7 +341,7 @@ void tst_workflow::warnings()
     }
     QMap<QString, QByteArray> contents;
     for (const QString& path : paths)
-        contents.insert(path, workflow_files::bytes(path));
+        contents.insert(path, test_files::bytes(path));
 
     driver->load(paths);
     driver->type_offset("hour", "1");
@@ -365,7 +366,7 @@ void tst_workflow::warnings()
     if (aborted) {
         // "Abort" changes nothing: not the files, not the table, not the undo.
         for (const QString& path : paths)
-            QCOMPARE(workflow_files::bytes(path), contents.value(path));
+            QCOMPARE(test_files::bytes(path), contents.value(path));
         QCOMPARE(driver->model()->rowCount(), paths.size());
         QVERIFY(!driver->button("button_undo")->isEnabled());
         return;
@@ -376,7 +377,7 @@ void tst_workflow::warnings()
         return;
     const int year = 2019 + years.toInt();
     for (const QString& path : paths) {
-        const tag_dump after = workflow_files::dump(path);
+        const tag_dump after = exiftool_reader::dump(path);
         QCOMPARE(after.value("ExifIFD:DateTimeOriginal"), QString("%1:07:05 15:03:59").arg(year));
         if (!timezone.isEmpty())
             QCOMPARE(after.value("IPTC:TimeCreated"), QString("15:03:59+01:00"));
@@ -404,10 +405,10 @@ void tst_workflow::failed_files()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("just some text, not a picture\n");
     }
-    const QMap<QString, tag_dump> before = workflow_files::dump({good_jpeg, good_png});
-    const QByteArray text_bytes = workflow_files::bytes(text);
-    const QByteArray bystander_bytes = workflow_files::bytes(bystander);
-    const qint64 bystander_time = workflow_files::modification_time(bystander);
+    const QMap<QString, tag_dump> before = exiftool_reader::dump({good_jpeg, good_png});
+    const QByteArray text_bytes = test_files::bytes(text);
+    const QByteArray bystander_bytes = test_files::bytes(bystander);
+    const qint64 bystander_time = test_files::modification_time(bystander);
 
     driver->load({good_jpeg, text, gone, good_png});
     QVERIFY(QFile::remove(gone));
@@ -432,21 +433,21 @@ void tst_workflow::failed_files()
     QCOMPARE(driver->model()->rowCount(), 0);
     QCOMPARE(driver->button("button_undo")->isEnabled(), keep);
     for (const QString& path : {good_jpeg, good_png}) {
-        const tag_dump after = workflow_files::dump(path);
+        const tag_dump after = exiftool_reader::dump(path);
         if (keep)
             QCOMPARE(after.value("ExifIFD:DateTimeOriginal"), QString("2019:07:05 15:03:59"));
         else
             QCOMPARE(after, before.value(path));
     }
-    QCOMPARE(workflow_files::bytes(text), text_bytes);
+    QCOMPARE(test_files::bytes(text), text_bytes);
     QVERIFY(!QFile::exists(gone));
-    QCOMPARE(workflow_files::bytes(bystander), bystander_bytes);
-    QCOMPARE(workflow_files::modification_time(bystander), bystander_time);
+    QCOMPARE(test_files::bytes(bystander), bystander_bytes);
+    QCOMPARE(test_files::modification_time(bystander), bystander_time);
 
     if (keep) {
         driver->click("button_undo");
         for (const QString& path : {good_jpeg, good_png})
-            QCOMPARE(workflow_files::dump(path), before.value(path));
+            QCOMPARE(exiftool_reader::dump(path), before.value(path));
     }
 }
 
@@ -463,8 +464,8 @@ void tst_workflow::hostile_names()
     QMap<QString, QByteArray> decoy_bytes;
     QMap<QString, qint64> decoy_times;
     for (const QString& path : decoys) {
-        decoy_bytes.insert(path, workflow_files::bytes(path));
-        decoy_times.insert(path, workflow_files::modification_time(path));
+        decoy_bytes.insert(path, test_files::bytes(path));
+        decoy_times.insert(path, test_files::modification_time(path));
     }
 
     driver->load(hostile);
@@ -480,10 +481,10 @@ void tst_workflow::hostile_names()
     driver->click("button_fix_time");
     QVERIFY(answerer->seen.isEmpty());
     for (const QString& path : hostile)
-        QCOMPARE(workflow_files::dump(path).value("ExifIFD:DateTimeOriginal"), QString("2019:07:05 15:03:59"));
+        QCOMPARE(exiftool_reader::dump(path).value("ExifIFD:DateTimeOriginal"), QString("2019:07:05 15:03:59"));
     for (const QString& path : decoys) {
-        QCOMPARE(workflow_files::bytes(path), decoy_bytes.value(path));
-        QCOMPARE(workflow_files::modification_time(path), decoy_times.value(path));
+        QCOMPARE(test_files::bytes(path), decoy_bytes.value(path));
+        QCOMPARE(test_files::modification_time(path), decoy_times.value(path));
     }
 }
 
@@ -492,8 +493,8 @@ void tst_workflow::bad_files_get_rows_and_are_reported()
     const QString empty = folder() + "/empty.jpg", truncated = folder() + "/truncated.jpg";
     const QString text = folder() + "/text.jpg";
     QVERIFY(QFile(empty).open(QIODevice::WriteOnly));
-    QVERIFY(workflow_files::make_media(truncated, "jpg"));
-    QVERIFY(workflow_files::set_tags(truncated, {"-ExifIFD:DateTimeOriginal=2019:07:05 14:03:59"}));
+    QVERIFY(test_files::make_media(truncated, "jpg"));
+    QVERIFY(test_files::set_tags(truncated, {"-ExifIFD:DateTimeOriginal=2019:07:05 14:03:59"}));
     QVERIFY(QFile::resize(truncated, 300));
     {
         QFile file(text);
@@ -503,7 +504,7 @@ void tst_workflow::bad_files_get_rows_and_are_reported()
     const QStringList bad{empty, text, truncated};
     QMap<QString, QByteArray> contents;
     for (const QString& path : bad)
-        contents.insert(path, workflow_files::bytes(path));
+        contents.insert(path, test_files::bytes(path));
 
     driver->load(bad);
     QCOMPARE(driver->model()->rowCount(), 3);
@@ -517,7 +518,7 @@ void tst_workflow::bad_files_get_rows_and_are_reported()
     QVERIFY2(report.startsWith("The following 3 files could not be fixed:"), qPrintable(report));
     for (const QString& path : bad) {
         QVERIFY2(report.contains(path), qPrintable(path));
-        QCOMPARE(workflow_files::bytes(path), contents.value(path));
+        QCOMPARE(test_files::bytes(path), contents.value(path));
     }
     QVERIFY(!driver->button("button_undo")->isEnabled());
 }

@@ -7,8 +7,9 @@
 #include "exiftool/exiftool.h"
 #include "exiftool/exiftool_arguments.h"
 #include "support/child_process.h"
+#include "support/exiftool_reader.h"
+#include "support/test_files.h"
 #include "support/unusual_files.h"
-#include "support/tagged_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -63,9 +64,9 @@ private:
 QString tst_exiftool_bridge::jpeg(const QString& name, const QStringList& assignments)
 {
     const QString path = dir.filePath(name);
-    if (!test_support::write_jpeg(path))
+    if (!test_files::write_jpeg(path))
         return {};
-    if (!assignments.isEmpty() && !test_support::exiftool_assign(path, assignments).isEmpty())
+    if (!assignments.isEmpty() && !test_files::tag_write_error(path, assignments).isEmpty())
         return {};
     return path;
 }
@@ -127,9 +128,9 @@ void tst_exiftool_bridge::marker_in_a_folder_name_keeps_answers_apart()
     const QString folder = dir.filePath(QStringLiteral("{ready%1}").arg(dated_id));
     QVERIFY(QDir().mkpath(folder));
     const QString dated = folder + QStringLiteral("/dated.jpg");
-    QVERIFY(test_support::write_jpeg(dated));
+    QVERIFY(test_files::write_jpeg(dated));
     const QString date = QStringLiteral("-ExifIFD:DateTimeOriginal=2019:07:05 14:03:59");
-    QVERIFY(test_support::exiftool_assign(dated, {date}).isEmpty());
+    QVERIFY(test_files::tag_write_error(dated, {date}).isEmpty());
     const QString before = jpeg(QStringLiteral("undated before.jpg"));
     const QString after = jpeg(QStringLiteral("undated after.jpg"));
 
@@ -294,7 +295,7 @@ void tst_exiftool_bridge::file_name_cannot_inject_arguments()
         // A file whose name holds the line feed (and the rest) in a folder
         // named like the victim's path.
         QVERIFY(QDir().mkpath(QFileInfo(tricky).path()));
-        QVERIFY(test_support::write_jpeg(tricky));
+        QVERIFY(test_files::write_jpeg(tricky));
     }
     QVERIFY(!tricky.isEmpty());
 
@@ -346,10 +347,7 @@ void tst_exiftool_bridge::undecodable_name_is_refused()
     QVERIFY(exiftool::read_tags(undecodable, true, false).isEmpty());
 
     // The twin was not written in its place.
-    QProcess exiftool_alone;
-    exiftool_alone.start(QStringLiteral("exiftool"), {QStringLiteral("-s3"), QStringLiteral("-XMP:Title"), twin});
-    QVERIFY(exiftool_alone.waitForFinished(60000));
-    QCOMPARE(exiftool_alone.readAllStandardOutput().trimmed(), QByteArray("twin"));
+    QCOMPARE(exiftool_reader::value(twin, QStringLiteral("XMP:Title")), QStringLiteral("twin"));
 }
 
 void tst_exiftool_bridge::write_to_a_directory_is_refused()

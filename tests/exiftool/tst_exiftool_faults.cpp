@@ -5,8 +5,7 @@
 #include "exiftool/exiftool.h"
 #include "support/child_process.h"
 #include "support/hung_exiftool.h"
-#include "support/tagged_files.h"
-#include "support/workflow_files.h"
+#include "support/test_files.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -30,7 +29,7 @@ private slots:
 private:
     QString dated_jpeg(const QString& name);
     QTemporaryDir dir;
-    workflow_files::file_stock stock;
+    test_files::file_stock stock;
 };
 
 void tst_exiftool_faults::initTestCase()
@@ -44,7 +43,7 @@ QString tst_exiftool_faults::dated_jpeg(const QString& name)
     const QString path = dir.filePath(name);
     const QString date = QStringLiteral("-ExifIFD:DateTimeOriginal=2019:07:05 14:03:59");
     const bool copied = stock.copy(path, date, [&date](const QString& made) {
-        return test_support::write_jpeg(made) && test_support::exiftool_assign(made, {date}).isEmpty();
+        return test_files::write_jpeg(made) && test_files::tag_write_error(made, {date}).isEmpty();
     });
     if (!copied)
         return {};

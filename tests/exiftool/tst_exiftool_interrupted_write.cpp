@@ -9,7 +9,7 @@
 #include "exiftool/exif_response.h"
 #include "exiftool/exiftool.h"
 #include "support/hung_exiftool.h"
-#include "support/tagged_files.h"
+#include "support/test_files.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -82,7 +82,7 @@ void tst_exiftool_interrupted_write::initTestCase()
     original = dir.filePath(QStringLiteral("original.jpg"));
     QVERIFY(noise.save(original, "JPEG", 95));
     QVERIFY(QFileInfo(original).size() > 1000000);
-    QVERIFY(test_support::exiftool_assign(original, {QStringLiteral("-IPTC:DateCreated=2019:07:05")}).isEmpty());
+    QVERIFY(test_files::tag_write_error(original, {QStringLiteral("-IPTC:DateCreated=2019:07:05")}).isEmpty());
     QVERIFY(original_pixels.load(original));
 }
 

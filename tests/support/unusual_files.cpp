@@ -1,6 +1,6 @@
+#include "support/test_files.h"
 #include "support/unusual_files.h"
 
-#include "support/tagged_files.h"
 
 #include <QColor>
 #include <QFile>
@@ -109,8 +109,8 @@ bool write_png_with_xmp_after_image_data(const QString& path, const QString& xmp
 bool write_jpeg_with_afcp_iptc(const QString& path, const QString& date_time_original, const QByteArray& iptc_date,
                                const QByteArray& iptc_time)
 {
-    if (!test_support::write_jpeg(path)
-        || !test_support::exiftool_assign(path, {QStringLiteral("-ExifIFD:DateTimeOriginal=") + date_time_original})
+    if (!test_files::write_jpeg(path)
+        || !test_files::tag_write_error(path, {QStringLiteral("-ExifIFD:DateTimeOriginal=") + date_time_original})
                 .isEmpty())
         return false;
     QByteArray bytes = read_file(path);
@@ -130,10 +130,10 @@ bool write_jpeg_with_afcp_iptc(const QString& path, const QString& date_time_ori
 bool write_jpeg_with_bad_ifd1(const QString& path, const QStringList& assignments)
 {
     const QString thumbnail = path + QStringLiteral(".thumbnail.jpg");
-    if (!test_support::write_jpeg(thumbnail) || !test_support::write_jpeg(path))
+    if (!test_files::write_jpeg(thumbnail) || !test_files::write_jpeg(path))
         return false;
     const QString assigned =
-        test_support::exiftool_assign(path, QStringList{QStringLiteral("-ThumbnailImage<=") + thumbnail} + assignments);
+        test_files::tag_write_error(path, QStringList{QStringLiteral("-ThumbnailImage<=") + thumbnail} + assignments);
     QFile::remove(thumbnail);
     if (!assigned.isEmpty())
         return false;

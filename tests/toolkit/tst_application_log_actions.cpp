@@ -2,7 +2,7 @@
 #include "orv/application_log.h"
 #include "orv/log_file.h"
 
-#include "support/modal_driver.h"
+#include "support/modal_answerer.h"
 
 #include <QApplication>
 #include <QDir>

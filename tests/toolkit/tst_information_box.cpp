@@ -2,7 +2,7 @@
 #include "orv/information_box.h"
 
 #include "support/child_process.h"
-#include "support/modal_driver.h"
+#include "support/modal_answerer.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>

@@ -1,7 +1,7 @@
 #include "orv/language.h"
 
 #include "support/child_process.h"
-#include "support/modal_driver.h"
+#include "support/modal_answerer.h"
 
 #include <QDesktopServices>
 #include <QDir>

@@ -1,5 +1,5 @@
 #include "orv/message_box.h"
-#include "support/modal_driver.h"
+#include "support/modal_answerer.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

@@ -2,40 +2,32 @@
 
 #include <QByteArray>
 #include <QHash>
-#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 
 #include <functional>
 
-// Real photo and video files for the workflow tests, made with Qt, ImageMagick,
-// ffmpeg and the exiftool command line, and read back with the exiftool
-// command line (independently of the program's own ExifTool bridge).
-namespace workflow_files {
+// Real photo and video files for the tests, made with Qt, ImageMagick, ffmpeg
+// and the exiftool command line (independently of the program's own ExifTool
+// bridge). exiftool_reader.h reads them back.
+namespace test_files {
 
-using tag_dump = QMap<QString, QString>;
+// A small JPEG without metadata; true on success.
+bool write_jpeg(const QString& path);
 
 // A small picture in the format of the file name's extension ("jpg", "png",
 // "tif", "mp4" or "mov"; ffmpeg leaves the films' QuickTime dates at zero);
 // true on success. The name's extension decides the format.
 bool make_media(const QString& path, const QString& format);
 
-// Runs "exiftool -overwrite_original <assignments> <path>"; true when the
-// file was updated.
+// Runs "exiftool -overwrite_original <assignments> <path>" (assignments such
+// as "-ExifIFD:DateTimeOriginal=2019:07:05 14:03:59"), changing the file in
+// place. The empty text when the file was updated, else what exiftool said.
+QString tag_write_error(const QString& path, const QStringList& assignments);
+
+// tag_write_error() is empty: the file was updated.
 bool set_tags(const QString& path, const QStringList& assignments);
-
-// Every tag of the file, "Group1:Name" -> value, read with the exiftool
-// command line. Access and inode-change dates are left out: reading and
-// writing change them by themselves.
-tag_dump dump(const QString& path);
-// dump() of each file, keyed by its path, read with one exiftool command.
-QMap<QString, tag_dump> dump(const QStringList& paths);
-
-// Every date tag of the file, "Group1:Name" -> the value as stored (ExifTool's
-// "-a -G1 -n -time:all", read byte for byte). Access and inode-change dates are
-// left out, as in dump().
-tag_dump dates(const QString& path);
 
 // The file's bytes; empty when it cannot be read.
 QByteArray bytes(const QString& path);
@@ -63,4 +55,4 @@ private:
     QHash<QString, QString> made; // recipe -> its file in the stock
 };
 
-} // namespace workflow_files
+} // namespace test_files

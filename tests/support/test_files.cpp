@@ -1,17 +1,15 @@
-#include "workflow_files.h"
+#include "support/test_files.h"
 
-#include "child_process.h"
+#include "support/child_process.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QPainter>
 
-namespace workflow_files {
+namespace test_files {
 
 namespace {
 
@@ -32,6 +30,13 @@ bool run(const QString& program, const QStringList& arguments)
 
 } // namespace
 
+bool write_jpeg(const QString& path)
+{
+    QImage image(16, 16, QImage::Format_RGB32);
+    image.fill(QColor(40, 120, 200));
+    return image.save(path, "JPEG");
+}
+
 bool make_media(const QString& path, const QString& format)
 {
     if (format == QLatin1String("jpg") || format == QLatin1String("png"))
@@ -48,53 +53,19 @@ bool make_media(const QString& path, const QString& format)
     return false;
 }
 
+QString tag_write_error(const QString& path, const QStringList& assignments)
+{
+    const test_support::child_result result = test_support::run_program(
+        QStringLiteral("exiftool"), QStringList{QStringLiteral("-overwrite_original")} + assignments
+                                        + QStringList{QStringLiteral("--"), path});
+    if (!result.crashed_or_failed() && result.stdout_text().contains(QLatin1String("1 image files updated")))
+        return QString();
+    return result.stdout_text() + result.stderr_text();
+}
+
 bool set_tags(const QString& path, const QStringList& assignments)
 {
-    return run(QStringLiteral("exiftool"),
-               QStringList{QStringLiteral("-q"), QStringLiteral("-overwrite_original")} + assignments
-                   + QStringList{QStringLiteral("--"), path});
-}
-
-tag_dump dump(const QString& path)
-{
-    return dump(QStringList{path}).value(path);
-}
-
-QMap<QString, tag_dump> dump(const QStringList& paths)
-{
-    const test_support::child_result result = test_support::run_program(
-        QStringLiteral("exiftool"),
-        QStringList{QStringLiteral("-j"), QStringLiteral("-G1"), QStringLiteral("-a"), QStringLiteral("--")} + paths);
-    QMap<QString, tag_dump> dumps;
-    for (const QJsonValue& file : QJsonDocument::fromJson(result.standard_output).array()) {
-        const QJsonObject object = file.toObject();
-        tag_dump tags;
-        for (auto it = object.begin(); it != object.end(); ++it) {
-            if (it.key() == QLatin1String("System:FileAccessDate")
-                || it.key() == QLatin1String("System:FileInodeChangeDate"))
-                continue;
-            tags.insert(it.key(), it.value().toVariant().toString());
-        }
-        dumps.insert(object.value(QLatin1String("SourceFile")).toString(), tags);
-    }
-    return dumps;
-}
-
-tag_dump dates(const QString& path)
-{
-    const test_support::child_result result = test_support::run_program(
-        QStringLiteral("exiftool"), {QStringLiteral("-a"), QStringLiteral("-G1"), QStringLiteral("-n"),
-                                     QStringLiteral("-args"), QStringLiteral("-time:all"), QStringLiteral("--"), path});
-    tag_dump tags;
-    for (const QByteArray& line : result.standard_output.split('\n')) {
-        const int equals = line.indexOf('=');
-        if (!line.startsWith('-') || equals < 0)
-            continue;
-        const QString key = QString::fromUtf8(line.mid(1, equals - 1));
-        if (key != QLatin1String("System:FileAccessDate") && key != QLatin1String("System:FileInodeChangeDate"))
-            tags.insert(key, QString::fromUtf8(line.mid(equals + 1)));
-    }
-    return tags;
+    return tag_write_error(path, assignments).isEmpty();
 }
 
 QByteArray bytes(const QString& path)
@@ -132,4 +103,4 @@ bool file_stock::copy_media(const QString& path, const QString& format, const QS
     });
 }
 
-} // namespace workflow_files
+} // namespace test_files
