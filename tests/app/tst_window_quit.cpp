@@ -50,6 +50,40 @@ QProgressBar* progress_bar(QWidget* window, const QString& label)
     return nullptr;
 }
 
+// Sends SIGTERM to this process once the window's "Fixing time" progress (the
+// fix's and the undo's) has counted its first file; false when there is no
+// such progress.
+bool quit_after_the_first_file(QWidget* window)
+{
+    QProgressBar* bar = progress_bar(window, QStringLiteral("Fixing time"));
+    if (!bar)
+        return false;
+    QObject::connect(bar, &QProgressBar::valueChanged, bar, [](int value) {
+        if (value == 1)
+            ::kill(::getpid(), SIGTERM);
+    });
+    return true;
+}
+
+// How many of `files`, from the first on, hold the recording time `changed`;
+// -1 when a file holds neither `changed` nor `unchanged`, or when one holds
+// `changed` after one that does not (a file skipped).
+int leading_files_changed(const QStringList& files, const QString& changed, const QString& unchanged)
+{
+    int leading = 0;
+    for (const QString& file : files) {
+        const QString time = recording_time_in(file);
+        if (time != changed && time != unchanged)
+            return -1;
+        if (time == changed) {
+            if (file != files.at(leading))
+                return -1;
+            ++leading;
+        }
+    }
+    return leading;
+}
+
 // Sends the signal to this process once the first question is shown, and
 // notes its title and text.
 class signal_on_question : public QObject
@@ -212,27 +246,15 @@ void tst_window_quit::quit_during_a_fix_finishes_the_file_in_flight()
     driver->load(files);
     driver->type_offset("hour", "1");
 
-    QProgressBar* bar = progress_bar(driver->window(), QStringLiteral("Fixing time"));
-    QVERIFY(bar);
-    QObject::connect(bar, &QProgressBar::valueChanged, bar, [](int value) {
-        if (value == 1)
-            ::kill(::getpid(), SIGTERM);
-    });
+    QVERIFY(quit_after_the_first_file(driver->window()));
     test_support::message_capture log;
     signal_on_question no_question_expected(SIGTERM);
     driver->click("button_fix_time");
 
     QVERIFY(quit_requested());
     QCOMPARE(no_question_expected.seen, QStringList());
-    int written = 0;
-    for (const QString& file : files) {
-        const QString time = recording_time_in(file);
-        QVERIFY2(time == shifted_time || time == original_time, qPrintable(time));
-        if (time == shifted_time) {
-            QCOMPARE(file, files.at(written)); // written in order, none skipped
-            ++written;
-        }
-    }
+    // Written in order, none skipped, every file old or new.
+    const int written = leading_files_changed(files, shifted_time, original_time);
     QVERIFY(written >= 1);
     QVERIFY2(written < files.size(), "the fix went on after the quit");
     const QString said = QStringLiteral("the fix wrote %1 of %2 files").arg(written).arg(files.size());
@@ -250,12 +272,7 @@ void tst_window_quit::quit_during_an_undo_finishes_the_file_in_flight()
     for (const QString& file : files)
         QCOMPARE(recording_time_in(file), shifted_time);
 
-    QProgressBar* bar = progress_bar(driver->window(), QStringLiteral("Fixing time"));
-    QVERIFY(bar);
-    QObject::connect(bar, &QProgressBar::valueChanged, bar, [](int value) {
-        if (value == 1)
-            ::kill(::getpid(), SIGTERM);
-    });
+    QVERIFY(quit_after_the_first_file(driver->window()));
     test_support::message_capture log;
     signal_on_question no_question_expected(SIGTERM);
     driver->click("button_undo");
@@ -263,16 +280,9 @@ void tst_window_quit::quit_during_an_undo_finishes_the_file_in_flight()
     QVERIFY(quit_requested());
     QCOMPARE(no_question_expected.seen, QStringList());
     // The undo goes file by file: the first is restored, and after it at
-    // most the one ExifTool had begun, never one further on.
-    int restored = 0;
-    for (const QString& file : files) {
-        const QString time = recording_time_in(file);
-        QVERIFY2(time == shifted_time || time == original_time, qPrintable(time));
-        if (time == original_time) {
-            QCOMPARE(file, files.at(restored)); // restored in order, none skipped
-            ++restored;
-        }
-    }
+    // most the one ExifTool had begun, never one further on; restored in
+    // order, none skipped, every file old or new.
+    const int restored = leading_files_changed(files, original_time, shifted_time);
     QVERIFY(restored >= 1);
     QVERIFY2(restored <= 2, "the undo went on after the quit");
     const QString said = QStringLiteral("the undo restored %1 of 4 files").arg(restored);
