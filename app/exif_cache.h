@@ -4,7 +4,7 @@
 // the zone text.
 #include "app/exif_date_text.h"
 #include "app/timezone_text.h"
-#include "app/file_identity.h"
+#include "app/file_change.h"
 #include "exiftool/exif_tag_map.h"
 #include "exiftool/exiftool.h"
 

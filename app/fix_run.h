@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/failed_file.h"
-#include "app/file_identity.h"
+#include "app/file_change.h"
 #include "app/undo.h"
 
 #include "exiftool/exif_tag_map.h"

@@ -4,17 +4,11 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace orv {
 
 namespace {
-
-qint64 nanoseconds(const struct timespec& time)
-{
-    return qint64(time.tv_sec) * 1000000000 + time.tv_nsec;
-}
 
 bool exists_or_dangles(const QString& path)
 {
@@ -57,38 +51,12 @@ bool copy_in_place(const QString& source, const QString& target, QString* error)
 
 } // namespace
 
-file_identity file_identity::of(const QString& path)
-{
-    file_identity identity;
-    struct stat status = {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
-        return identity;
-    identity.exists = true;
-    identity.device = quint64(status.st_dev);
-    identity.inode = quint64(status.st_ino);
-    identity.size = qint64(status.st_size);
-#ifdef Q_OS_MACOS
-    identity.modified_ns = nanoseconds(status.st_mtimespec);
-    identity.changed_ns = nanoseconds(status.st_ctimespec);
-#else
-    identity.modified_ns = nanoseconds(status.st_mtim);
-    identity.changed_ns = nanoseconds(status.st_ctim);
-#endif
-    return identity;
-}
-
-bool file_identity::operator==(const file_identity& other) const
-{
-    return exists == other.exists && device == other.device && inode == other.inode && size == other.size
-        && modified_ns == other.modified_ns && changed_ns == other.changed_ns;
-}
-
 QString in_place_write::temporary_file_of(const QString& photo)
 {
     return photo + QStringLiteral("_exiftool_tmp");
 }
 
-in_place_write::in_place_write(const QString& photo, const file_identity& before)
+in_place_write::in_place_write(const QString& photo, const std::optional<file_identity>& before)
     : photo_path(photo)
     , temporary_path(temporary_file_of(photo))
     , before(before)

@@ -1,27 +1,12 @@
 #pragma once
 
+#include "exiftool/file_identity.h"
+
 #include <QString>
 
 #include <optional>
 
 namespace orv {
-
-// What identifies the contents of a file without reading them: a write of
-// any byte changes its size or its modification and status-change times.
-struct file_identity
-{
-    bool exists = false;
-    quint64 device = 0;
-    quint64 inode = 0;
-    qint64 size = 0;
-    qint64 modified_ns = 0;
-    qint64 changed_ns = 0;
-
-    // The identity of the file `path` names, following symbolic links.
-    static file_identity of(const QString& path);
-    bool operator==(const file_identity& other) const;
-    bool operator!=(const file_identity& other) const { return !(*this == other); }
-};
 
 // One write of ExifTool in place. ExifTool writes the photo's new version in
 // full into a temporary file beside it, then copies that over the photo and
@@ -54,12 +39,12 @@ public:
     static QString temporary_file_of(const QString& photo);
 
 private:
-    in_place_write(const QString& photo, const file_identity& before);
+    in_place_write(const QString& photo, const std::optional<file_identity>& before);
     bool put_back(QString* error) const;
 
     QString photo_path;
     QString temporary_path;
-    file_identity before;
+    std::optional<file_identity> before; // nothing when there was no file
 };
 
 } // namespace orv
