@@ -20,16 +20,6 @@ namespace {
 
 const QString original_time = QStringLiteral("2019:07:05 14:03:59");
 
-// The ExifTool children of this process, stopped.
-QList<qint64> stop_exiftool()
-{
-    const QList<qint64> children =
-        test_support::children_of(QCoreApplication::applicationPid(), QStringLiteral("exiftool"));
-    for (qint64 pid : children)
-        ::kill(pid_t(pid), SIGSTOP);
-    return children;
-}
-
 QString recording_time_in(const QString& path)
 {
     return exiftool_reader::value(path, QStringLiteral("ExifIFD:DateTimeOriginal"));
@@ -80,7 +70,7 @@ void tst_window_faults::hung_exiftool_costs_one_file_of_a_load()
     QList<qint64> hung;
     QObject::connect(driver->model(), &QAbstractItemModel::rowsInserted, driver->model(), [&hung] {
         if (hung.isEmpty())
-            hung = stop_exiftool();
+            hung = test_support::stop_exiftool();
     });
     driver->load(files);
 
@@ -114,7 +104,7 @@ void tst_window_faults::hung_exiftool_costs_one_file_of_a_fix()
     QList<qint64> hung;
     QObject::connect(progress->findChild<QProgressBar*>(), &QProgressBar::valueChanged, progress, [&hung](int value) {
         if (value == 1 && hung.isEmpty())
-            hung = stop_exiftool();
+            hung = test_support::stop_exiftool();
     });
     answerer->queue(QMessageBox::Yes); // keep the changes in the other files
     driver->click("button_fix_time");

@@ -7,6 +7,7 @@
 #include "app/failed_files_question.h"
 #include "support/child_process.h"
 #include "support/exiftool_reader.h"
+#include "support/hung_exiftool.h"
 #include "support/message_capture.h"
 #include "support/test_files.h"
 #include "support/window_test_fixture.h"
@@ -30,15 +31,6 @@ const QString shifted_time = QStringLiteral("2019:07:05 15:03:59");
 QString recording_time_in(const QString& path)
 {
     return exiftool_reader::value(path, QStringLiteral("ExifIFD:DateTimeOriginal"));
-}
-
-QList<qint64> stop_exiftool()
-{
-    const QList<qint64> children =
-        test_support::children_of(QCoreApplication::applicationPid(), QStringLiteral("exiftool"));
-    for (qint64 pid : children)
-        ::kill(pid_t(pid), SIGSTOP);
-    return children;
 }
 
 QProgressBar* progress_bar(QWidget* window, const QString& label)
@@ -297,7 +289,7 @@ void tst_window_quit::quit_during_a_load_with_a_hung_exiftool()
     QList<qint64> hung;
     QObject::connect(driver->model(), &QAbstractItemModel::rowsInserted, driver->model(), [&hung] {
         if (hung.isEmpty()) {
-            hung = stop_exiftool();
+            hung = test_support::stop_exiftool();
             ::kill(::getpid(), SIGTERM);
         }
     });
@@ -322,7 +314,7 @@ void tst_window_quit::quit_during_a_fix_with_a_hung_exiftool()
     QList<qint64> hung;
     QObject::connect(bar, &QProgressBar::valueChanged, bar, [&hung](int value) {
         if (value == 1 && hung.isEmpty()) {
-            hung = stop_exiftool();
+            hung = test_support::stop_exiftool();
             ::kill(::getpid(), SIGTERM);
         }
     });
