@@ -108,7 +108,8 @@ QString failed_files_question::title_of(kind which)
 {
     switch (which) {
     case kind::fix_failed: return tr("Continue?");
-    case kind::undo_failed: return tr("Undo");
+    case kind::undo_failed:
+    case kind::restored_with_warnings: return tr("Undo");
     case kind::written_with_warnings: return tr("Fix time");
     case kind::left_out: return tr("Load files");
     }
@@ -122,6 +123,10 @@ QString failed_files_question::heading_of(kind which, int count)
     case kind::undo_failed: return tr("The following %1 files could not be restored:").arg(count);
     case kind::written_with_warnings:
         return tr("The following %1 files were fixed, but ExifTool warned that it changed more in them:").arg(count);
+    case kind::restored_with_warnings:
+        return tr("The following %1 files were restored, but ExifTool warned of changes that the undo does not "
+                  "take back:")
+            .arg(count);
     case kind::left_out: return tr("The following %1 files were left out:").arg(count);
     }
     return QString();
@@ -142,6 +147,12 @@ void failed_files_question::report_unrestored(QWidget* parent, const QList<faile
 void failed_files_question::report_written_with_warnings(QWidget* parent, const QList<failed_file>& files)
 {
     failed_files_question box(parent, files, kind::written_with_warnings);
+    box.exec();
+}
+
+void failed_files_question::report_restored_with_warnings(QWidget* parent, const QList<failed_file>& files)
+{
+    failed_files_question box(parent, files, kind::restored_with_warnings);
     box.exec();
 }
 

@@ -14,13 +14,13 @@ class QScreen;
 // scrolling list, so the box fits the screen however many there are. Escape
 // and the title-bar close keep the changes; only "Undo Changes" undoes them.
 // The same box, with an OK button only, reports the files an undo could not
-// restore, the files a fix wrote while ExifTool warned of something else it
-// did to them, and the files a load left out.
+// restore, the files a fix or an undo wrote while ExifTool warned of something
+// else it did to them, and the files a load left out.
 class failed_files_question : public QDialog
 {
     Q_OBJECT
 public:
-    enum class kind { fix_failed, undo_failed, written_with_warnings, left_out };
+    enum class kind { fix_failed, undo_failed, written_with_warnings, restored_with_warnings, left_out };
 
     failed_files_question(QWidget* parent, const QList<failed_file>& files, kind which = kind::fix_failed);
 
@@ -30,6 +30,10 @@ public:
     static void report_unrestored(QWidget* parent, const QList<failed_file>& files);
     // Tells, modally, which files the fix wrote with ExifTool's warnings.
     static void report_written_with_warnings(QWidget* parent, const QList<failed_file>& files);
+    // Tells, modally, which files an undo restored although ExifTool warned,
+    // while writing them now or in the fix, of changes the undo does not
+    // take back.
+    static void report_restored_with_warnings(QWidget* parent, const QList<failed_file>& files);
     // Tells, modally, which files a load left out and why.
     static void report_left_out(QWidget* parent, const QList<failed_file>& files);
 

@@ -98,6 +98,12 @@ int fix_run::write_ahead(int count, const std::function<queued_write(int)>& star
     return taken;
 }
 
+void fix_run::note_warnings(fix_report& report, const written_file& file)
+{
+    if (file.written && !file.warnings.isEmpty())
+        report.written_with_warnings << failed_file{file.path, file.warnings.join(QLatin1Char('\n'))};
+}
+
 fix_report fix_run::write_new_times(const table_data_model& model)
 {
     undo_map.clear();
@@ -133,8 +139,7 @@ fix_report fix_run::write_new_times(const table_data_model& model)
         if (row.written) {
             undo_map.insert(row.path, fix.undo_info);
             identities.insert(row.path, file_identity::of(row.path));
-            if (!row.warnings.isEmpty())
-                report.written_with_warnings << failed_file{row.path, row.warnings.join(QLatin1Char('\n'))};
+            note_warnings(report, row);
         } else if (!row.reason.isEmpty()) {
             report.failed << failed_file{row.path, row.reason};
         }
@@ -148,7 +153,7 @@ fix_report fix_run::write_new_times(const table_data_model& model)
     return report;
 }
 
-failed_files fix_run::undo()
+fix_report fix_run::undo()
 {
     const QStringList paths = undo_map.keys();
     // The old values belong to the file as the fix left it, not to one put in
@@ -166,13 +171,15 @@ failed_files fix_run::undo()
         return restore;
     };
 
-    failed_files failed;
+    fix_report report;
     int restored = 0;
     const auto take_file = [&](const queued_write&, const written_file& file) {
-        if (file.written)
+        if (file.written) {
             ++restored;
-        else
-            failed << failed_file{file.path, file.reason};
+            note_warnings(report, file);
+        } else {
+            report.failed << failed_file{file.path, file.reason};
+        }
     };
 
     write_ahead(paths.size(), start_file, take_file);
@@ -181,5 +188,5 @@ failed_files fix_run::undo()
               int(paths.size()));
     undo_map.clear();
     identities.clear();
-    return failed;
+    return report;
 }

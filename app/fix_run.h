@@ -43,8 +43,9 @@ public:
     fix_report write_new_times(const table_data_model& model);
 
     // Writes the old values of every file in the undo information back,
-    // in path order, and empties it. Returns the files not restored.
-    failed_files undo();
+    // in path order, and empties it. Returns the files not restored, and
+    // those restored while ExifTool warned of something else.
+    fix_report undo();
 
 private:
     // A file's part in a loop: the write queued for it, or why it is left alone.
@@ -70,6 +71,8 @@ private:
     // took before a request to quit ended it.
     int write_ahead(int count, const std::function<queued_write(int)>& start,
                     const std::function<void(const queued_write&, const written_file&)>& take);
+    // Lists `file` in `report` when ExifTool wrote it with warnings.
+    static void note_warnings(fix_report& report, const written_file& file);
 
     QProgressDialog& progress;
     const working_through_files& work;

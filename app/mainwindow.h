@@ -58,6 +58,10 @@ private:
     QList<undo_entry> create_undo_info(QString const& path);
     // Asks the questions that come before a fix; false when the user aborted.
     bool confirm_fix();
+    // Writes the old values of the last fix back and tells of the files not
+    // restored, and of those with warnings: ExifTool's while restoring them,
+    // and `warned_by_the_fix`, whose changes the undo cannot take back.
+    void undo_last_fix(const failed_files& warned_by_the_fix);
 
     QSettings settings;
     orv::application_log* log;

@@ -15,6 +15,8 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+
 namespace {
 
 // True unless the user answers the question with its No button. A request
@@ -99,13 +101,10 @@ void MainWindow::on_button_fix_time_clicked()
     const fix_report report = fix_run(*fix_progress, work, undo_map, undo_identities).write_new_times(*model);
 
     // A request to quit keeps the changes, which writes nothing more.
-    bool undone = false;
     if (!report.failed.isEmpty() && !quit_requested()
-        && failed_files_question::ask_undo(ui->centralWidget, report.failed) && !quit_requested()) {
-        on_button_undo_clicked();
-        undone = true;
-    }
-    if (!undone && !report.written_with_warnings.isEmpty() && !quit_requested())
+        && failed_files_question::ask_undo(ui->centralWidget, report.failed) && !quit_requested())
+        undo_last_fix(report.written_with_warnings);
+    else if (!report.written_with_warnings.isEmpty() && !quit_requested())
         failed_files_question::report_written_with_warnings(ui->centralWidget, report.written_with_warnings);
     button_undo->setEnabled(!undo_map.isEmpty());
     on_button_reset_clicked();
@@ -119,9 +118,27 @@ QList<undo_entry> MainWindow::create_undo_info(QString const& path)
 
 void MainWindow::on_button_undo_clicked()
 {
+    undo_last_fix({});
+}
+
+void MainWindow::undo_last_fix(const failed_files& warned_by_the_fix)
+{
     const working_through_files work(ui->widget_dropper);
-    const failed_files failed = fix_run(*fix_progress, work, undo_map, undo_identities).undo();
+    const fix_report report = fix_run(*fix_progress, work, undo_map, undo_identities).undo();
     button_undo->setEnabled(false);
-    if (!failed.isEmpty() && !quit_requested())
-        failed_files_question::report_unrestored(ui->centralWidget, failed);
+    if (quit_requested())
+        return;
+    if (!report.failed.isEmpty())
+        failed_files_question::report_unrestored(ui->centralWidget, report.failed);
+    // Only the files the undo wrote back: one it left alone keeps the fix's
+    // changes and is listed above.
+    failed_files warned;
+    for (const failed_file& file : warned_by_the_fix) {
+        if (std::none_of(report.failed.begin(), report.failed.end(),
+                         [&](const failed_file& failed) { return failed.path == file.path; }))
+            warned << file;
+    }
+    warned = joined_by_file(warned, report.written_with_warnings);
+    if (!warned.isEmpty())
+        failed_files_question::report_restored_with_warnings(ui->centralWidget, warned);
 }

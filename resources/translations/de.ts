@@ -316,6 +316,10 @@ ExifTool ist ein Perl-Programm, und im Suchpfad wurde kein &quot;perl&quot; gefu
         <source>The following %1 files were left out:</source>
         <translation>Die folgenden %1 Dateien wurden ausgelassen:</translation>
     </message>
+    <message>
+        <source>The following %1 files were restored, but ExifTool warned of changes that the undo does not take back:</source>
+        <translation>Die folgenden %1 Dateien wurden wiederhergestellt, doch ExifTool warnte vor Änderungen, die das Rückgängigmachen nicht zurücknimmt:</translation>
+    </message>
 </context>
 <context>
     <name>file_identity</name>

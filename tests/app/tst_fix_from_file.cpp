@@ -69,6 +69,7 @@ private slots:
     void iptc_in_a_trailer_is_shifted_and_restored();
     void rows_without_a_time_are_named();
     void write_warnings_are_shown_beside_the_file();
+    void write_warnings_are_still_told_after_the_undo();
     void files_left_out_at_load_are_named();
 };
 
@@ -241,6 +242,33 @@ void tst_fix_from_file::write_warnings_are_shown_beside_the_file()
     QCOMPARE(fixed.value("ExifIFD:DateTimeOriginal"), QString("2019:07:05 15:03:59"));
     QCOMPARE(fixed.value("IFD0:ModifyDate"), QString("2019:07:05 15:03:59"));
     QVERIFY(driver->button("button_undo")->isEnabled());
+}
+
+void tst_fix_from_file::write_warnings_are_still_told_after_the_undo()
+{
+    // The fix drops the bad thumbnail directory, which the undo cannot bring
+    // back; the undo is chosen because another file could not be fixed.
+    const QString warned = path_of("bad_thumbnail.jpg"), in_gap = path_of("gap.jpg");
+    QVERIFY(unusual_files::write_jpeg_with_bad_ifd1(warned, {"-ExifIFD:DateTimeOriginal=2019:07:05 14:03:59"}));
+    QVERIFY(make_jpeg(in_gap, "2020:03:29 02:30:00")); // 02:30 does not exist in Berlin that night
+
+    driver->load({warned, in_gap});
+    driver->type_offset("hour", "1");
+    answerer->queue(QMessageBox::No); // Undo Changes
+    answerer->queue(QMessageBox::Ok);
+    driver->click("button_fix_time");
+
+    QCOMPARE(answerer->seen.size(), 2);
+    QVERIFY2(answerer->seen[0].text.startsWith("The following 1 files could not be fixed:\n" + in_gap),
+             qPrintable(answerer->seen[0].text));
+    const QString text = answerer->seen[1].text;
+    QCOMPARE(answerer->seen[1].title, QString("Undo"));
+    QVERIFY2(text.startsWith("The following 1 files were restored, but ExifTool warned of changes that the undo "
+                             "does not take back:\n"
+                             + warned + "\n    Deleted bad IFD1 directory"),
+             qPrintable(text));
+    QCOMPARE(exiftool_reader::dates(warned).value("ExifIFD:DateTimeOriginal"), QString("2019:07:05 14:03:59"));
+    QVERIFY(!driver->button("button_undo")->isEnabled());
 }
 
 void tst_fix_from_file::files_left_out_at_load_are_named()

@@ -7,6 +7,7 @@
 #include "app/working_through_files.h"
 #include "exiftool/exiftool.h"
 #include "support/test_files.h"
+#include "support/unusual_files.h"
 
 #include <QProgressDialog>
 #include <QTemporaryDir>
@@ -41,6 +42,7 @@ private slots:
     void cleanupTestCase();
     void fix_reports_failed_rows_in_row_order();
     void undo_restores_the_files_still_the_same();
+    void undo_reports_exiftools_warnings();
 
 private:
     // Photos a.jpg to e.jpg with the original recording time, in the table.
@@ -145,9 +147,11 @@ void tst_fix_run::undo_restores_the_files_still_the_same()
     QVERIFY(QFile::remove(removed));
 
     const working_through_files work(&drop_area);
-    const failed_files failed = fix_run(progress, work, undo_map, identities).undo();
+    const fix_report report = fix_run(progress, work, undo_map, identities).undo();
+    const failed_files& failed = report.failed;
 
     QCOMPARE(paths_of(failed), (QStringList{changed, removed}));
+    QVERIFY(report.written_with_warnings.isEmpty());
     for (const failed_file& file : failed)
         QVERIFY2(!file.reason.isEmpty(), qPrintable(file.path));
     QVERIFY(undo_map.isEmpty());
@@ -155,6 +159,26 @@ void tst_fix_run::undo_restores_the_files_still_the_same()
     QCOMPARE(recording_time_in(changed), fixed_time);
     for (const QString& path : {photos.at(0), photos.at(2), photos.at(4)})
         QCOMPARE(recording_time_in(path), original_time);
+}
+
+void tst_fix_run::undo_reports_exiftools_warnings()
+{
+    // A file whose thumbnail directory ExifTool drops while writing the old
+    // time back, as the fix left it.
+    const QString path = dir.filePath(QStringLiteral("bad_thumbnail.jpg"));
+    QVERIFY(unusual_files::write_jpeg_with_bad_ifd1(path, {QStringLiteral("-ExifIFD:DateTimeOriginal=") + fixed_time}));
+    photos << path;
+    undo_map.insert(path, {undo_entry{QStringLiteral("ExifIFD:DateTimeOriginal"), true, original_time}});
+    identities.insert(path, file_identity::of(path));
+
+    const working_through_files work(&drop_area);
+    const fix_report report = fix_run(progress, work, undo_map, identities).undo();
+
+    QVERIFY(report.failed.isEmpty());
+    QCOMPARE(paths_of(report.written_with_warnings), QStringList{path});
+    QVERIFY2(report.written_with_warnings[0].reason.contains(QStringLiteral("Deleted bad IFD1 directory")),
+             qPrintable(report.written_with_warnings[0].reason));
+    QCOMPARE(recording_time_in(path), original_time);
 }
 
 QTEST_MAIN(tst_fix_run)
