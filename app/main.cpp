@@ -21,6 +21,9 @@ int main(int argc, char* argv[])
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
 
     orv::application<MainWindow> app(argc, argv);
+    // The installed desktop entry (datewell.desktop), by which a Linux
+    // desktop shows the window with the program's name and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("datewell"));
     quit_on_termination_signals(app);
 
     auto* style = new orv::proxy_style;
