@@ -59,7 +59,7 @@ QStringList track_date_tags(const exif_tag_map& tags)
 // date stored without a time of day gets the new text as it stands.
 QString new_xmp_text(const QString& old_value, const QString& new_text, bool alter_timezone, double timezone)
 {
-    const std::optional<recording_time_fields> fields = split_exif_datetime(old_value);
+    const std::optional<recording_time_fields> fields = split_exif_datetime(xmp_datetime_with_seconds(old_value));
     if (!fields || !fields->has_time)
         return new_text;
     const date_time_tail tail = tail_of_exif_datetime(old_value);
@@ -117,6 +117,10 @@ exif_tag_map fix_tag_map(const exif_tag_map& tags, const QMap<QString, QString>&
         const bool present = tags.contains(tag);
         const bool file_system_tag = tag.startsWith(QLatin1String("System:"));
         if (present && time_from_file_system && !file_system_tag)
+            continue;
+        // A blank date holds nothing to shift, and ExifTool shows it without
+        // its blanks: the undo could only delete it or write other bytes.
+        if (present && is_blank_datetime(tags.value(tag)))
             continue;
         switch (kind_of(tag)) {
         case date_tag_kind::exif:

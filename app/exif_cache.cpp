@@ -49,6 +49,13 @@ bool holds_valid_date(const QString& text)
     return fields && QDate(fields->year.toInt(), fields->month.toInt(), fields->day.toInt()).isValid();
 }
 
+// Whether text gives a date without a time of day ("2019:05:06").
+bool is_date_alone(const QString& text)
+{
+    const std::optional<recording_time_fields> fields = split_exif_datetime(text);
+    return fields && !fields->has_time;
+}
+
 // The IPTC date and time as one date-time text ("2015:06:07 10:00:00+02:00");
 // the date alone when there is no time, the empty text without a date.
 QString iptc_date_time(const exif_tag_map& file_tags)
@@ -67,22 +74,24 @@ bool is_zone_text(const QString& text)
     return zone.match(text).hasMatch();
 }
 
-// Where a file's recording time comes from when neither DateTimeOriginal
-// copy (ExifIFD, IFD0) holds it: the file's other date tags, best first. The
-// XMP copy, the film's creation date (QuickTime files), the other dates of
-// taking, digitising or creating, and last the dates of the latest change.
-// Each tag's name, or for IPTC the date and time together.
+// Where a file's recording time comes from, best first: the copies of the
+// time of taking (ExifIFD, IFD0, XMP), the film's creation date (QuickTime
+// files), the other dates of taking, digitising or creating, and last the
+// dates of the latest change. Each tag's name, or for IPTC the date and time
+// together.
 const QString iptc_date_and_time = QStringLiteral("IPTC");
-const QStringList other_recording_time_tags{QStringLiteral("XMP-exif:DateTimeOriginal"),
-                                            QStringLiteral("QuickTime:CreateDate"),
-                                            QStringLiteral("ExifIFD:CreateDate"),
-                                            QStringLiteral("XMP-exif:DateTimeDigitized"),
-                                            QStringLiteral("XMP-xmp:CreateDate"),
-                                            QStringLiteral("XMP-photoshop:DateCreated"),
-                                            iptc_date_and_time,
-                                            QStringLiteral("IFD0:ModifyDate"),
-                                            QStringLiteral("XMP-xmp:ModifyDate"),
-                                            QStringLiteral("QuickTime:ModifyDate")};
+const QStringList recording_time_tags{exif_date_time_original,
+                                      ifd0_date_time_original,
+                                      QStringLiteral("XMP-exif:DateTimeOriginal"),
+                                      QStringLiteral("QuickTime:CreateDate"),
+                                      QStringLiteral("ExifIFD:CreateDate"),
+                                      QStringLiteral("XMP-exif:DateTimeDigitized"),
+                                      QStringLiteral("XMP-xmp:CreateDate"),
+                                      QStringLiteral("XMP-photoshop:DateCreated"),
+                                      iptc_date_and_time,
+                                      QStringLiteral("IFD0:ModifyDate"),
+                                      QStringLiteral("XMP-xmp:ModifyDate"),
+                                      QStringLiteral("QuickTime:ModifyDate")};
 
 struct recording_time_source
 {
@@ -90,26 +99,32 @@ struct recording_time_source
     QString text;
 };
 
-// A DateTimeOriginal copy is the recording time as it stands, unless it says
-// that no date was set. Otherwise the first of the other tags that holds a
-// valid date and a time of day; only when none does, the first that holds a
-// date alone. Nothing when no tag holds a valid date: then the file system's
-// date stands in.
+// The text of one of the recording-time tags, read as a date and time: an
+// XMP time without seconds has zero seconds.
+QString recording_time_text(const exif_tag_map& file_tags, const QString& tag)
+{
+    if (tag == iptc_date_and_time)
+        return iptc_date_time(file_tags);
+    const QString text = file_tags.value(tag);
+    return tag.startsWith(QLatin1String("XMP-")) ? xmp_datetime_with_seconds(text) : text;
+}
+
+// A DateTimeOriginal copy (ExifIFD, then IFD0) is the recording time as it
+// stands, unless it says that no date was set or gives a date alone.
+// Otherwise the first of the other tags that holds a valid date and a time of
+// day; only when none does, the first that holds a date alone. Nothing when
+// no tag holds a valid date: then the file system's date stands in.
 recording_time_source recording_time_of(const exif_tag_map& file_tags)
 {
-    for (const QString& tag : {exif_date_time_original, ifd0_date_time_original}) {
-        const QString text = file_tags.value(tag);
-        if (!is_unset_datetime(text))
-            return {tag, text};
-    }
     recording_time_source date_only;
-    for (const QString& tag : other_recording_time_tags) {
-        const QString text = tag == iptc_date_and_time ? iptc_date_time(file_tags) : file_tags.value(tag);
-        if (!holds_valid_date(text))
+    for (const QString& tag : recording_time_tags) {
+        const QString text = recording_time_text(file_tags, tag);
+        const bool time_of_taking = tag == exif_date_time_original || tag == ifd0_date_time_original;
+        if (time_of_taking ? is_unset_datetime(text) : !holds_valid_date(text))
             continue;
-        if (split_exif_datetime(text)->has_time)
+        if (!is_date_alone(text))
             return {tag, text};
-        if (date_only.text.isEmpty())
+        if (date_only.text.isEmpty() && holds_valid_date(text))
             date_only = {tag, text};
     }
     return date_only;

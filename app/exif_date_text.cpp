@@ -1,5 +1,6 @@
 #include "app/exif_date_text.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
@@ -50,12 +51,25 @@ bool is_unset_datetime(const QString& text)
     });
 }
 
+bool is_blank_datetime(const QString& text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c == QLatin1Char(':') || c.isSpace(); });
+}
+
 QString trailing_zone(const QString& text)
 {
     int at = text.lastIndexOf(QLatin1Char('+'));
     if (at < 0)
         at = text.lastIndexOf(QLatin1Char('-'));
     return at < 0 ? QString() : text.mid(at);
+}
+
+QString xmp_datetime_with_seconds(const QString& text)
+{
+    // "2016:04:04 04:04+02:00": hours and minutes, then a zone or nothing.
+    static const QRegularExpression minutes_only(QStringLiteral("^(\\S+ \\d+:\\d+)(Z|[+-].*)?$"));
+    const QRegularExpressionMatch match = minutes_only.match(text);
+    return match.hasMatch() ? match.captured(1) + QStringLiteral(":00") + match.captured(2) : text;
 }
 
 date_time_tail tail_of_exif_datetime(const QString& text)

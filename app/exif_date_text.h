@@ -31,10 +31,20 @@ std::optional<recording_time_fields> split_exif_datetime(const QString& text);
 // ("0000:00:00 00:00:00", "    :  :     :  :  ").
 bool is_unset_datetime(const QString& text);
 
+// Whether text is a date without digits: empty, or blanks and colons alone
+// ("    :  :     :  :", as ExifTool shows the blank date of a camera without
+// a clock).
+bool is_blank_datetime(const QString& text);
+
 // The zone at the end of a time or date-time text ("14:03:59+02:00" gives
 // "+02:00"): from its last "+", or without one its last "-", to the end. The
 // empty text when it has neither.
 QString trailing_zone(const QString& text);
+
+// An XMP date-time that gives hours and minutes only ("2016:04:04 04:04+02:00",
+// which XMP allows) with the seconds as zero ("2016:04:04 04:04:00+02:00");
+// any other text as it stands.
+QString xmp_datetime_with_seconds(const QString& text);
 
 // What a stored date-time text holds after its seconds: a fraction of a second
 // (".25") and a zone ("+03:00", or "Z" for UTC); each empty when the text holds

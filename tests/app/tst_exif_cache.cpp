@@ -262,6 +262,15 @@ void tst_exif_cache::recording_time_source_data()
     QTest::newRow("IPTC date without time after a time in the XMP edit time")
         << exif_tag_map{{"IPTC:DateCreated", "2003:08:31"}, {"XMP-xmp:ModifyDate", "2018:01:02 03:04:05+02:00"}}
         << ifd0_fields << false;
+    QTest::newRow("date-only ExifIFD original after a time in CreateDate")
+        << exif_tag_map{{exif, "2019:05:06"}, {"ExifIFD:CreateDate", "2017:03:03 03:03:03"}}
+        << QStringList{"2017", "03", "03", "03", "03", "03"} << false;
+    QTest::newRow("date-only original before other dates alone")
+        << exif_tag_map{{exif, "2019:05:06"}, {"IPTC:DateCreated", "2004:01:01"}} << QStringList{"2019", "05", "06"}
+        << false;
+    QTest::newRow("XMP original without seconds")
+        << exif_tag_map{{"XMP-exif:DateTimeOriginal", "2016:04:04 04:04+02:00"}}
+        << QStringList{"2016", "04", "04", "04", "04", "00"} << false;
     QTest::newRow("dates alone: the first of them")
         << exif_tag_map{{"XMP-photoshop:DateCreated", "2003:08:31"}, {"IPTC:DateCreated", "2004:01:01"}}
         << QStringList{"2003", "08", "31"} << false;

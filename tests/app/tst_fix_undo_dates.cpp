@@ -258,6 +258,33 @@ void tst_fix_undo_dates::fix_then_undo_restores_every_date_data()
                     {"IFD0:DateTimeOriginal", "2018:12:31 23:00:00"},
                     {"IFD0:ModifyDate", "2018:12:31 23:00:00"}}
         << tag_dump();
+    // A blank date holds nothing and is left as it is: ExifTool shows it
+    // without its blanks, so writing it back would change it or delete it.
+    QTest::newRow("blank DateTimeOriginal kept, CreateDate gives the time")
+        << "jpg"
+        << QStringList{"-ExifIFD:DateTimeOriginal#=    :  :     :  :  ", "-ExifIFD:CreateDate=2015:06:07 08:09:10"}
+        << QByteArray() << "" << 0
+        << tag_dump{{"ExifIFD:DateTimeOriginal", "    :  :     :  :"}, {"ExifIFD:CreateDate", "2015:06:07 09:09:10"}}
+        << tag_dump();
+    QTest::newRow("DateTimeOriginal of blanks alone kept")
+        << "jpg"
+        << QStringList{"-ExifIFD:DateTimeOriginal#=                   ", "-ExifIFD:CreateDate=2015:06:07 08:09:10"}
+        << QByteArray() << "" << 0
+        << tag_dump{{"ExifIFD:DateTimeOriginal", ""}, {"ExifIFD:CreateDate", "2015:06:07 09:09:10"}} << tag_dump();
+    // A date alone counts only when no tag holds a time of day.
+    QTest::newRow("date-only DateTimeOriginal after the time in CreateDate")
+        << "jpg" << QStringList{"-ExifIFD:DateTimeOriginal#=2019:05:06", "-ExifIFD:CreateDate=2017:03:03 03:03:03"}
+        << QByteArray() << "" << 0
+        << tag_dump{{"ExifIFD:DateTimeOriginal", "2017:03:03 04:03:03"}, {"ExifIFD:CreateDate", "2017:03:03 04:03:03"}}
+        << tag_dump();
+    // XMP may leave out the seconds; the time and its zone are the file's all the same.
+    QTest::newRow("XMP time without seconds keeps its zone")
+        << "jpg"
+        << QStringList{"-ExifIFD:DateTimeOriginal=2020:05:06 10:20:30", "-XMP-exif:DateTimeOriginal#=2020:05:06 10:20+02:00"}
+        << QByteArray() << "1.5" << 0
+        << tag_dump{{"ExifIFD:DateTimeOriginal", "2020:05:06 11:20:30"},
+                    {"XMP-exif:DateTimeOriginal", "2020:05:06 11:20:30+03:30"}}
+        << tag_dump();
     QTest::newRow("date-only XMP after the IPTC time")
         << "jpg"
         << QStringList{"-XMP-photoshop:DateCreated=2003:08:31", "-IPTC:DateCreated=2003:08:31",
