@@ -130,7 +130,10 @@ fix_report fix_run::write_new_times(const table_data_model& model)
             fix_tag_map(file_tags, cache->values[row.path], row.new_time, model.alter_timezone, model.timezone));
         // Recorded before anything is written.
         fix.undo_info = undo_entries_for(build_undo_info(cache->values[row.path], file_tags), fix.tags);
-        fix.write = orv::exiftool::write_tags_async(row.path, fix.tags, fix_write_mode(file_tags, fix.tags));
+        // Checked again just before ExifTool gets it: the write queued ahead
+        // waits while another program may still change the file.
+        fix.write = orv::exiftool::write_tags_async(row.path, fix.tags, fix_write_mode(file_tags, fix.tags),
+                                                    cache->identities.value(row.path));
         return fix;
     };
 
@@ -165,8 +168,9 @@ fix_report fix_run::undo()
         restore.why_not = why_file_changed(restore.path, identities.value(restore.path), identity_taken::after_fix);
         if (restore.why_not.isEmpty()) {
             restore.tags = without_unsettable_file_dates(undo_tag_map(undo_map.value(restore.path)));
-            restore.write =
-                orv::exiftool::write_tags_async(restore.path, restore.tags, orv::write_mode::existing_only);
+            restore.write = orv::exiftool::write_tags_async(restore.path, restore.tags,
+                                                            orv::write_mode::existing_only,
+                                                            identities.value(restore.path));
         }
         return restore;
     };

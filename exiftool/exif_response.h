@@ -1,5 +1,7 @@
 #pragma once
 
+#include "exiftool/file_identity.h"
+
 #include <QByteArray>
 #include <QMutex>
 #include <QObject>
@@ -7,6 +9,7 @@
 
 #include <atomic>
 #include <functional>
+#include <optional>
 
 class QTimer;
 
@@ -42,6 +45,9 @@ public:
     QByteArray data;
     QByteArray error_output; // what the child wrote on standard error for this request
     QString refusal;         // why the bridge did not send the request; empty when it did
+    // For a write: the file as its caller read it. The write goes to ExifTool
+    // only while the file is still that one; nothing when any file will do.
+    std::optional<orv::file_identity> written_only_if;
     // How long a wait goes on once the application quits: reads change
     // nothing and end at once; a write gets the time to finish the file.
     int quit_grace_ms = 0;

@@ -61,6 +61,26 @@ exif_response* new_response(const QString& file)
     return response;
 }
 
+// Hands one command to the worker; `response` fails at once when no worker
+// takes it.
+void hand_to_worker(exif_response* response, const QString& operation, const QByteArray& data)
+{
+    bool queued = false;
+    {
+        // Held so the worker cannot be destroyed by a shutdown on another
+        // thread while the task is handed over.
+        QMutexLocker lock(&exiftool_worker_mutex());
+        queued = exiftool_worker_instance
+                 && QMetaObject::invokeMethod(exiftool_worker_instance, "add_task", Qt::BlockingQueuedConnection,
+                                              Q_ARG(orv::exif_response*, response), Q_ARG(QString, operation),
+                                              Q_ARG(QByteArray, data));
+    }
+    if (!queued) {
+        qCWarning(exiftool_log(), "%s: Failed to invoke add_task method in exiftool worker.", Q_FUNC_INFO);
+        response->mark_error(task_aborted);
+    }
+}
+
 // A request whose command cannot be sent ends as failed at once, without a
 // byte reaching ExifTool.
 owned_response submit(const QString& file, const QString& operation, const std::optional<QByteArray>& command)
@@ -149,12 +169,17 @@ exif_tag_map read(const QString& file, const QString& operation, const std::opti
 }
 
 // Queues the write of a file that may be written; its response at once.
-owned_response submit_write(const QString& file, const exif_tag_map& tags, write_mode mode)
+owned_response submit_write(const QString& file, const exif_tag_map& tags, write_mode mode,
+                            const std::optional<file_identity>& only_if_still = std::nullopt)
 {
     exiftool_worker_init();
-    owned_response response =
-        submit(file, exiftool_task::write_operation(), exiftool_arguments::write_command(file, tags, mode));
+    const std::optional<QByteArray> command = exiftool_arguments::write_command(file, tags, mode);
+    if (!command)
+        return submit(file, exiftool_task::write_operation(), std::nullopt);
+    owned_response response(new_response(file));
     response->quit_grace_ms = write_quit_grace_ms;
+    response->written_only_if = only_if_still;
+    hand_to_worker(response.get(), exiftool_task::write_operation(), *command);
     return response;
 }
 
@@ -230,22 +255,10 @@ void exiftool::start()
 exif_response* exiftool::start_task(const QString& file, const QString& operation, const QByteArray& data)
 {
     exif_response* response = new_response(file);
-    bool queued = false;
-    {
-        // Held so the worker cannot be destroyed by a shutdown on another
-        // thread while the task is handed over.
-        QMutexLocker lock(&exiftool_worker_mutex());
-        queued = exiftool_worker_instance
-                 && QMetaObject::invokeMethod(exiftool_worker_instance, "add_task", Qt::BlockingQueuedConnection,
-                                              Q_ARG(orv::exif_response*, response), Q_ARG(QString, operation),
-                                              Q_ARG(QByteArray, data));
-    }
-    if (!queued) {
-        qCWarning(exiftool_log(), "%s: Failed to invoke add_task method in exiftool worker.", Q_FUNC_INFO);
-        response->mark_error(task_aborted);
-    }
+    hand_to_worker(response, operation, data);
     return response;
 }
+
 
 bool exiftool::withdraw(const owned_response& response)
 {
@@ -290,7 +303,8 @@ exif_tag_map exiftool::read_specific_tags(const QString& file, const QStringList
     return read(file, QStringLiteral("read specific tags"), exiftool_arguments::encode(arguments));
 }
 
-owned_response exiftool::write_tags_async(const QString& file, const exif_tag_map& tags, write_mode mode)
+owned_response exiftool::write_tags_async(const QString& file, const exif_tag_map& tags, write_mode mode,
+                                          const std::optional<file_identity>& only_if_still)
 {
     QString why;
     if (refused(file, true, Q_FUNC_INFO, &why)) {
@@ -298,7 +312,7 @@ owned_response exiftool::write_tags_async(const QString& file, const exif_tag_ma
         response->refusal = why;
         return response;
     }
-    return submit_write(file, tags, mode);
+    return submit_write(file, tags, mode, only_if_still);
 }
 
 bool exiftool::write_tags(const QString& file, const exif_tag_map& tags, QString* reason, write_mode mode)

@@ -2,6 +2,7 @@
 
 #include "exiftool/exif_tag_map.h"
 #include "exiftool/exiftool_arguments.h"
+#include "exiftool/file_identity.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -9,6 +10,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 namespace orv {
 
@@ -63,9 +65,13 @@ public:
     static bool write_tags(const QString& file, const exif_tag_map& tags, QString* reason = nullptr,
                            write_mode mode = write_mode::create_missing);
     // Queues the write and returns its response at once, to be handed to
-    // tags_written_by.
+    // tags_written_by. With `only_if_still`, the identity the file had when
+    // the caller read it, ExifTool gets the command only while the file is
+    // still that one, checked just before it is sent; otherwise the write
+    // fails, saying that the file changed, and the file is left alone.
     static owned_response write_tags_async(const QString& file, const exif_tag_map& tags,
-                                           write_mode mode = write_mode::create_missing);
+                                           write_mode mode = write_mode::create_missing,
+                                           const std::optional<file_identity>& only_if_still = std::nullopt);
     // Waits for the response of write_tags_async(file, tags), at most 60 s,
     // and answers as write_tags(file, tags, reason) would. After a write that
     // succeeded, `warnings` (when given) receives what else ExifTool said it

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "exiftool/file_identity.h"
+
 #include <QByteArray>
 #include <QString>
+
+#include <optional>
 
 namespace orv {
 
@@ -16,6 +20,7 @@ struct exiftool_task
     QByteArray data;                   // argument lines, each ending with "\n", without the execute line
     int attempts = 0;                  // writes of this command that ended without its answer
     QString photo;                     // for a write: the file it changes in place
+    std::optional<file_identity> photo_as_read; // for a write: sent only while the photo is still this
 
     // The operation name of a write; ExifTool writes through a temporary file.
     static QString write_operation() { return QStringLiteral("write"); }

@@ -220,7 +220,10 @@ void exiftool_worker::add_task(exif_response* response, QString operation, QByte
     task.response_id = response ? response->id : 0;
     task.data = data;
     if (operation == exiftool_task::write_operation())
-        exif_response::use_if_alive(response, task.response_id, [&](exif_response& r) { task.photo = r.file; });
+        exif_response::use_if_alive(response, task.response_id, [&](exif_response& r) {
+            task.photo = r.file;
+            task.photo_as_read = r.written_only_if;
+        });
 
     // A NUL byte would end the command early and leave its execute line
     // unwritten, so the next command would run together with this one.
@@ -321,6 +324,21 @@ void exiftool_worker::schedule_execute(int delay_ms)
     QTimer::singleShot(delay_ms, Qt::PreciseTimer, this, &exiftool_worker::execute_task);
 }
 
+QString exiftool_worker::why_photo_changed(const exiftool_task& task)
+{
+    if (!task.photo_as_read)
+        return {};
+    const std::optional<file_identity> now = file_identity::of(task.photo);
+    if (!now)
+        return QCoreApplication::translate("orv::exiftool", "\"%1\" no longer exists.").arg(task.photo);
+    if (*now == *task.photo_as_read)
+        return {};
+    return QCoreApplication::translate("orv::exiftool",
+                                       "\"%1\" was changed by another program while it waited to be written; it "
+                                       "was left as it is.")
+        .arg(task.photo);
+}
+
 void exiftool_worker::execute_task()
 {
     while (!busy && !queue.isEmpty()) {
@@ -328,6 +346,15 @@ void exiftool_worker::execute_task()
         if (!head_response_alive()) {
             qCCritical(exiftool_log(), "%s: Current %s task response object was unset!", Q_FUNC_INFO,
                        qUtf8Printable(task.operation));
+            queue.removeFirst();
+            continue;
+        }
+        const QString changed = why_photo_changed(task);
+        if (!changed.isEmpty()) {
+            qCWarning(exiftool_log(), "%s: Not sending the %s command: %s", Q_FUNC_INFO,
+                      qUtf8Printable(task.operation), qUtf8Printable(changed));
+            exif_response::use_if_alive(task.response, task.response_id,
+                                        [&](exif_response& r) { r.fail(task_aborted, changed); });
             queue.removeFirst();
             continue;
         }

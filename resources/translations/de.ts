@@ -383,6 +383,10 @@ ExifTool ist ein Perl-Programm, und im Suchpfad wurde kein &quot;perl&quot; gefu
         <source>The name of &quot;%1&quot; cannot be passed to ExifTool intact.</source>
         <translation>Der Name von &quot;%1&quot; kann ExifTool nicht unverändert übergeben werden.</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; was changed by another program while it waited to be written; it was left as it is.</source>
+        <translation>&quot;%1&quot; wurde von einem anderen Programm geändert, während die Datei auf das Schreiben wartete; sie blieb, wie sie war.</translation>
+    </message>
 </context>
 <context>
     <name>orv::exiftool_worker</name>

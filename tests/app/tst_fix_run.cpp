@@ -6,11 +6,14 @@
 #include "app/table_row.h"
 #include "app/working_through_files.h"
 #include "exiftool/exiftool.h"
+#include "support/hung_exiftool.h"
 #include "support/test_files.h"
 #include "support/unusual_files.h"
 
 #include <QProgressDialog>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -43,6 +46,7 @@ private slots:
     void fix_reports_failed_rows_in_row_order();
     void undo_restores_the_files_still_the_same();
     void undo_reports_exiftools_warnings();
+    void file_changed_while_its_write_waits_is_left_alone();
 
 private:
     // Photos a.jpg to e.jpg with the original recording time, in the table.
@@ -179,6 +183,50 @@ void tst_fix_run::undo_reports_exiftools_warnings()
     QVERIFY2(report.written_with_warnings[0].reason.contains(QStringLiteral("Deleted bad IFD1 directory")),
              qPrintable(report.written_with_warnings[0].reason));
     QCOMPARE(recording_time_in(path), original_time);
+}
+
+void tst_fix_run::file_changed_while_its_write_waits_is_left_alone()
+{
+    QStringList rows;
+    for (const table_row& row : read_rows(*model))
+        rows << row.path;
+    const QString first = rows.at(0), second = rows.at(1);
+    const QString other = dir.filePath(QStringLiteral("other.jpg"));
+    QVERIFY(test_files::write_jpeg(other));
+    QVERIFY(test_files::tag_write_error(other, {QStringLiteral("-ExifIFD:DateTimeOriginal=1999:01:01 00:00:00")})
+                .isEmpty());
+    const QString flag = dir.filePath(QStringLiteral("waits.flag"));
+    QFile::remove(flag);
+    test_support::stop_next_exiftool_at(QStringLiteral("opened"), QStringLiteral("stop"), flag);
+    const auto run_through = qScopeGuard([] { test_support::let_exiftool_run_through(); });
+
+    // ExifTool holds on at the first photo, while the write of the second
+    // waits its turn: another program writes over the second then.
+    QByteArray written_over;
+    QTimer watch;
+    watch.setInterval(10);
+    connect(&watch, &QTimer::timeout, this, [&] {
+        if (!test_support::exiftool_stopped())
+            return;
+        watch.stop();
+        QFile file(second);
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            file.write(test_files::bytes(other));
+        file.close();
+        written_over = test_files::bytes(second);
+        test_support::continue_exiftool();
+    });
+    watch.start();
+    const fix_report report = fix();
+
+    QVERIFY2(!written_over.isEmpty(), "ExifTool never held on at the first photo");
+    QCOMPARE(paths_of(report.failed), QStringList{second});
+    QVERIFY2(report.failed[0].reason.contains(QStringLiteral("was changed by another program")),
+             qPrintable(report.failed[0].reason));
+    QCOMPARE(test_files::bytes(second), written_over);
+    QVERIFY(!undo_map.contains(second));
+    QCOMPARE(recording_time_in(first), fixed_time);
+    QCOMPARE(undo_map.size(), photos.size() - 1);
 }
 
 QTEST_MAIN(tst_fix_run)

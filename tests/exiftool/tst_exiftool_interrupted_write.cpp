@@ -26,23 +26,6 @@ namespace {
 
 const QString new_date = QStringLiteral("2021:03:04");
 
-// Makes the next ExifTool child stop at `moment` of its first in-place copy.
-void stop_exiftool_at(const QString& moment, const QString& how, const QString& flag)
-{
-    exiftool::shutdown(); // the next request starts a child with these settings
-    qputenv("PERL5OPT", "-I" DATEWELL_SOURCE_DIR "/tests/exiftool -MCopyPhaseStop");
-    qputenv("COPY_PHASE_STOP_AT", moment.toUtf8());
-    qputenv("COPY_PHASE_STOP_HOW", how.toUtf8());
-    qputenv("COPY_PHASE_STOP_FLAG", QFile::encodeName(flag));
-}
-
-void let_exiftool_run_through()
-{
-    exiftool::shutdown();
-    for (const char* name : {"PERL5OPT", "COPY_PHASE_STOP_AT", "COPY_PHASE_STOP_HOW", "COPY_PHASE_STOP_FLAG"})
-        qunsetenv(name);
-}
-
 } // namespace
 
 class tst_exiftool_interrupted_write : public QObject
@@ -57,6 +40,8 @@ private slots:
     void child_hung_during_the_copy_is_ended_by_shutdown();
     void child_hung_during_the_copy_is_replaced_after_the_time_out();
     void copy_that_cannot_be_finished_fails_the_write();
+    void photo_changed_while_its_write_waited_is_left_alone_data();
+    void photo_changed_while_its_write_waited_is_left_alone();
 
 private:
     // A fresh copy of the large photo, named `name`.
@@ -88,7 +73,7 @@ void tst_exiftool_interrupted_write::initTestCase()
 
 void tst_exiftool_interrupted_write::cleanup()
 {
-    let_exiftool_run_through();
+    test_support::let_exiftool_run_through();
 }
 
 QString tst_exiftool_interrupted_write::photo_copy(const QString& name)
@@ -126,7 +111,7 @@ void tst_exiftool_interrupted_write::child_killed_during_the_copy()
     QVERIFY(!photo.isEmpty());
     const QString flag = dir.filePath(QStringLiteral("killed.flag"));
     QFile::remove(flag);
-    stop_exiftool_at(moment, QStringLiteral("kill"), flag);
+    test_support::stop_next_exiftool_at(moment, QStringLiteral("kill"), flag);
 
     QString reason;
     const bool result = exiftool::write_tags(photo, {{QStringLiteral("IPTC:DateCreated"), new_date}}, &reason);
@@ -135,7 +120,7 @@ void tst_exiftool_interrupted_write::child_killed_during_the_copy()
     QCOMPARE(reason.isEmpty(), written);
     if (!written)
         QVERIFY2(reason.contains(QStringLiteral("completed from ExifTool's copy")), qPrintable(reason));
-    let_exiftool_run_through();
+    test_support::let_exiftool_run_through();
     verify_completely_written(photo);
 }
 
@@ -145,7 +130,7 @@ void tst_exiftool_interrupted_write::child_hung_during_the_copy_is_ended_by_shut
     QVERIFY(!photo.isEmpty());
     const QString flag = dir.filePath(QStringLiteral("hung.flag"));
     QFile::remove(flag);
-    stop_exiftool_at(QStringLiteral("copied"), QStringLiteral("stop"), flag);
+    test_support::stop_next_exiftool_at(QStringLiteral("copied"), QStringLiteral("stop"), flag);
 
     orv::owned_response write = exiftool::write_tags_async(photo, {{QStringLiteral("IPTC:DateCreated"), new_date}});
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(flag), 30000);
@@ -154,7 +139,7 @@ void tst_exiftool_interrupted_write::child_hung_during_the_copy_is_ended_by_shut
     QString reason;
     QVERIFY(!exiftool::tags_written_by(std::move(write), {{QStringLiteral("IPTC:DateCreated"), new_date}}, &reason));
     QVERIFY2(reason.contains(QStringLiteral("completed from ExifTool's copy")), qPrintable(reason));
-    let_exiftool_run_through();
+    test_support::let_exiftool_run_through();
     verify_completely_written(photo);
 }
 
@@ -164,7 +149,7 @@ void tst_exiftool_interrupted_write::child_hung_during_the_copy_is_replaced_afte
     QVERIFY(!photo.isEmpty());
     const QString flag = dir.filePath(QStringLiteral("timed_out.flag"));
     QFile::remove(flag);
-    stop_exiftool_at(QStringLiteral("copied"), QStringLiteral("stop"), flag);
+    test_support::stop_next_exiftool_at(QStringLiteral("copied"), QStringLiteral("stop"), flag);
     exiftool::set_request_timeout_for_tests(test_support::hung_exiftool_timeout_ms);
     const auto program_time_out = qScopeGuard([] { exiftool::set_request_timeout_for_tests(60000); });
 
@@ -188,14 +173,63 @@ void tst_exiftool_interrupted_write::copy_that_cannot_be_finished_fails_the_writ
     QVERIFY(!photo.isEmpty());
     const QString flag = dir.filePath(QStringLiteral("unfinished.flag"));
     QFile::remove(flag);
-    stop_exiftool_at(QStringLiteral("copied"), QStringLiteral("fail"), flag);
+    test_support::stop_next_exiftool_at(QStringLiteral("copied"), QStringLiteral("fail"), flag);
 
     QString reason;
     QVERIFY(!exiftool::write_tags(photo, {{QStringLiteral("IPTC:DateCreated"), new_date}}, &reason));
     QVERIFY2(QFileInfo::exists(flag), "ExifTool never reached the copy");
     QVERIFY2(reason.contains(QStringLiteral("Couldn't overwrite in place")), qPrintable(reason));
-    let_exiftool_run_through();
+    test_support::let_exiftool_run_through();
     verify_completely_written(photo);
+}
+
+void tst_exiftool_interrupted_write::photo_changed_while_its_write_waited_is_left_alone_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("written over in place") << "written over" << "was changed by another program";
+    QTest::newRow("another file moved over it") << "moved over" << "was changed by another program";
+    QTest::newRow("deleted") << "deleted" << "no longer exists";
+}
+
+void tst_exiftool_interrupted_write::photo_changed_while_its_write_waited_is_left_alone()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, reason);
+    const QString first = photo_copy(QStringLiteral("first.jpg"));
+    const QString second = photo_copy(QStringLiteral("second.jpg"));
+    const QString other = dir.filePath(QStringLiteral("other.jpg"));
+    QVERIFY(!first.isEmpty() && !second.isEmpty() && test_files::write_jpeg(other));
+    const QString flag = dir.filePath(QStringLiteral("waited.flag"));
+    QFile::remove(flag);
+    test_support::stop_next_exiftool_at(QStringLiteral("opened"), QStringLiteral("stop"), flag);
+    const exif_tag_map tags{{QStringLiteral("IPTC:DateCreated"), new_date}};
+    const std::optional<orv::file_identity> second_as_read = orv::file_identity::of(second);
+
+    // ExifTool holds on at the first photo while the second one's write waits.
+    orv::owned_response first_write = exiftool::write_tags_async(first, tags);
+    QTRY_VERIFY_WITH_TIMEOUT(test_support::exiftool_stopped(), 30000);
+    orv::owned_response second_write =
+        exiftool::write_tags_async(second, tags, orv::write_mode::create_missing, second_as_read);
+    if (change == QLatin1String("written over")) {
+        QFile file(second);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QVERIFY(file.write(test_files::bytes(other)) > 0);
+    } else if (change == QLatin1String("moved over")) {
+        QVERIFY(QFile::remove(second) && QFile::rename(other, second));
+    } else {
+        QVERIFY(QFile::remove(second));
+    }
+    const QByteArray left = test_files::bytes(second);
+    test_support::continue_exiftool();
+
+    QVERIFY(exiftool::tags_written_by(std::move(first_write), tags));
+    QString said;
+    QVERIFY(!exiftool::tags_written_by(std::move(second_write), tags, &said));
+    QVERIFY2(said.contains(reason), qPrintable(said));
+    QCOMPARE(test_files::bytes(second), left);
+    QCOMPARE(QFileInfo::exists(second), change != QLatin1String("deleted"));
+    test_support::let_exiftool_run_through();
 }
 
 QTEST_GUILESS_MAIN(tst_exiftool_interrupted_write)

@@ -44,6 +44,12 @@ bool process_alive(qint64 pid)
     return !fields.isEmpty() && fields[0] != "Z" && fields[0] != "X";
 }
 
+bool process_stopped(qint64 pid)
+{
+    const QList<QByteArray> fields = stat_fields(pid);
+    return !fields.isEmpty() && (fields[0] == "T" || fields[0] == "t");
+}
+
 QList<qint64> children_of(qint64 parent, const QString& part)
 {
     QList<qint64> children;

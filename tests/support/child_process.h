@@ -34,6 +34,8 @@ child_result run_helper(const QString& name, const QStringList& arguments);
 // Process ids of the living (not ended, not zombie) children of process
 // `parent` whose command line holds `part`, read from /proc.
 QList<qint64> children_of(qint64 parent, const QString& part);
+// Whether the process `pid` is stopped (by SIGSTOP or a debugger).
+bool process_stopped(qint64 pid);
 
 // Whether process `pid` still lives (exists and is no zombie).
 bool process_alive(qint64 pid);

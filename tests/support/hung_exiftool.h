@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QString>
 
 namespace test_support {
 
@@ -12,5 +13,19 @@ constexpr int hung_exiftool_timeout_ms = 15000;
 // Stops (SIGSTOP) the ExifTool children of this process, as a hung ExifTool
 // would be; their process ids.
 QList<qint64> stop_exiftool();
+// Whether an ExifTool child of this process is stopped.
+bool exiftool_stopped();
+// Lets stopped ExifTool children of this process run on (SIGCONT).
+void continue_exiftool();
+
+// Makes the next ExifTool child stop at `moment` of an in-place write, when
+// ExifTool has written its temporary file in full and copies it over the
+// photo ("opened": the photo is open for writing; "copied": every byte is
+// printed), `how` ("kill", "stop" or at "copied" "fail"), the first time it
+// gets there while the file `flag` does not exist (it makes the file then).
+// See tests/exiftool/CopyPhaseStop.pm. Ends the running child.
+void stop_next_exiftool_at(const QString& moment, const QString& how, const QString& flag);
+// Ends that arrangement and the child that was started with it.
+void let_exiftool_run_through();
 
 } // namespace test_support
