@@ -1,5 +1,7 @@
 #include "app/command_line_paths.h"
 
+#include "app/load_candidates.h"
+
 #include "orv/message_handler.h"
 
 #include <QCoreApplication>
@@ -28,7 +30,7 @@ command_line_paths sort_command_line(const QStringList& arguments_after_program)
     command_line_paths sorted;
     for (const QString& argument : arguments_after_program) {
         const QFileInfo path(argument);
-        if (path.exists())
+        if (path.exists() || is_loadable_path(argument))
             sorted.paths << QDir::cleanPath(path.absoluteFilePath());
         else
             sorted.refused << argument;

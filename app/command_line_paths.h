@@ -10,8 +10,8 @@ class QCoreApplication;
 // which the application object passes to the main window while it is shown.
 
 // What the command line holds after the program's name: the arguments that
-// name an existing file or folder (made absolute, in the given order), and
-// everything else, as given.
+// name an existing file or folder, or a name whose bytes did not decode (made
+// absolute, in the given order), and everything else, as given.
 struct command_line_paths
 {
     QStringList paths;

@@ -1,6 +1,7 @@
 #include "app/drop_files_widget.h"
 
-#include <QDir>
+#include "app/load_candidates.h"
+
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -20,14 +21,10 @@ QStringList candidate_paths(const QMimeData& mime)
         if (!url.isLocalFile())
             continue;
         const QString path = url.toLocalFile();
-        if (QFileInfo(path).isDir()) {
-            const QFileInfoList entries = QDir(path).entryInfoList(
-                QDir::Files | QDir::Readable | QDir::NoDotAndDotDot, QDir::NoSort);
-            for (const QFileInfo& entry : entries)
-                candidates.append(entry.absoluteFilePath());
-        } else {
-            candidates.append(path);
-        }
+        if (QFileInfo(path).isDir())
+            candidates << files_in_folder(path);
+        else
+            candidates << path;
     }
     return candidates;
 }
@@ -49,7 +46,7 @@ void drop_files_widget::dropEvent(QDropEvent* e)
 {
     QStringList files;
     for (const QString& path : candidate_paths(*e->mimeData())) {
-        if (QFileInfo(path).isFile())
+        if (is_loadable_path(path))
             files.append(path);
     }
     emit files_dropped(files);

@@ -4,6 +4,7 @@
 #include "app/exif_cache.h"
 #include "app/exiftool_missing_notice.h"
 #include "app/failed_files_question.h"
+#include "app/load_candidates.h"
 #include "app/quit_request.h"
 #include "app/table_data_model.h"
 #include "app/working_through_files.h"
@@ -34,19 +35,11 @@ QString writable_file_patterns()
 // non-hidden files directly inside a folder.
 QStringList files_of_open_request(const QString& path)
 {
-    QStringList candidates;
-    if (QFileInfo(path).isDir()) {
-        const QFileInfoList entries =
-            QDir(path).entryInfoList(QDir::Files | QDir::Readable | QDir::NoDotAndDotDot, QDir::NoSort);
-        for (const QFileInfo& entry : entries)
-            candidates << entry.absoluteFilePath();
-    } else {
-        candidates << path;
-    }
+    const QStringList candidates = QFileInfo(path).isDir() ? files_in_folder(path) : QStringList{path};
 
     QStringList files;
     for (const QString& candidate : qAsConst(candidates)) {
-        if (QFileInfo(candidate).isFile())
+        if (is_loadable_path(candidate))
             files << candidate;
     }
     return files;

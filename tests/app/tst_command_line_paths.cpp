@@ -52,6 +52,10 @@ void tst_command_line_paths::sorts_arguments_data()
         << QStringList{"--help", "one.jpg", "missing.jpg", "", "-platform"} << QStringList{"@/one.jpg"}
         << QStringList{"--help", "missing.jpg", "", "-platform"};
     QTest::newRow("broken link") << QStringList{"broken.jpg"} << QStringList() << QStringList{"broken.jpg"};
+    // Its bytes are gone: the load names it as left out, with the reason.
+    const QString undecodable = QString::fromUtf8("bad\xef\xbf\xbd.jpg");
+    QTest::newRow("name that did not decode") << QStringList{undecodable} << QStringList{"@/" + undecodable}
+                                              << QStringList();
 }
 
 void tst_command_line_paths::sorts_arguments()

@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QUrl>
 #include <QtTest>
 
 #include <cstdio>
@@ -70,6 +72,7 @@ private slots:
     void rows_without_a_time_are_named();
     void write_warnings_are_shown_beside_the_file();
     void write_warnings_are_still_told_after_the_undo();
+    void files_left_out_at_load_are_named_data();
     void files_left_out_at_load_are_named();
 };
 
@@ -271,8 +274,17 @@ void tst_fix_from_file::write_warnings_are_still_told_after_the_undo()
     QVERIFY(!driver->button("button_undo")->isEnabled());
 }
 
+void tst_fix_from_file::files_left_out_at_load_are_named_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::newRow("the files loaded") << "files";
+    QTest::newRow("their folder opened") << "folder opened";
+    QTest::newRow("their folder dropped") << "folder dropped";
+}
+
 void tst_fix_from_file::files_left_out_at_load_are_named()
 {
+    QFETCH(QString, road);
     const QString fine = path_of("fine.jpg");
     QVERIFY(make_jpeg(fine, "2019:07:05 14:03:59"));
     // A line break with a "$" cannot reach ExifTool as one argument.
@@ -283,15 +295,22 @@ void tst_fix_from_file::files_left_out_at_load_are_named()
     std::FILE* undecodable_file = std::fopen(raw.constData(), "wb");
     QVERIFY(undecodable_file);
     std::fclose(undecodable_file);
+    const auto remove_undecodable = qScopeGuard([&] { std::remove(raw.constData()); }); // a name the temporary
+                                                                                         // folder's clean-up cannot spell
     const QString undecodable = QFile::decodeName(raw);
 
     answerer->queue(QMessageBox::Ok);
-    driver->load({unsendable, fine, undecodable});
-    std::remove(raw.constData()); // a name the temporary folder's clean-up cannot spell
+    if (road == "files")
+        driver->load({unsendable, fine, undecodable});
+    else if (road == "folder opened")
+        driver->open_request(folder());
+    else
+        driver->drop({QUrl::fromLocalFile(folder())});
     QCOMPARE(driver->paths(), QStringList{fine});
     QCOMPARE(answerer->seen.size(), 1);
     const QString text = answerer->seen[0].text;
-    QVERIFY2(text.startsWith("The following 2 files were left out:\n" + unsendable + "\n    "), qPrintable(text));
+    QVERIFY2(text.startsWith("The following 2 files were left out:\n"), qPrintable(text));
+    QVERIFY2(text.contains(unsendable + "\n    "), qPrintable(text));
     QVERIFY2(text.contains("cannot be passed to ExifTool intact"), qPrintable(text));
     QVERIFY2(text.contains(undecodable + "\n    "), qPrintable(text));
     QVERIFY2(text.contains("not UTF-8"), qPrintable(text));

@@ -1,0 +1,52 @@
+#include "app/load_candidates.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The readable, non-hidden files of `folder` whose names Qt cannot list,
+// because their bytes do not decode in the file-name encoding.
+QStringList undecodable_files_in(const QString& folder)
+{
+    QStringList files;
+    DIR* listing = ::opendir(QFile::encodeName(folder).constData());
+    if (!listing)
+        return files;
+    const QString prefix = QDir(folder).absolutePath() + QLatin1Char('/');
+    while (const dirent* entry = ::readdir(listing)) {
+        const QByteArray name(entry->d_name);
+        if (name.startsWith('.') || QFile::encodeName(QFile::decodeName(name)) == name)
+            continue;
+        struct stat status;
+        if (::fstatat(::dirfd(listing), entry->d_name, &status, 0) != 0 || !S_ISREG(status.st_mode)
+            || ::faccessat(::dirfd(listing), entry->d_name, R_OK, 0) != 0)
+            continue;
+        files << prefix + QFile::decodeName(name);
+    }
+    ::closedir(listing);
+    return files;
+}
+
+} // namespace
+
+QStringList files_in_folder(const QString& folder)
+{
+    QStringList files;
+    const QFileInfoList entries =
+        QDir(folder).entryInfoList(QDir::Files | QDir::Readable | QDir::NoDotAndDotDot, QDir::NoSort);
+    for (const QFileInfo& entry : entries)
+        files << entry.absoluteFilePath();
+    return files + undecodable_files_in(folder);
+}
+
+bool is_loadable_path(const QString& path)
+{
+    return QFileInfo(path).isFile() || path.contains(QChar::ReplacementCharacter);
+}

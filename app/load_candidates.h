@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What a folder listing, a drop, an open-file request or the command line
+// hands to the load.
+
+// The readable, non-hidden files directly inside `folder`, as the folder
+// lists them. Names whose bytes do not decode are among them too, with
+// U+FFFD where the bytes were: Qt's own listing leaves them out.
+QStringList files_in_folder(const QString& folder);
+
+// Whether `path` goes on to the load: a regular file, or a name whose bytes
+// did not decode. Such a name cannot be looked at, as its bytes are gone; the
+// load names it among the files it left out, with the reason, instead of
+// dropping it without a word.
+bool is_loadable_path(const QString& path);
