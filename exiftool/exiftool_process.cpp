@@ -1,6 +1,7 @@
 #include "exiftool/exiftool_process.h"
 
 #include <QCoreApplication>
+#include <QFile>
 
 #ifdef Q_OS_UNIX
 #include <csignal>
@@ -25,6 +26,26 @@ void exiftool_process::interrupt()
         ::kill(pid_t(processId()), SIGINT);
 #else
     terminate();
+#endif
+}
+
+bool exiftool_process::is_stopped() const
+{
+#ifdef Q_OS_LINUX
+    if (processId() <= 0)
+        return false;
+    QFile status(QStringLiteral("/proc/%1/stat").arg(processId()));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    // "PID (NAME) STATE ...": the name may hold blanks and brackets.
+    const QByteArray fields = status.readAll();
+    const int end_of_name = fields.lastIndexOf(')');
+    if (end_of_name < 0 || fields.size() <= end_of_name + 2)
+        return false;
+    const char state = fields.at(end_of_name + 2);
+    return state == 'T' || state == 't';
+#else
+    return false;
 #endif
 }
 

@@ -20,6 +20,11 @@ public:
     // is complete). Elsewhere than on Unix, terminate().
     void interrupt();
 
+    // Whether the child is stopped (by SIGSTOP, job control or a debugger):
+    // it then takes neither a command nor an interrupt until it runs again.
+    // Known on Linux only; elsewhere false.
+    bool is_stopped() const;
+
 protected:
     void setupChildProcess() override;
 

@@ -179,6 +179,13 @@ bool exiftool_worker::shutdown()
     int iterations = 0;
     if (process->state() != QProcess::NotRunning) {
         do {
+            // A stopped child would let every stop attempt pass unheard:
+            // quitting does not wait for it.
+            if (process->is_stopped()) {
+                qCDebug(exiftool_log(), "%s: Process is stopped; sending kill signal.", Q_FUNC_INFO);
+                process->kill();
+                break;
+            }
             if (write(QString::fromLatin1(stop_command)) != Written)
                 qCDebug(exiftool_log(), "%s: Failed to write close command.", Q_FUNC_INFO);
             if (process->waitForFinished(wait_ms)) {

@@ -117,6 +117,7 @@ private slots:
     void older_temporary_file_is_left_alone();
     void shutdown_iterations_data();
     void shutdown_iterations();
+    void stopped_child_is_killed_at_shutdown_without_stop_attempts();
 
 private:
     std::unique_ptr<QTemporaryDir> dir;
@@ -374,6 +375,24 @@ void tst_exiftool_worker::shutdown_iterations()
         QVERIFY(!response->await(10000));
         QCOMPARE(response->get_error(), orv::task_aborted);
     }
+}
+
+void tst_exiftool_worker::stopped_child_is_killed_at_shutdown_without_stop_attempts()
+{
+    test_support::message_capture log;
+    worker_on_thread child(stand_in({QStringLiteral("--stubborn")}));
+    QVERIFY(child.send(0, "say=up\n")->await(10000));
+    const QList<qint64> stand_ins =
+        test_support::children_of(QCoreApplication::applicationPid(), QStringLiteral("stand_in_exiftool"));
+    QCOMPARE(stand_ins.size(), 1);
+    ::kill(pid_t(stand_ins.first()), SIGSTOP);
+    QTRY_VERIFY_WITH_TIMEOUT(test_support::process_stopped(stand_ins.first()), 30000);
+
+    child.stop();
+    QVERIFY(log.contains(QStringLiteral("Process is stopped; sending kill signal.")));
+    QVERIFY(log.contains(QStringLiteral("Did 0 iterations")));
+    QVERIFY(!log.contains(QStringLiteral("Sending interrupt signal to process.")));
+    QVERIFY(!test_support::process_alive(stand_ins.first()));
 }
 
 QTEST_GUILESS_MAIN(tst_exiftool_worker)
