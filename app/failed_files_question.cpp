@@ -138,27 +138,9 @@ bool failed_files_question::ask_undo(QWidget* parent, const QList<failed_file>& 
     return box.exec() == QDialog::Accepted;
 }
 
-void failed_files_question::report_unrestored(QWidget* parent, const QList<failed_file>& files)
+void failed_files_question::report(QWidget* parent, const QList<failed_file>& files, kind which)
 {
-    failed_files_question box(parent, files, kind::undo_failed);
-    box.exec();
-}
-
-void failed_files_question::report_written_with_warnings(QWidget* parent, const QList<failed_file>& files)
-{
-    failed_files_question box(parent, files, kind::written_with_warnings);
-    box.exec();
-}
-
-void failed_files_question::report_restored_with_warnings(QWidget* parent, const QList<failed_file>& files)
-{
-    failed_files_question box(parent, files, kind::restored_with_warnings);
-    box.exec();
-}
-
-void failed_files_question::report_left_out(QWidget* parent, const QList<failed_file>& files)
-{
-    failed_files_question box(parent, files, kind::left_out);
+    failed_files_question box(parent, files, which);
     box.exec();
 }
 

@@ -26,16 +26,13 @@ public:
 
     // Shows the question modally; true when the user chose "Undo Changes".
     static bool ask_undo(QWidget* parent, const QList<failed_file>& files);
-    // Tells, modally, which files the undo could not restore and why.
-    static void report_unrestored(QWidget* parent, const QList<failed_file>& files);
-    // Tells, modally, which files the fix wrote with ExifTool's warnings.
-    static void report_written_with_warnings(QWidget* parent, const QList<failed_file>& files);
-    // Tells, modally, which files an undo restored although ExifTool warned,
-    // while writing them now or in the fix, of changes the undo does not
-    // take back.
-    static void report_restored_with_warnings(QWidget* parent, const QList<failed_file>& files);
-    // Tells, modally, which files a load left out and why.
-    static void report_left_out(QWidget* parent, const QList<failed_file>& files);
+    // Tells, modally, with an OK button, which files `which` concerns and
+    // why: those an undo could not restore (undo_failed), those a fix wrote
+    // with ExifTool's warnings (written_with_warnings), those an undo
+    // restored although ExifTool warned, now or in the fix, of changes the
+    // undo does not take back (restored_with_warnings), or those a load
+    // left out (left_out).
+    static void report(QWidget* parent, const QList<failed_file>& files, kind which);
 
     // The list as it is shown: each path, followed by its reason on the next
     // line when there is one.

@@ -105,7 +105,8 @@ void MainWindow::on_button_fix_time_clicked()
         && failed_files_question::ask_undo(ui->centralWidget, report.failed) && !quit_requested())
         undo_last_fix(report.written_with_warnings);
     else if (!report.written_with_warnings.isEmpty() && !quit_requested())
-        failed_files_question::report_written_with_warnings(ui->centralWidget, report.written_with_warnings);
+        failed_files_question::report(ui->centralWidget, report.written_with_warnings,
+                                      failed_files_question::kind::written_with_warnings);
     button_undo->setEnabled(!undo_map.isEmpty());
     on_button_reset_clicked();
 }
@@ -129,7 +130,7 @@ void MainWindow::undo_last_fix(const failed_files& warned_by_the_fix)
     if (quit_requested())
         return;
     if (!report.failed.isEmpty())
-        failed_files_question::report_unrestored(ui->centralWidget, report.failed);
+        failed_files_question::report(ui->centralWidget, report.failed, failed_files_question::kind::undo_failed);
     // Only the files the undo wrote back: one it left alone keeps the fix's
     // changes and is listed above.
     failed_files warned;
@@ -140,5 +141,5 @@ void MainWindow::undo_last_fix(const failed_files& warned_by_the_fix)
     }
     warned = joined_by_file(warned, report.written_with_warnings);
     if (!warned.isEmpty())
-        failed_files_question::report_restored_with_warnings(ui->centralWidget, warned);
+        failed_files_question::report(ui->centralWidget, warned, failed_files_question::kind::restored_with_warnings);
 }

@@ -104,7 +104,7 @@ void MainWindow::load_files(QStringList filenames)
     model->resort();
     tell_once_if_exiftool_is_missing(this);
     if (!left_out.isEmpty() && !quit_requested())
-        failed_files_question::report_left_out(this, left_out);
+        failed_files_question::report(this, left_out, failed_files_question::kind::left_out);
 }
 
 void MainWindow::on_button_load_images_clicked()
