@@ -26,25 +26,22 @@ void tell_once_if_exiftool_is_missing(QWidget* parent)
     if (told || reason.isEmpty())
         return;
     told = true;
-    if (only_perl_is_missing()) {
-        orv::message_box::warning(
-            parent, QCoreApplication::translate("exiftool_missing_notice", "Perl is missing"),
-            QCoreApplication::translate("exiftool_missing_notice",
-                                        "Datewell reads and changes recording times through ExifTool, which could "
-                                        "not be started:\n%1\n\nExifTool is a Perl program, and no \"perl\" was "
-                                        "found on the search path. No recording time can be shown or changed until "
-                                        "Perl is installed. Install it, then start Datewell again.")
-                .arg(reason),
-            QMessageBox::Ok, QMessageBox::Ok);
-        return;
-    }
-    orv::message_box::warning(
-        parent, QCoreApplication::translate("exiftool_missing_notice", "ExifTool is missing"),
-        QCoreApplication::translate("exiftool_missing_notice",
-                                    "Datewell reads and changes recording times through ExifTool, which could not "
-                                    "be started:\n%1\n\nNo recording time can be shown or changed until ExifTool is "
-                                    "installed (on Debian and Ubuntu: the package libimage-exiftool-perl). "
-                                    "Install it, then start Datewell again.")
-            .arg(reason),
-        QMessageBox::Ok, QMessageBox::Ok);
+    const bool perl_missing = only_perl_is_missing();
+    const QString title = perl_missing
+                              ? QCoreApplication::translate("exiftool_missing_notice", "Perl is missing")
+                              : QCoreApplication::translate("exiftool_missing_notice", "ExifTool is missing");
+    const QString text =
+        perl_missing
+            ? QCoreApplication::translate("exiftool_missing_notice",
+                                          "Datewell reads and changes recording times through ExifTool, which "
+                                          "could not be started:\n%1\n\nExifTool is a Perl program, and no "
+                                          "\"perl\" was found on the search path. No recording time can be "
+                                          "shown or changed until Perl is installed. Install it, then start "
+                                          "Datewell again.")
+            : QCoreApplication::translate("exiftool_missing_notice",
+                                          "Datewell reads and changes recording times through ExifTool, which "
+                                          "could not be started:\n%1\n\nNo recording time can be shown or "
+                                          "changed until ExifTool is installed (on Debian and Ubuntu: the package "
+                                          "libimage-exiftool-perl). Install it, then start Datewell again.");
+    orv::message_box::warning(parent, title, text.arg(reason), QMessageBox::Ok, QMessageBox::Ok);
 }
