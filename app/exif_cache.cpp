@@ -42,18 +42,10 @@ QString two_digits(int value)
     return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
 }
 
-// Whether text names a calendar date that the table can show.
-bool holds_valid_date(const QString& text)
+// Whether fields name a calendar date that the table can show.
+bool is_valid_date(const recording_time_fields& fields)
 {
-    const std::optional<recording_time_fields> fields = split_exif_datetime(text);
-    return fields && QDate(fields->year.toInt(), fields->month.toInt(), fields->day.toInt()).isValid();
-}
-
-// Whether text gives a date without a time of day ("2019:05:06").
-bool is_date_alone(const QString& text)
-{
-    const std::optional<recording_time_fields> fields = split_exif_datetime(text);
-    return fields && !fields->has_time;
+    return QDate(fields.year.toInt(), fields.month.toInt(), fields.day.toInt()).isValid();
 }
 
 // The IPTC date and time as one date-time text ("2015:06:07 10:00:00+02:00");
@@ -119,12 +111,13 @@ recording_time_source recording_time_of(const exif_tag_map& file_tags)
     recording_time_source date_only;
     for (const QString& tag : recording_time_tags) {
         const QString text = recording_time_text(file_tags, tag);
+        const std::optional<recording_time_fields> fields = split_exif_datetime(text);
         const bool time_of_taking = tag == exif_date_time_original || tag == ifd0_date_time_original;
-        if (time_of_taking ? is_unset_datetime(text) : !holds_valid_date(text))
+        if (time_of_taking ? is_unset_datetime(text) : !fields || !is_valid_date(*fields))
             continue;
-        if (!is_date_alone(text))
+        if (!fields || fields->has_time)
             return {tag, text};
-        if (date_only.text.isEmpty() && holds_valid_date(text))
+        if (date_only.text.isEmpty() && is_valid_date(*fields))
             date_only = {tag, text};
     }
     return date_only;
