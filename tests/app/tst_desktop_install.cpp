@@ -3,6 +3,7 @@
 // files with it, for the media types of every extension the open-file dialog
 // offers, and its icon.
 #include "support/child_process.h"
+#include "support/key_value_lines.h"
 
 #include "exiftool/exiftool_data.h"
 
@@ -22,16 +23,10 @@ namespace {
 // The entry's lines as key and value ("MimeType" -> "image/jpeg;...").
 QMap<QString, QString> entry_values(const QString& path)
 {
-    QMap<QString, QString> values;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return values;
-    for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
-        const int equals = line.indexOf(QLatin1Char('='));
-        if (equals > 0)
-            values.insert(line.left(equals), line.mid(equals + 1));
-    }
-    return values;
+        return {};
+    return test_support::key_values(QString::fromUtf8(file.readAll()).split(QLatin1Char('\n')));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 // a mount namespace of the helper's own.
 
 #include "support/child_process.h"
+#include "support/key_value_lines.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,17 +19,6 @@
 namespace {
 
 constexpr int comment_length = 30000;
-
-QMap<QString, QString> key_values(const QStringList& lines)
-{
-    QMap<QString, QString> values;
-    for (const QString& line : lines) {
-        const int at = line.indexOf(QLatin1Char('='));
-        if (at > 0)
-            values.insert(line.left(at), line.mid(at + 1));
-    }
-    return values;
-}
 
 } // namespace
 
@@ -97,7 +87,7 @@ void tst_exiftool_full_disk::write_without_room_to_grow_leaves_every_name_intact
          QString::number(new_size), QString::number(comment_length)});
     QVERIFY2(!run.crashed_or_failed(), qPrintable(run.stdout_text() + run.stderr_text()));
 
-    const QMap<QString, QString> said = key_values(run.stdout_lines());
+    const QMap<QString, QString> said = test_support::key_values(run.stdout_lines());
     QCOMPARE(said.value(QStringLiteral("written")), QStringLiteral("0"));
     QVERIFY2(!said.value(QStringLiteral("reason")).isEmpty(), qPrintable(run.stdout_text()));
     QCOMPARE(said.value(QStringLiteral("intact")), QStringLiteral("1"));
