@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/recording_time.h"
 #include "exiftool/exif_tag_map.h"
 #include "exiftool/exiftool_arguments.h"
 
@@ -8,27 +9,33 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // The date tags that the fix writes and the undo restores.
 
 // The date tags of a file in the order they are handled: those that record
 // when the picture or film was taken, digitised, created or last changed, in
-// EXIF, XMP, QuickTime (the film's, and each track's and medium's, as many as
-// `tags` names), IPTC and the file system, and the EXIF zone tags; ending with
+// EXIF (the thumbnail's too), XMP, QuickTime (the film's, and each track's and
+// medium's, as many as `tags` names), PNG, IPTC and the file system, and the
+// EXIF zone tags; ending with
 // "IFD0:DateTimeOriginal": ExifTool drops that copy when it writes the ExifIFD
 // one, so a file holding both has both written. A file whose recording time
 // came from IFD0 has no "ExifIFD:DateTimeOriginal".
 QStringList date_tags_of_file(const QMap<QString, QString>& values, const exif_tag_map& tags);
 
-// What the fix writes into one file: only the date tags it already has,
-// plus the IPTC date and time when a zone was entered. Every date tag gets the
-// one new time: EXIF and QuickTime ones without a zone, XMP ones with the
-// fraction of a second and the zone they hold (the zone moved by an entered
-// change), IPTC and file-system ones with the file's zone; a zero QuickTime
-// date stays unset. The EXIF zone tags get the file's new zone, on a zone
-// change only. When the recording time
-// came from the file system, only the file-system dates of the tags it has.
+// What the fix writes into one file at `path`: only the date tags it already
+// has, plus the IPTC date and time on a zone change. Every date tag gets the
+// one new time in its own convention (date_tag_convention.h); a zero film date
+// stays unset, a blank date as it is. The EXIF zone tags get the file's new
+// zone, on a zone change only. When the recording time came from the file
+// system, only the file-system dates of the tags it has.
 exif_tag_map fix_tag_map(const exif_tag_map& tags, const QMap<QString, QString>& values,
-                         const QDateTime& new_time, bool alter_timezone, double timezone);
+                         const recording_time& new_time, bool zone_change, const QString& path);
+
+// The first stored date text among the file's date tags that ExifTool cannot
+// write back as it stands (an XMP zone "+1:00"): the undo could not restore
+// it. Nothing when every one comes back as it was.
+std::optional<QString> stored_text_not_written_back(const QMap<QString, QString>& values, const exif_tag_map& tags);
 
 // `tags` without the file-system dates that ExifTool cannot set on this
 // platform: the inode change date never, the creation date outside Windows
@@ -44,8 +51,9 @@ bool is_writable_time(const QDateTime& time);
 bool is_writable_zone(const QString& zone);
 
 // What keeps the fix from giving a file its new time: nothing, a year outside
-// 1 to 9999, or a shifted zone beyond UTC-12:00 to UTC+14:00.
-enum class new_time_problem { none, year_out_of_range, zone_out_of_range };
+// 1 to 9999, a shifted zone beyond UTC-12:00 to UTC+14:00, or a stored date
+// text that the undo could not write back (stored_text_not_written_back).
+enum class new_time_problem { none, year_out_of_range, zone_out_of_range, stored_text_not_restorable };
 new_time_problem check_new_time(const QDateTime& new_time, const QString& new_zone);
 
 // Writes `tags` into `path` through ExifTool, leaving out the file dates that

@@ -141,7 +141,89 @@ exif_tag_map with_iptc_of_trailers(exif_tag_map file_tags)
     return file_tags;
 }
 
+// Whether `tag` is one of a film's QuickTime dates, which hold a UTC instant.
+bool is_film_date(const QString& tag)
+{
+    return tag.startsWith(QLatin1String("QuickTime:"));
+}
+
+// A film's date as the UTC text it stands for: ExifTool shows the dates of
+// most films as stored, in UTC; those of CR3 files in this computer's zone,
+// followed by that zone.
+QString utc_text_of_film_date(const QString& text)
+{
+    const date_time_tail tail = tail_of_exif_datetime(text);
+    const std::optional<int> offset = zone_offset_seconds(tail.zone);
+    if (!offset)
+        return text;
+    const std::optional<recording_time_fields> fields = split_exif_datetime(text);
+    if (!fields || !fields->has_time)
+        return text;
+    const QDateTime zoned(QDate(fields->year.toInt(), fields->month.toInt(), fields->day.toInt()),
+                          QTime(fields->hour.toInt(), fields->minute.toInt(), fields->second.toInt()),
+                          Qt::OffsetFromUTC, *offset);
+    return zoned.isValid() ? zoned.toUTC().toString(QLatin1String(exif_datetime_format)) : text;
+}
+
+// The zone of a date-time text ("+05:30"; "Z" as "+00:00"), the empty text
+// when it holds none.
+QString zone_of_text(const QString& text)
+{
+    const std::optional<int> offset = zone_offset_seconds(tail_of_exif_datetime(text).zone);
+    return offset ? zone_text_of_offset(*offset) : QString();
+}
+
+// The zone the file's recording time is known in: the one EXIF records beside
+// the time of taking, else the zone the recording time's own text holds, else
+// that of the IPTC time, else the first zone an XMP date holds. The empty text
+// when the file holds none. A film's UTC date holds no zone of its own.
+QString zone_of_file(const exif_tag_map& file_tags, const recording_time_source& source)
+{
+    const QString zone_of_taking = file_tags.value(QStringLiteral("ExifIFD:OffsetTimeOriginal")).trimmed();
+    if (is_zone_text(zone_of_taking))
+        return zone_of_taking;
+    if (!is_film_date(source.tag) && !zone_of_text(source.text).isEmpty())
+        return zone_of_text(source.text);
+    const QString iptc_zone = zone_of_text(QStringLiteral("0000:00:00 ") + file_tags.value(iptc_time_created));
+    if (!iptc_zone.isEmpty())
+        return iptc_zone;
+    for (const QString& tag : recording_time_tags) {
+        const QString zone = tag.startsWith(QLatin1String("XMP-")) ? zone_of_text(file_tags.value(tag)) : QString();
+        if (!zone.isEmpty())
+            return zone;
+    }
+    return QString();
+}
+
 } // namespace
+
+recording_time recording_time_of_file(const exif_cache::value_map& values)
+{
+    const auto number = [&values](const char* key) { return values.value(key).toInt(); };
+    const QDate date(number(exif_key::rec_year), number(exif_key::rec_month), number(exif_key::rec_day));
+    // A time that does not read counts as midnight, as QDateTime takes it.
+    QTime time(number(exif_key::rec_hour), number(exif_key::rec_minute), number(exif_key::rec_second));
+    if (!time.isValid())
+        time = QTime(0, 0);
+    if (!date.isValid())
+        return recording_time();
+    const std::optional<int> zone = zone_offset_seconds(values.value(exif_key::iptc_timezone));
+    // A film's date and the file system's are instants (the latter read in
+    // this computer's zone); in the file's zone they show their wall-clock
+    // time there.
+    const bool utc = values.contains(exif_key::rec_utc);
+    if (utc || values.contains(exif_key::rec_from_file_system)) {
+        const recording_time instant =
+            utc ? recording_time::utc_instant(date, time) : recording_time::without_zone(date, time);
+        if (!zone || !instant.is_valid())
+            return instant;
+        const QDateTime in_zone = instant.utc().toOffsetFromUtc(*zone);
+        return recording_time::in_zone(in_zone.date(), in_zone.time(), *zone);
+    }
+    if (zone)
+        return recording_time::in_zone(date, time, *zone);
+    return recording_time::without_zone(date, time);
+}
 
 std::shared_ptr<exif_cache> exif_cache::instance()
 {
@@ -206,15 +288,14 @@ void exif_cache::load_tags(const QString& path, const exif_tag_map& tags_read)
         use_creation_date(path);
         use_creation_time(path);
         values[path][exif_key::rec_from_file_system] = text_true;
+    } else if (is_film_date(source.tag)) {
+        parse_recording_time(path, utc_text_of_film_date(recording_time));
+        values[path][exif_key::rec_utc] = text_true;
     } else {
         parse_recording_time(path, recording_time);
     }
     read_iptc_fields(path, file_tags);
-    // The zone EXIF records beside the time of taking is the file's zone
-    // before that of the IPTC time.
-    const QString zone_of_taking = file_tags.value(QStringLiteral("ExifIFD:OffsetTimeOriginal")).trimmed();
-    if (is_zone_text(zone_of_taking))
-        values[path][exif_key::iptc_timezone] = zone_of_taking;
+    values[path][exif_key::iptc_timezone] = zone_of_file(file_tags, source);
     values[path][exif_key::has_data] = text_true;
 }
 

@@ -5,6 +5,7 @@
 #include "app/exif_date_text.h"
 #include "app/timezone_text.h"
 #include "app/file_change.h"
+#include "app/recording_time.h"
 #include "exiftool/exif_tag_map.h"
 #include "exiftool/exiftool.h"
 
@@ -32,13 +33,18 @@ constexpr char rec_second[] = "rec_second";
 // "true" when the recording time came from the file system: the file has no
 // date tag of its own that holds a valid date.
 constexpr char rec_from_file_system[] = "rec_from_file_system";
+// "true" when the recording time is a film's UTC instant (its QuickTime
+// date); the rec_ values are then UTC.
+constexpr char rec_utc[] = "rec_utc";
 // "true" when the recording time came from IFD0:DateTimeOriginal.
 constexpr char date_time_original_in_ifd0[] = "DateTimeOriginalInIFD0";
 // "true" or "false": the file has IPTC:DateCreated / IPTC:TimeCreated.
 constexpr char has_iptc_date[] = "has_iptc_date";
 constexpr char has_iptc_time[] = "has_iptc_time";
-// The file's zone ("+02:00"): EXIF OffsetTimeOriginal, else the zone at the
-// end of IPTC:TimeCreated; the empty text when neither holds one.
+// The zone the recording time is known in ("+02:00"): EXIF
+// OffsetTimeOriginal, else the zone of the recording time's own text, else the
+// zone at the end of IPTC:TimeCreated, else the first zone of an XMP date; the
+// empty text when none holds one.
 constexpr char iptc_timezone[] = "iptc_timezone";
 // "true" once the file has been loaded.
 constexpr char has_data[] = "has_data";
@@ -108,3 +114,7 @@ private:
     // Reads started by read_ahead, per path.
     std::map<QString, orv::owned_response> reads_ahead;
 };
+
+// The recording time that a file's derived values hold: invalid without a
+// valid date, a time that does not read as midnight.
+recording_time recording_time_of_file(const exif_cache::value_map& values);

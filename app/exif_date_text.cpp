@@ -9,6 +9,8 @@ namespace {
 
 QString without_zone(QString time)
 {
+    if (time.endsWith(QLatin1Char('Z')))
+        time.chop(1);
     for (const QChar sign : {QLatin1Char('+'), QLatin1Char('-')}) {
         const int at = time.indexOf(sign);
         if (at >= 0)

@@ -21,7 +21,7 @@ struct recording_time_fields
 };
 
 // Splits an ExifTool date-time text: the date before the first blank, the time
-// after it (a zone after "+" or "-" is cut off), each of at least three
+// after it (a zone after "+" or "-", and a "Z" for UTC, are cut off), each of at least three
 // ":"-separated fields. Further fields and parts are ignored, and so is a
 // fraction of the seconds ("59.25" gives "59"); the fields are not checked for
 // digits. Nothing when a part has too few fields.

@@ -24,6 +24,10 @@ QString why_new_time_cannot_be_applied(const table_data_model& model, const tabl
     case new_time_problem::zone_out_of_range:
         return QCoreApplication::translate("MainWindow",
                                            "The new time zone lies outside UTC-12:00 to UTC+14:00.");
+    case new_time_problem::stored_text_not_restorable:
+        return QCoreApplication::translate("MainWindow",
+                                           "A date of the file is stored in a form that ExifTool cannot write back "
+                                           "as it stands, so the undo could not restore it.");
     case new_time_problem::none:
         break;
     }
@@ -127,7 +131,8 @@ fix_report fix_run::write_new_times(const table_data_model& model)
             return fix;
         const exif_tag_map& file_tags = cache->tags[row.path];
         fix.tags = without_unsettable_file_dates(
-            fix_tag_map(file_tags, cache->values[row.path], row.new_time, model.alter_timezone, model.timezone));
+            fix_tag_map(file_tags, cache->values[row.path], model.new_recording_time(row.path),
+                        model.zone_changes(row.path), row.path));
         // Recorded before anything is written.
         fix.undo_info = undo_entries_for(build_undo_info(cache->values[row.path], file_tags), fix.tags);
         // Checked again just before ExifTool gets it: the write queued ahead

@@ -1,6 +1,7 @@
 // Fixing the recording times of the loaded files, and undoing the last fix.
 #include "app/mainwindow.h"
 
+#include "app/date_tags.h"
 #include "app/exif_cache.h"
 #include "app/failed_files_question.h"
 #include "app/quit_request.h"
@@ -36,6 +37,20 @@ bool user_continues(QWidget* parent, const QString& text)
     return user_continues(parent, text, MainWindow::tr("Continue"), MainWindow::tr("Abort"));
 }
 
+// Whether the fix writes the file an IPTC time without a zone: the file's
+// recording time has none, and ExifTool gives such a time this computer's zone.
+bool gets_this_computers_zone(const table_data_model& model, const QString& path)
+{
+    const auto cache = exif_cache::instance();
+    const recording_time new_time = model.new_recording_time(path);
+    if (new_time.has_own_zone())
+        return false;
+    const exif_tag_map written = fix_tag_map(cache->tags.value(path), cache->values.value(path), new_time,
+                                             model.zone_changes(path), path);
+    return written.contains(QStringLiteral("IPTC:TimeCreated"))
+        || written.contains(QStringLiteral("IPTC:DigitalCreationTime"));
+}
+
 } // namespace
 
 bool MainWindow::confirm_fix()
@@ -57,25 +72,19 @@ bool MainWindow::confirm_fix()
     const QDateTime limit(QDate(1972, 1, 1), QTime(0, 0, 0), Qt::LocalTime);
     int before_1972 = 0;
     int without_zone = 0;
-    const auto cache = exif_cache::instance();
     for (const table_row& row : rows) {
         if (row.new_time.isValid() && row.new_time < limit)
             ++before_1972;
-        if (row.has_valid_times()) {
-            const exif_tag_map tags = cache->tags[row.path];
-            const bool has_iptc =
-                tags.contains(QStringLiteral("IPTC:DateCreated")) || tags.contains(QStringLiteral("IPTC:TimeCreated"));
-            if (has_iptc && cache->values[row.path].value(QStringLiteral("iptc_timezone")).isEmpty())
-                ++without_zone;
-        }
+        if (row.has_valid_times() && gets_this_computers_zone(*model, row.path))
+            ++without_zone;
     }
 
     if (without_zone != 0
         && !user_continues(ui->centralWidget,
-                           tr("%1 files do not have any timezone information set and you have not specified a "
+                           tr("%n file(s) do not have any timezone information set and you have not specified a "
                               "timezone to use.\nIf you continue your computers local timezone will be used.\n\n"
-                              "Warning: Adding the timezone to an image can not be undone.")
-                               .arg(without_zone)))
+                              "Warning: Adding the timezone to an image can not be undone.",
+                              nullptr, without_zone)))
         return false;
 
     return before_1972 == 0

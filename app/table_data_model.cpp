@@ -128,9 +128,9 @@ QVariant table_data_model::data(const QModelIndex& index, int role) const
         case column_name:
             return path;
         case column_recording_time:
-            return recording_time(path);
+            return recorded_time(path).shown();
         case column_new_recording_time:
-            return new_time(path);
+            return moved_time(path).shown();
         }
     }
     return QVariant();
@@ -206,7 +206,7 @@ void table_data_model::sort_by_recording_time(Qt::SortOrder order)
     std::vector<timed_row> rows;
     rows.reserve(static_cast<std::size_t>(files.size()));
     for (const QString& path : qAsConst(files)) {
-        const QDateTime time = recording_time(path);
+        const QDateTime time = recorded_time(path).shown();
         const bool valid = time.isValid();
         rows.push_back({path, time, valid, valid ? time.date().toJulianDay() : 0});
     }
@@ -219,44 +219,51 @@ void table_data_model::sort_by_recording_time(Qt::SortOrder order)
 
 QDateTime table_data_model::get_dt(const QString& path) const
 {
-    const exif_cache::value_map file_values = exif_cache::instance()->values.value(path);
-    const auto number = [&file_values](const char* key) { return file_values.value(key).toInt(); };
-    return QDateTime(QDate(number(exif_key::rec_year), number(exif_key::rec_month), number(exif_key::rec_day)),
-                     QTime(number(exif_key::rec_hour), number(exif_key::rec_minute), number(exif_key::rec_second), 0),
-                     Qt::LocalTime);
+    return recording_time_of_file(exif_cache::instance()->values.value(path)).shown();
 }
 
 QDateTime table_data_model::get_offset_dt(const QString& path) const
 {
-    return moved_by_offset(get_dt(path));
+    return new_recording_time(path).shown();
 }
 
-QDateTime table_data_model::moved_by_offset(const QDateTime& time) const
+recording_time table_data_model::new_recording_time(const QString& path) const
 {
-    if (!time.isValid())
-        return time;
-    return time.addYears(years)
-        .addMonths(months)
-        .addDays(days)
-        .addSecs(qint64(hours) * 3600)
-        .addSecs(qint64(minutes) * 60)
-        .addSecs(seconds);
+    const recording_time recorded = recording_time_of_file(exif_cache::instance()->values.value(path));
+    const recording_time moved = recorded.moved_by({years, months, days, qint64(hours) * 3600 + qint64(minutes) * 60 + seconds});
+    if (!moved.is_valid() || !zone_changes(path))
+        return moved;
+    const std::optional<int> new_zone = zone_offset_seconds(get_timezone_string(path, true));
+    return new_zone ? moved.with_zone(*new_zone) : moved;
+}
+
+bool table_data_model::zone_changes(const QString& path) const
+{
+    // CR3 files keep their zone: the fix leaves their zone tags alone.
+    return alter_timezone && !path.endsWith(QLatin1String(".cr3"), Qt::CaseInsensitive);
 }
 
 QString table_data_model::get_timezone_string(const QString& path, bool with_offset) const
 {
     const QString zone = exif_cache::instance()->values.value(path).value(exif_key::iptc_timezone);
-    if (!with_offset || !alter_timezone)
+    if (!with_offset || !zone_changes(path))
         return zone;
     return shifted_timezone(zone, timezone);
 }
 
 new_time_problem table_data_model::new_time_problem_of(const QString& path) const
 {
-    const QDateTime time = new_time(path);
+    const QDateTime time = moved_time(path).shown();
     if (!time.isValid())
         return new_time_problem::none;
-    return check_new_time(time, alter_timezone ? get_timezone_string(path, true) : QString());
+    const new_time_problem problem =
+        check_new_time(time, zone_changes(path) ? get_timezone_string(path, true) : QString());
+    if (problem != new_time_problem::none)
+        return problem;
+    const auto cache = exif_cache::instance();
+    return stored_text_not_written_back(cache->values.value(path), cache->tags.value(path))
+        ? new_time_problem::stored_text_not_restorable
+        : new_time_problem::none;
 }
 
 table_data_model::derived_row& table_data_model::derived(const QString& path) const
@@ -272,21 +279,20 @@ table_data_model::derived_row& table_data_model::derived(const QString& path) co
     return *entry;
 }
 
-QDateTime table_data_model::recording_time(const QString& path) const
+const recording_time& table_data_model::recorded_time(const QString& path) const
 {
     derived_row& row = derived(path);
-    if (!row.recording_time)
-        row.recording_time = get_dt(path);
-    return *row.recording_time;
+    if (!row.recorded)
+        row.recorded = recording_time_of_file(row.source);
+    return *row.recorded;
 }
 
-QDateTime table_data_model::new_time(const QString& path) const
+const recording_time& table_data_model::moved_time(const QString& path) const
 {
-    if (const std::optional<QDateTime>& kept = derived(path).new_time)
-        return *kept;
-    const QDateTime shifted = moved_by_offset(recording_time(path));
-    derived(path).new_time = shifted;
-    return shifted;
+    derived_row& row = derived(path);
+    if (!row.moved)
+        row.moved = new_recording_time(path);
+    return *row.moved;
 }
 
 QString table_data_model::display_text(const QString& path, int column) const
@@ -307,7 +313,7 @@ QString table_data_model::display_text(const QString& path, int column) const
 QString table_data_model::time_text(const QString& path, int column) const
 {
     const bool is_new_time = column == column_new_recording_time;
-    const QDateTime time = is_new_time ? new_time(path) : recording_time(path);
+    const QDateTime time = (is_new_time ? moved_time(path) : recorded_time(path)).shown();
     const QString zone = get_timezone_string(path, is_new_time);
     if (is_new_time) {
         switch (new_time_problem_of(path)) {
@@ -315,6 +321,12 @@ QString table_data_model::time_text(const QString& path, int column) const
             return tr("Cannot be applied: year %1").arg(time.date().year());
         case new_time_problem::zone_out_of_range:
             return tr("Cannot be applied: UTC%1").arg(zone);
+        case new_time_problem::stored_text_not_restorable: {
+            const auto cache = exif_cache::instance();
+            return tr("Cannot be applied: %1")
+                .arg(stored_text_not_written_back(cache->values.value(path), cache->tags.value(path))
+                         .value_or(QString()));
+        }
         case new_time_problem::none:
             break;
         }

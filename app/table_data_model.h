@@ -2,6 +2,7 @@
 
 #include "app/date_tags.h"
 #include "app/exif_cache.h"
+#include "app/recording_time.h"
 
 #include <QAbstractTableModel>
 #include <QDateTime>
@@ -50,17 +51,25 @@ public:
     // column is refused with sort_order_override.
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
-    // The file's recording time, invalid when the cache holds no valid one.
-    // Derived afresh at every call, like the two below.
+    // The file's recording time as the table shows it (wall-clock time in the
+    // file's own zone, else in this computer's), invalid when the cache holds
+    // no valid one. Derived afresh at every call, like the ones below.
     QDateTime get_dt(const QString& path) const;
-    // The recording time moved by the offset: years, months, days, then hours,
-    // minutes and seconds as elapsed seconds.
+    // The new recording time as the table shows it.
     QDateTime get_offset_dt(const QString& path) const;
-    // The file's stored zone; with_offset and an entered zone change give the
-    // zone moved by that change.
+    // The recording time moved by the offset: years, months, days, then hours,
+    // minutes and seconds as elapsed seconds; with an entered zone change
+    // (none for CR3 files, which keep their zone), the same wall-clock time in
+    // the file's zone moved by that change.
+    recording_time new_recording_time(const QString& path) const;
+    // Whether an entered zone change applies to the file.
+    bool zone_changes(const QString& path) const;
+    // The file's zone; with_offset and an entered zone change give the zone
+    // moved by that change.
     QString get_timezone_string(const QString& path, bool with_offset) const;
-    // What keeps the fix from writing the file's new time (its year, or its
-    // zone when a zone change was entered); none for a file without one.
+    // What keeps the fix from writing the file's new time (its year, its zone
+    // when a zone change was entered, or a stored date text the undo could not
+    // give back); none for a file without one.
     new_time_problem new_time_problem_of(const QString& path) const;
 
     // The entered zone change: whether one was entered, and its hours.
@@ -84,18 +93,17 @@ private:
     struct derived_row
     {
         exif_cache::value_map source;
-        std::optional<QDateTime> recording_time;
-        std::optional<QDateTime> new_time;
+        std::optional<recording_time> recorded;
+        std::optional<recording_time> moved;
         std::optional<QString> recording_text;
         std::optional<QString> new_text;
     };
     // The file's entry, emptied first when the cache's values have changed;
     // valid until the next call.
     derived_row& derived(const QString& path) const;
-    QDateTime recording_time(const QString& path) const;
-    QDateTime new_time(const QString& path) const;
+    const recording_time& recorded_time(const QString& path) const;
+    const recording_time& moved_time(const QString& path) const;
     QString display_text(const QString& path, int column) const;
-    QDateTime moved_by_offset(const QDateTime& time) const;
     QString time_text(const QString& path, int column) const;
     bool file_name_less(const QString& a, const QString& b, Qt::SortOrder order) const;
     void sort_by_recording_time(Qt::SortOrder order);

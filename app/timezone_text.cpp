@@ -1,6 +1,7 @@
 #include "app/timezone_text.h"
 
 #include <QChar>
+#include <QRegularExpression>
 
 #include <cmath>
 #include <cstdlib>
@@ -40,4 +41,24 @@ QString shifted_timezone(const QString& stored_zone, double change_hours)
 {
     const double hours = static_cast<double>(timezone_hours(stored_zone)) + change_hours;
     return format_timezone(static_cast<float>(hours));
+}
+
+std::optional<int> zone_offset_seconds(const QString& zone)
+{
+    if (zone == QLatin1String("Z"))
+        return 0;
+    static const QRegularExpression zone_text(QStringLiteral("^([+-])(\\d{1,2}):(\\d\\d)$"));
+    const QRegularExpressionMatch match = zone_text.match(zone);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const int seconds = (match.captured(2).toInt() * 60 + match.captured(3).toInt()) * 60;
+    return match.captured(1) == QLatin1String("-") ? -seconds : seconds;
+}
+
+QString zone_text_of_offset(int offset_seconds)
+{
+    const int minutes = std::abs(offset_seconds) / 60;
+    return QStringLiteral("%1%2:%3")
+        .arg(offset_seconds < 0 ? QStringLiteral("-") : QStringLiteral("+"), two_digits(minutes / 60),
+             two_digits(minutes % 60));
 }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // Time-zone texts as ExifTool stores them after a time: a sign, two-digit
 // hours, ":" and two-digit minutes ("+05:30").
 
@@ -17,6 +19,14 @@ QString format_timezone(float hours);
 // pair that is no number counts 0), negative when the text starts with "-".
 // The empty text gives 0.
 float timezone_hours(const QString& zone);
+
+// The offset from UTC in seconds of a zone as a date-time text ends in it:
+// "Z", or a sign, one or two digits of hours, ":" and two of minutes ("+05:30",
+// "+1:00"). Nothing for any other text.
+std::optional<int> zone_offset_seconds(const QString& zone);
+
+// The zone text of an offset from UTC in seconds, to the minute ("+05:30").
+QString zone_text_of_offset(int offset_seconds);
 
 // The stored zone moved by change_hours, as the new-time column and the fix
 // show and write it. An empty stored zone counts as +00:00.

@@ -8,7 +8,11 @@
 
 namespace {
 
-const QString iptc_time_tag = QStringLiteral("IPTC:TimeCreated");
+// The IPTC times, which hold no date.
+bool is_iptc_time(const QString& tag)
+{
+    return tag == QLatin1String("IPTC:TimeCreated") || tag == QLatin1String("IPTC:DigitalCreationTime");
+}
 
 // The zone of this computer at the wall-clock time `time` on `date` (midnight
 // when the time does not read, today when the date does not). A wall-clock time
@@ -53,8 +57,7 @@ QList<undo_entry> build_undo_info(const QMap<QString, QString>& values, const ex
         entry.tag = tag;
         entry.existed = tags.contains(tag);
         if (entry.existed)
-            entry.old_value = tag == iptc_time_tag ? rebuild_iptc_time(tags.value(tag), values)
-                                                   : tags.value(tag);
+            entry.old_value = is_iptc_time(tag) ? rebuild_iptc_time(tags.value(tag), values) : tags.value(tag);
         entries.append(entry);
     }
     return entries;

@@ -59,7 +59,7 @@ inline part_figures measure_parts(const QStringList& paths, pid_t exiftool_pid, 
     const auto cache = exif_cache::instance();
     QList<exif_tag_map> fixes;
     for (const QString& path : paths)
-        fixes << fix_tag_map(cache->tags[path], cache->values[path], model.get_offset_dt(path), false, 0.0);
+        fixes << fix_tag_map(cache->tags[path], cache->values[path], model.new_recording_time(path), false, path);
     {
         const stopwatch watch(exiftool_pid);
         for (int i = 0; i < paths.size(); ++i) {

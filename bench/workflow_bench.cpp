@@ -144,7 +144,7 @@ QList<QByteArray> fix_commands(const QStringList& paths, const QList<QByteArray>
         const QString& path = paths.at(i);
         cache->load_tags(path, orv::exif_answer::parse_tags(orv::exif_answer::text(answers.at(i))));
         const exif_tag_map tags = without_unsettable_file_dates(
-            fix_tag_map(cache->tags[path], cache->values[path], offsets.get_offset_dt(path), false, 0.0));
+            fix_tag_map(cache->tags[path], cache->values[path], offsets.new_recording_time(path), false, path));
         commands << bench::write_command(path, tags, fix_write_mode(cache->tags[path], tags));
     }
     // Datewell's rows are loaded meanwhile and keep their entries.

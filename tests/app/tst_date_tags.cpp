@@ -9,7 +9,14 @@ using value_map = QMap<QString, QString>;
 
 namespace {
 
-const QDateTime new_time(QDate(2019, 7, 5), QTime(15, 3, 59), Qt::LocalTime);
+// The new time of every row: 2019-07-05 15:03:59, in a zone or without.
+const QDate day(2019, 7, 5);
+const QTime at(15, 3, 59);
+
+recording_time in_zone(double hours)
+{
+    return recording_time::in_zone(day, at, int(hours * 3600));
+}
 
 // The three file-system dates ExifTool reports for every file.
 exif_tag_map with_file_dates(exif_tag_map tags)
@@ -38,7 +45,15 @@ QString format_zone_for_test(int seconds)
     return QString("%1%2:%3").arg(sign).arg(seconds / 3600, 2, 10, QChar('0')).arg(seconds % 3600 / 60, 2, 10, QChar('0'));
 }
 
+// The wall-clock time with its offset from UTC.
+QString shown_with_offset(const QDateTime& time)
+{
+    return time.toString("yyyy:MM:dd hh:mm:ss") + format_zone_for_test(time.offsetFromUtc());
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(recording_time)
 
 class tst_date_tags : public QObject
 {
@@ -46,6 +61,8 @@ class tst_date_tags : public QObject
 private slots:
     void fix_writes_only_what_the_file_has_data();
     void fix_writes_only_what_the_file_has();
+    void stored_texts_the_undo_cannot_give_back_data();
+    void stored_texts_the_undo_cannot_give_back();
     void file_dates_this_platform_cannot_set_are_left_out();
     void undo_records_every_date_tag_data();
     void undo_records_every_date_tag();
@@ -56,103 +73,119 @@ void tst_date_tags::fix_writes_only_what_the_file_has_data()
 {
     QTest::addColumn<exif_tag_map>("tags");
     QTest::addColumn<value_map>("values");
-    QTest::addColumn<bool>("alter_timezone");
-    QTest::addColumn<double>("timezone");
+    QTest::addColumn<recording_time>("new_time");
+    QTest::addColumn<bool>("zone_change");
+    QTest::addColumn<QString>("path");
     QTest::addColumn<exif_tag_map>("expected");
 
+    const QString photo = "photo.jpg";
+    const recording_time local = recording_time::without_zone(day, at);
+    const QString local_text = "2019:07:05 15:03:59" + format_zone_for_test(local.shown().offsetFromUtc());
     const exif_tag_map zoned_file = with_file_dates({{"ExifIFD:DateTimeOriginal", "2019:07:05 14:03:59"},
                                                      {"IPTC:TimeCreated", "14:03:59+02:00"}});
     QTest::newRow("stored zone kept, no zone entered")
-        << zoned_file << recording_values("+02:00") << false << 0.0
+        << zoned_file << recording_values("+02:00") << in_zone(2) << false << photo
         << exif_tag_map{{"ExifIFD:DateTimeOriginal", "2019:07:05 15:03:59"},
                         {"IPTC:TimeCreated", "2019:07:05 15:03:59+02:00"},
                         {"System:FileModifyDate", "2019:07:05 15:03:59+02:00"},
                         {"System:FileInodeChangeDate", "2019:07:05 15:03:59+02:00"}};
-    QTest::newRow("zone entered shifts it and adds the IPTC date")
-        << zoned_file << recording_values("+02:00") << true << 1.5
+    QTest::newRow("zone change gives the new zone and adds the IPTC date")
+        << zoned_file << recording_values("+02:00") << in_zone(3.5) << true << photo
         << exif_tag_map{{"ExifIFD:DateTimeOriginal", "2019:07:05 15:03:59"},
                         {"IPTC:DateCreated", "2019:07:05 15:03:59+03:30"},
                         {"IPTC:TimeCreated", "2019:07:05 15:03:59+03:30"},
                         {"System:FileModifyDate", "2019:07:05 15:03:59+03:30"},
                         {"System:FileInodeChangeDate", "2019:07:05 15:03:59+03:30"}};
-    QTest::newRow("no IPTC, no zone: file dates without a zone")
-        << with_file_dates({{"ExifIFD:CreateDate", "2019:07:05 14:03:59"},
-                            {"IFD0:ModifyDate", "2019:07:05 14:03:59"},
-                            {"XMP-photoshop:DateCreated", "2019:07:05 14:03:59+02:00"}})
-        << recording_values("") << false << 0.0
+    QTest::newRow("no zone: file dates at this computer's offset")
+        << with_file_dates({{"ExifIFD:CreateDate", "2019:07:05 14:03:59"}, {"IFD0:ModifyDate", "2019:07:05 14:03:59"}})
+        << recording_values("") << local << false << photo
         << exif_tag_map{{"ExifIFD:CreateDate", "2019:07:05 15:03:59"},
                         {"IFD0:ModifyDate", "2019:07:05 15:03:59"},
-                        {"XMP-photoshop:DateCreated", "2019:07:05 15:03:59+02:00"},
-                        {"System:FileModifyDate", "2019:07:05 15:03:59"},
-                        {"System:FileInodeChangeDate", "2019:07:05 15:03:59"}};
+                        {"System:FileModifyDate", local_text},
+                        {"System:FileInodeChangeDate", local_text}};
     QTest::newRow("no stored zone, negative zone entered")
-        << exif_tag_map{{"System:FileModifyDate", "x"}} << recording_values("") << true << -3.5
+        << exif_tag_map{{"System:FileModifyDate", "x"}} << recording_values("") << in_zone(-3.5) << true << photo
         << exif_tag_map{{"IPTC:DateCreated", "2019:07:05 15:03:59-03:30"},
                         {"IPTC:TimeCreated", "2019:07:05 15:03:59-03:30"},
                         {"System:FileModifyDate", "2019:07:05 15:03:59-03:30"}};
     QTest::newRow("recording time from IFD0")
-        << exif_tag_map{{"IFD0:DateTimeOriginal", "2019:07:05 14:03:59"}} << recording_values("", true) << false
-        << 0.0 << exif_tag_map{{"IFD0:DateTimeOriginal", "2019:07:05 15:03:59"}};
+        << exif_tag_map{{"IFD0:DateTimeOriginal", "2019:07:05 14:03:59"}} << recording_values("", true) << local
+        << false << photo << exif_tag_map{{"IFD0:DateTimeOriginal", "2019:07:05 15:03:59"}};
     QTest::newRow("ExifIFD original ignored when the time came from IFD0")
         << exif_tag_map{{"ExifIFD:DateTimeOriginal", ""}, {"IFD0:DateTimeOriginal", "2019:07:05 14:03:59"}}
-        << recording_values("", true) << false << 0.0
+        << recording_values("", true) << local << false << photo
         << exif_tag_map{{"IFD0:DateTimeOriginal", "2019:07:05 15:03:59"}};
     QTest::newRow("both DateTimeOriginal copies written")
         << exif_tag_map{{"ExifIFD:DateTimeOriginal", "2019:07:05 14:03:59"}, {"IFD0:DateTimeOriginal", "2001:01:01 01:01:01"}}
-        << recording_values("") << false << 0.0
+        << recording_values("") << local << false << photo
         << exif_tag_map{{"ExifIFD:DateTimeOriginal", "2019:07:05 15:03:59"}, {"IFD0:DateTimeOriginal", "2019:07:05 15:03:59"}};
     value_map from_file_system = recording_values("");
     from_file_system.insert("rec_from_file_system", "true");
-    QTest::newRow("time from the file system: the file's own dates kept")
+    QTest::newRow("time from the file system: only the file dates, no date tag added")
         << with_file_dates({{"ExifIFD:CreateDate", "0000:00:00 00:00:00"}, {"IPTC:TimeCreated", "10:00:00"}})
-        << from_file_system << true << 1.0
-        << exif_tag_map{{"IPTC:DateCreated", "2019:07:05 15:03:59+01:00"},
-                        {"System:FileModifyDate", "2019:07:05 15:03:59+01:00"},
+        << from_file_system << in_zone(1) << true << photo
+        << exif_tag_map{{"System:FileModifyDate", "2019:07:05 15:03:59+01:00"},
                         {"System:FileInodeChangeDate", "2019:07:05 15:03:59+01:00"}};
     QTest::newRow("other date tags are never written")
         << exif_tag_map{{"CanonRaw:DateTimeOriginal", "2019:07:05 14:03:59"},
                         {"ExifIFD:SubSecTimeOriginal", "25"},
                         {"System:FileAccessDate", "2019:07:05 14:03:59"},
+                        {"XMP-xmp:MetadataDate", "2019:07:05 14:03:59"},
                         {"Composite:DateTimeCreated", "2019:07:05 14:03:59"}}
-        << recording_values("") << false << 0.0 << exif_tag_map{};
+        << recording_values("") << local << false << photo << exif_tag_map{};
     // A zero QuickTime date was never set and stays so.
-    QTest::newRow("QuickTime: the film's dates and those of every track and medium")
-        << exif_tag_map{{"QuickTime:CreateDate", "2019:07:05 14:03:59"},
-                        {"QuickTime:ModifyDate", "0000:00:00 00:00:00"},
-                        {"Track1:TrackCreateDate", "2019:07:05 14:03:59"},
-                        {"Track1:MediaModifyDate", "2019:07:05 14:04:00"},
-                        {"Track12:MediaCreateDate", "2019:07:05 14:03:59"},
-                        {"Track1:TrackDuration", "0.4 s"},
-                        {"System:FileModifyDate", "2024:01:02 03:04:05+00:00"}}
-        << recording_values("") << true << 2.0
+    const exif_tag_map film{{"QuickTime:CreateDate", "2019:07:05 14:03:59"},
+                            {"QuickTime:ModifyDate", "0000:00:00 00:00:00"},
+                            {"Track1:TrackCreateDate", "2019:07:05 14:03:59"},
+                            {"Track1:MediaModifyDate", "2019:07:05 14:04:00"},
+                            {"Track12:MediaCreateDate", "2019:07:05 14:03:59"},
+                            {"Track1:TrackDuration", "0.4 s"},
+                            {"System:FileModifyDate", "2024:01:02 03:04:05+00:00"}};
+    const recording_time film_time = recording_time::utc_instant(day, at);
+    QTest::newRow("film: every film, track and media date holds the UTC instant")
+        << film << recording_values("") << film_time << false << "film.mp4"
         << exif_tag_map{{"QuickTime:CreateDate", "2019:07:05 15:03:59"},
                         {"Track1:TrackCreateDate", "2019:07:05 15:03:59"},
                         {"Track1:MediaModifyDate", "2019:07:05 15:03:59"},
                         {"Track12:MediaCreateDate", "2019:07:05 15:03:59"},
-                        {"IPTC:DateCreated", "2019:07:05 15:03:59+02:00"},
-                        {"IPTC:TimeCreated", "2019:07:05 15:03:59+02:00"},
-                        {"System:FileModifyDate", "2019:07:05 15:03:59+02:00"}};
+                        {"System:FileModifyDate", shown_with_offset(film_time.shown())}};
+    QTest::newRow("film in a zone: the UTC instant of its wall-clock time")
+        << film << recording_values("+05:30") << in_zone(5.5) << false << "film.mov"
+        << exif_tag_map{{"QuickTime:CreateDate", "2019:07:05 09:33:59"},
+                        {"Track1:TrackCreateDate", "2019:07:05 09:33:59"},
+                        {"Track1:MediaModifyDate", "2019:07:05 09:33:59"},
+                        {"Track12:MediaCreateDate", "2019:07:05 09:33:59"},
+                        {"System:FileModifyDate", "2019:07:05 15:03:59+05:30"}};
+    const QString cr3_film_text = film_time.shown().toString("yyyy:MM:dd hh:mm:ss");
+    QTest::newRow("CR3: ExifTool takes film dates in this computer's zone")
+        << exif_tag_map{{"ExifIFD:DateTimeOriginal", "2019:07:05 16:03:59"},
+                        {"QuickTime:CreateDate", "2019:07:05 16:03:59+02:00"}}
+        << recording_values("") << film_time << false << "raw.CR3"
+        << exif_tag_map{{"ExifIFD:DateTimeOriginal", cr3_film_text}, {"QuickTime:CreateDate", cr3_film_text}};
     const exif_tag_map xmp_file{{"XMP-exif:DateTimeOriginal", "2019:07:05 14:03:59.25+03:00"},
                                 {"XMP-exif:DateTimeDigitized", "2019:07:05 14:03:59Z"},
                                 {"XMP-xmp:CreateDate", "2019:07:05 14:03:59"},
                                 {"XMP-xmp:ModifyDate", "2020:01:01 10:00:00-05:00"},
                                 {"XMP-photoshop:DateCreated", "2019:07:05"}};
-    QTest::newRow("XMP dates keep their fraction and zone")
-        << xmp_file << recording_values("") << false << 0.0
+    QTest::newRow("XMP dates keep their fraction and take the file's zone; a date alone stays one")
+        << xmp_file << recording_values("+03:00") << in_zone(3) << false << photo
         << exif_tag_map{{"XMP-exif:DateTimeOriginal", "2019:07:05 15:03:59.25+03:00"},
-                        {"XMP-exif:DateTimeDigitized", "2019:07:05 15:03:59Z"},
+                        {"XMP-exif:DateTimeDigitized", "2019:07:05 15:03:59+03:00"},
                         {"XMP-xmp:CreateDate", "2019:07:05 15:03:59"},
-                        {"XMP-xmp:ModifyDate", "2019:07:05 15:03:59-05:00"},
-                        {"XMP-photoshop:DateCreated", "2019:07:05 15:03:59"}};
-    QTest::newRow("zone entered moves the XMP zones")
-        << xmp_file << recording_values("") << true << 1.5
+                        {"XMP-xmp:ModifyDate", "2019:07:05 15:03:59+03:00"},
+                        {"XMP-photoshop:DateCreated", "2019:07:05"}};
+    QTest::newRow("zone change gives every zoned tag the one new zone")
+        << xmp_file << recording_values("+03:00") << in_zone(4.5) << true << photo
         << exif_tag_map{{"XMP-exif:DateTimeOriginal", "2019:07:05 15:03:59.25+04:30"},
-                        {"XMP-exif:DateTimeDigitized", "2019:07:05 15:03:59+01:30"},
+                        {"XMP-exif:DateTimeDigitized", "2019:07:05 15:03:59+04:30"},
                         {"XMP-xmp:CreateDate", "2019:07:05 15:03:59"},
-                        {"XMP-xmp:ModifyDate", "2019:07:05 15:03:59-03:30"},
-                        {"XMP-photoshop:DateCreated", "2019:07:05 15:03:59"},
-                        {"IPTC:DateCreated", "2019:07:05 15:03:59+01:30"},
-                        {"IPTC:TimeCreated", "2019:07:05 15:03:59+01:30"}};
+                        {"XMP-xmp:ModifyDate", "2019:07:05 15:03:59+04:30"},
+                        {"XMP-photoshop:DateCreated", "2019:07:05"},
+                        {"IPTC:DateCreated", "2019:07:05 15:03:59+04:30"},
+                        {"IPTC:TimeCreated", "2019:07:05 15:03:59+04:30"}};
+    QTest::newRow("XMP in UTC keeps its Z")
+        << exif_tag_map{{"XMP-xmp:CreateDate", "2011:09:23 12:43:03Z"}} << recording_values("+00:00") << in_zone(0)
+        << false << photo << exif_tag_map{{"XMP-xmp:CreateDate", "2019:07:05 15:03:59Z"}};
     // The cache takes the file's zone from OffsetTimeOriginal.
     const exif_tag_map offset_file{{"ExifIFD:DateTimeOriginal", "2019:07:05 14:03:59"},
                                    {"ExifIFD:OffsetTime", "+03:00"},
@@ -160,27 +193,66 @@ void tst_date_tags::fix_writes_only_what_the_file_has_data()
                                    {"ExifIFD:OffsetTimeDigitized", "+03:00"},
                                    {"IPTC:TimeCreated", "14:03:59+05:30"}};
     QTest::newRow("EXIF zones kept without a zone change; IPTC takes the file's zone")
-        << offset_file << recording_values("+03:00") << false << 0.0
+        << offset_file << recording_values("+03:00") << in_zone(3) << false << photo
         << exif_tag_map{{"ExifIFD:DateTimeOriginal", "2019:07:05 15:03:59"},
                         {"IPTC:TimeCreated", "2019:07:05 15:03:59+03:00"}};
     QTest::newRow("zone change writes the new zone into the EXIF zones")
-        << offset_file << recording_values("+03:00") << true << 2.5
+        << offset_file << recording_values("+03:00") << in_zone(5.5) << true << photo
         << exif_tag_map{{"ExifIFD:DateTimeOriginal", "2019:07:05 15:03:59"},
                         {"ExifIFD:OffsetTime", "+05:30"},
                         {"ExifIFD:OffsetTimeOriginal", "+05:30"},
                         {"ExifIFD:OffsetTimeDigitized", "+05:30"},
                         {"IPTC:DateCreated", "2019:07:05 15:03:59+05:30"},
                         {"IPTC:TimeCreated", "2019:07:05 15:03:59+05:30"}};
+    QTest::newRow("thumbnail, XMP-tiff, IPTC digitising and PNG dates move too")
+        << exif_tag_map{{"IFD1:ModifyDate", "2019:07:05 14:03:59"},
+                        {"XMP-tiff:DateTime", "2019:07:05 14:03:59+02:00"},
+                        {"IPTC:DigitalCreationDate", "2019:07:05"},
+                        {"IPTC:DigitalCreationTime", "14:03:59+02:00"},
+                        {"PNG:ModifyDate", "2019:07:05 12:03:59"}}
+        << recording_values("+02:00") << in_zone(2) << false << photo
+        << exif_tag_map{{"IFD1:ModifyDate", "2019:07:05 15:03:59"},
+                        {"XMP-tiff:DateTime", "2019:07:05 15:03:59+02:00"},
+                        {"IPTC:DigitalCreationDate", "2019:07:05 15:03:59+02:00"},
+                        {"IPTC:DigitalCreationTime", "2019:07:05 15:03:59+02:00"},
+                        {"PNG:ModifyDate", "2019:07:05 13:03:59"}};
 }
 
 void tst_date_tags::fix_writes_only_what_the_file_has()
 {
     QFETCH(exif_tag_map, tags);
     QFETCH(value_map, values);
-    QFETCH(bool, alter_timezone);
-    QFETCH(double, timezone);
+    QFETCH(recording_time, new_time);
+    QFETCH(bool, zone_change);
+    QFETCH(QString, path);
     QFETCH(exif_tag_map, expected);
-    QCOMPARE(fix_tag_map(tags, values, new_time, alter_timezone, timezone), expected);
+    QCOMPARE(fix_tag_map(tags, values, new_time, zone_change, path), expected);
+}
+
+void tst_date_tags::stored_texts_the_undo_cannot_give_back_data()
+{
+    QTest::addColumn<exif_tag_map>("tags");
+    QTest::addColumn<QString>("refused"); // empty: every text comes back
+
+    QTest::newRow("usual texts") << exif_tag_map{{"XMP-xmp:CreateDate", "2011:09:23 12:43:03.25+01:00"},
+                                                 {"XMP-exif:DateTimeOriginal", "2011:09:23 12:43:03Z"},
+                                                 {"XMP-photoshop:DateCreated", "2004:02:26"},
+                                                 {"XMP-xmp:ModifyDate", "2016:04:04 04:04+02:00"},
+                                                 {"ExifIFD:DateTimeOriginal", "2011:09:23 12:43:03+1:00"}}
+                                 << "";
+    QTest::newRow("XMP zone with one digit of hours")
+        << exif_tag_map{{"XMP-xmp:CreateDate", "2011:09:23 12:43:03+1:00"}} << "2011:09:23 12:43:03+1:00";
+    QTest::newRow("blank XMP date is left alone anyway")
+        << exif_tag_map{{"XMP-xmp:CreateDate", "    :  :     :  :  "}} << "";
+    QTest::newRow("XMP date that is no date tag of the fix")
+        << exif_tag_map{{"XMP-xmp:MetadataDate", "2011:09:23 12:43:03+1:00"}} << "";
+}
+
+void tst_date_tags::stored_texts_the_undo_cannot_give_back()
+{
+    QFETCH(exif_tag_map, tags);
+    QFETCH(QString, refused);
+    QCOMPARE(stored_text_not_written_back(recording_values(""), tags).value_or(QString()), refused);
 }
 
 void tst_date_tags::file_dates_this_platform_cannot_set_are_left_out()
@@ -265,7 +337,8 @@ void tst_date_tags::undo_restores_only_what_the_fix_writes()
     // written; the tags the file lacks and the fix does not add stay untouched.
     const exif_tag_map tags = with_file_dates({{"ExifIFD:DateTimeOriginal", "2020:01:02 03:04:05.123+02:00"}});
     const value_map values = recording_values("");
-    const exif_tag_map written = without_unsettable_file_dates(fix_tag_map(tags, values, new_time, true, 1.0));
+    const exif_tag_map written =
+        without_unsettable_file_dates(fix_tag_map(tags, values, in_zone(1), true, "photo.jpg"));
     const exif_tag_map map = undo_tag_map(undo_entries_for(build_undo_info(values, tags), written));
 
     // Each value is sent unconverted ("TAG#"), exactly as it was read; an

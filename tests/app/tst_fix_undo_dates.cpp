@@ -183,9 +183,9 @@ void tst_fix_undo_dates::fix_then_undo_restores_every_date_data()
     QTest::newRow("zero CreateDate only: time from the file system, the tag kept")
         << "jpg" << QStringList{"-ExifIFD:CreateDate#=0000:00:00 00:00:00"} << QByteArray() << "" << 0
         << tag_dump{{"ExifIFD:CreateDate", "0000:00:00 00:00:00"}} << tag_dump();
-    // Films: the QuickTime dates of the film, its track and its medium, read
-    // and written as ExifTool shows them, whatever this computer's zone; the
-    // ones ffmpeg left at zero stay unset.
+    // Films: the QuickTime dates of the film, its track and its medium hold
+    // the UTC instant, which the file's modification time takes; the ones
+    // ffmpeg left at zero stay unset.
     const QStringList film_dates{"-QuickTime:CreateDate=2019:07:05 12:03:59", "-QuickTime:ModifyDate=2019:07:05 12:10:00",
                                  "-Track1:TrackCreateDate=2019:07:05 12:03:59",
                                  "-Track1:MediaCreateDate=2019:07:05 12:03:59"};
@@ -195,7 +195,7 @@ void tst_fix_undo_dates::fix_then_undo_restores_every_date_data()
                                     {"Track1:TrackModifyDate", "0000:00:00 00:00:00"},
                                     {"Track1:MediaCreateDate", "2019:07:05 13:03:59"},
                                     {"Track1:MediaModifyDate", "0000:00:00 00:00:00"},
-                                    {"System:FileModifyDate", "2019:07:05 13:03:59+02:00"}};
+                                    {"System:FileModifyDate", "2019:07:05 15:03:59+02:00"}};
     QTest::newRow("MP4, QuickTime dates") << "mp4" << film_dates << QByteArray() << "" << 0 << film_dates_fixed
                                           << tag_dump();
     QTest::newRow("MOV, QuickTime dates") << "mov" << film_dates << QByteArray() << "" << 0 << film_dates_fixed
@@ -290,7 +290,7 @@ void tst_fix_undo_dates::fix_then_undo_restores_every_date_data()
         << QStringList{"-XMP-photoshop:DateCreated=2003:08:31", "-IPTC:DateCreated=2003:08:31",
                        "-IPTC:TimeCreated=06:27:51-05:00"}
         << QByteArray() << "" << 0
-        << tag_dump{{"XMP-photoshop:DateCreated", "2003:08:31 07:27:51"}, {"IPTC:TimeCreated", "07:27:51-05:00"}}
+        << tag_dump{{"XMP-photoshop:DateCreated", "2003:08:31"}, {"IPTC:TimeCreated", "07:27:51-05:00"}}
         << tag_dump();
     QTest::newRow("no dates") << "jpg" << QStringList() << QByteArray() << "" << 0 << tag_dump() << tag_dump();
     QTest::newRow("empty .jpg") << "empty" << QStringList() << QByteArray() << "" << 0 << tag_dump() << tag_dump();
@@ -415,14 +415,16 @@ void tst_fix_undo_dates::recording_time_shown_is_the_files_own_data()
 
     const QDateTime taken(QDate(2018, 1, 2), QTime(3, 4, 5), Qt::LocalTime);
     const QString later = "2020:01:01 10:00:00";
+    // A film's date is a UTC instant, shown in this computer's zone.
+    const QDateTime taken_utc(QDate(2018, 1, 2), QTime(3, 4, 5), Qt::UTC);
     QTest::newRow("MP4, QuickTime CreateDate")
-        << "mp4" << QStringList{"-QuickTime:ModifyDate=" + later, "-QuickTime:CreateDate=2018:01:02 03:04:05"} << taken
-        << "";
+        << "mp4" << QStringList{"-QuickTime:ModifyDate=" + later, "-QuickTime:CreateDate=2018:01:02 03:04:05"}
+        << taken_utc << "";
     QTest::newRow("MOV, zero CreateDate: ModifyDate")
-        << "mov" << QStringList{"-QuickTime:ModifyDate=2018:01:02 03:04:05"} << taken << "";
-    QTest::newRow("XMP DateTimeOriginal before CreateDate")
+        << "mov" << QStringList{"-QuickTime:ModifyDate=2018:01:02 03:04:05"} << taken_utc << "";
+    QTest::newRow("XMP DateTimeOriginal before CreateDate, with its zone")
         << "jpg" << QStringList{"-ExifIFD:CreateDate=" + later, "-XMP-exif:DateTimeOriginal=2018:01:02 03:04:05+03:00"}
-        << taken << "";
+        << QDateTime(QDate(2018, 1, 2), QTime(3, 4, 5), Qt::OffsetFromUTC, 3 * 3600) << "+03:00";
     QTest::newRow("zero DateTimeOriginal: CreateDate")
         << "jpg" << QStringList{"-ExifIFD:DateTimeOriginal#=0000:00:00 00:00:00", "-ExifIFD:CreateDate=2018:01:02 03:04:05"}
         << taken << "";
@@ -435,12 +437,12 @@ void tst_fix_undo_dates::recording_time_shown_is_the_files_own_data()
         << "jpg"
         << QStringList{"-XMP-photoshop:DateCreated=2003:08:31", "-IPTC:DateCreated=2003:08:31",
                        "-IPTC:TimeCreated=06:27:51-05:00"}
-        << QDateTime(QDate(2003, 8, 31), QTime(6, 27, 51), Qt::LocalTime) << "-05:00";
+        << QDateTime(QDate(2003, 8, 31), QTime(6, 27, 51), Qt::OffsetFromUTC, -5 * 3600) << "-05:00";
     QTest::newRow("EXIF zone before the IPTC one")
         << "jpg"
         << QStringList{"-ExifIFD:DateTimeOriginal=2018:01:02 03:04:05", "-ExifIFD:OffsetTimeOriginal=-05:00",
                        "-IPTC:TimeCreated=03:04:05+05:30"}
-        << taken << "-05:00";
+        << QDateTime(QDate(2018, 1, 2), QTime(3, 4, 5), Qt::OffsetFromUTC, -5 * 3600) << "-05:00";
 }
 
 void tst_fix_undo_dates::recording_time_shown_is_the_files_own()

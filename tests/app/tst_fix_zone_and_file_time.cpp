@@ -158,13 +158,9 @@ void tst_fix_zone_and_file_time::file_without_dates_takes_its_modification_time_
     // The zone is Europe/Berlin's: +01:00 in March.
     QTest::newRow("no zone entered") << ""
                                      << tag_dump{{"System:FileModifyDate", "2021:03:04 11:20:30+01:00"}};
-    // The IPTC dates are added from the same time; the file system takes the
-    // instant that this time in that zone is.
-    QTest::newRow("zone entered")
-        << "2"
-        << tag_dump{{iptc_date, "2021:03:04"},
-                    {iptc_time, "11:20:30+02:00"},
-                    {"System:FileModifyDate", "2021:03:04 10:20:30+01:00"}};
+    // No date tag is added to a file that has none; the file system takes the
+    // instant that this time in the new zone is.
+    QTest::newRow("zone entered") << "2" << tag_dump{{"System:FileModifyDate", "2021:03:04 10:20:30+01:00"}};
 }
 
 void tst_fix_zone_and_file_time::file_without_dates_takes_its_modification_time()

@@ -23,7 +23,7 @@ struct offset
     int years = 0, months = 0, days = 0, hours = 0, minutes = 0, seconds = 0;
 };
 
-exif_tag_map recording_time(const QString& text, const QString& iptc_time = QString())
+exif_tag_map tags_recorded_at(const QString& text, const QString& iptc_time = QString())
 {
     exif_tag_map tags{{QStringLiteral("ExifIFD:DateTimeOriginal"), text}};
     if (!iptc_time.isNull())
@@ -105,7 +105,7 @@ void tst_table_data_model::cleanupTestCase()
 void tst_table_data_model::rows_and_roles()
 {
     const QString path = make_file(QStringLiteral("holiday 1.jpg"));
-    test_support::add_row_with_tags(*model, path, recording_time(QStringLiteral("2019:12:24 18:30:00")));
+    test_support::add_row_with_tags(*model, path, tags_recorded_at(QStringLiteral("2019:12:24 18:30:00")));
     model->datetime_offset_changed(0, 0, 1, 0, 0, 0, false, 0.0);
 
     QCOMPARE(model->rowCount(), 1);
@@ -204,7 +204,7 @@ void tst_table_data_model::offset_applied()
     QFETCH(offset, shift);
     QFETCH(QString, expected);
     const QString path = make_file(QStringLiteral("shifted.jpg"));
-    test_support::add_row_with_tags(*model, path, recording_time(recorded));
+    test_support::add_row_with_tags(*model, path, tags_recorded_at(recorded));
     model->datetime_offset_changed(shift.years, shift.months, shift.days, shift.hours, shift.minutes, shift.seconds,
                                    false, 0.0);
 
@@ -226,23 +226,23 @@ void tst_table_data_model::time_texts_data()
 
     const QString at = QStringLiteral("2019:12:24 18:30:00");
     const QString shown = QStringLiteral("24.12.2019 - 18:30:00");
-    QTest::newRow("no zone, no change") << recording_time(at) << false << 0.0 << shown << shown;
-    QTest::newRow("no zone, change 2") << recording_time(at) << true << 2.0 << shown << shown + "  UTC+02:00";
+    QTest::newRow("no zone, no change") << tags_recorded_at(at) << false << 0.0 << shown << shown;
+    QTest::newRow("no zone, change 2") << tags_recorded_at(at) << true << 2.0 << shown << shown + "  UTC+02:00";
     QTest::newRow("zone, no change")
-        << recording_time(at, "18:30:00+01:00") << false << 0.0 << shown + "  UTC+01:00" << shown + "  UTC+01:00";
+        << tags_recorded_at(at, "18:30:00+01:00") << false << 0.0 << shown + "  UTC+01:00" << shown + "  UTC+01:00";
     QTest::newRow("zone +02:00, change -3.5")
-        << recording_time(at, "18:30:00+02:00") << true << -3.5 << shown + "  UTC+02:00" << shown + "  UTC-01:30";
+        << tags_recorded_at(at, "18:30:00+02:00") << true << -3.5 << shown + "  UTC+02:00" << shown + "  UTC-01:30";
     QTest::newRow("zone -00:30, lone minus")
-        << recording_time(at, "18:30:00-00:30") << true << 0.0 << shown + "  UTC-00:30" << shown + "  UTC-00:30";
-    QTest::newRow("no zone, lone minus") << recording_time(at) << true << 0.0 << shown << shown + "  UTC+00:00";
+        << tags_recorded_at(at, "18:30:00-00:30") << true << 0.0 << shown + "  UTC-00:30" << shown + "  UTC-00:30";
+    QTest::newRow("no zone, lone minus") << tags_recorded_at(at) << true << 0.0 << shown << shown + "  UTC+00:00";
     QTest::newRow("date only reads midnight")
-        << recording_time("2019:12:24") << false << 0.0 << "24.12.2019 - 00:00:00" << "24.12.2019 - 00:00:00";
+        << tags_recorded_at("2019:12:24") << false << 0.0 << "24.12.2019 - 00:00:00" << "24.12.2019 - 00:00:00";
     QTest::newRow("fraction of the seconds cut")
-        << recording_time("2019:12:24 18:30:07.5") << false << 0.0 << "24.12.2019 - 18:30:07" << "24.12.2019 - 18:30:07";
+        << tags_recorded_at("2019:12:24 18:30:07.5") << false << 0.0 << "24.12.2019 - 18:30:07" << "24.12.2019 - 18:30:07";
     QTest::newRow("hour 24 reads midnight")
-        << recording_time("2019:12:24 24:00:00") << false << 0.0 << "24.12.2019 - 00:00:00" << "24.12.2019 - 00:00:00";
+        << tags_recorded_at("2019:12:24 24:00:00") << false << 0.0 << "24.12.2019 - 00:00:00" << "24.12.2019 - 00:00:00";
     QTest::newRow("invalid date, zone is not shown")
-        << recording_time("2019:02:30 10:00:00", "10:00:00+02:00") << true << 1.0 << "-" << "-";
+        << tags_recorded_at("2019:02:30 10:00:00", "10:00:00+02:00") << true << 1.0 << "-" << "-";
 }
 
 void tst_table_data_model::time_texts()
@@ -266,7 +266,7 @@ void tst_table_data_model::no_display_format_shows_dash()
 {
     table_data_model fresh(nullptr);
     const QString path = make_file(QStringLiteral("fresh.jpg"));
-    test_support::add_row_with_tags(fresh, path, recording_time("2019:12:24 18:30:00", "18:30:00+01:00"));
+    test_support::add_row_with_tags(fresh, path, tags_recorded_at("2019:12:24 18:30:00", "18:30:00+01:00"));
     QCOMPARE(fresh.index(0, 1).data().toString(), QStringLiteral("-"));
     QCOMPARE(fresh.index(0, 2).data().toString(), QStringLiteral("-"));
     QVERIFY(fresh.index(0, 1).data(Qt::UserRole).toDateTime().isValid());
@@ -276,8 +276,8 @@ void tst_table_data_model::changes_update_rows_without_resorting()
 {
     const QString early = make_file(QStringLiteral("z early.jpg"));
     const QString late = make_file(QStringLiteral("a late.jpg"));
-    test_support::add_row_with_tags(*model, early, recording_time("2019:01:01 10:00:00"));
-    test_support::add_row_with_tags(*model, late, recording_time("2019:06:01 10:00:00"));
+    test_support::add_row_with_tags(*model, early, tags_recorded_at("2019:01:01 10:00:00"));
+    test_support::add_row_with_tags(*model, late, tags_recorded_at("2019:06:01 10:00:00"));
     model->sort(1, Qt::AscendingOrder);
     QCOMPARE(model->index(0, 0).data(Qt::UserRole).toString(), early);
 
@@ -305,7 +305,8 @@ void tst_table_data_model::shown_times_follow_every_input_data()
                                  << "24.12.2019 - 20:30:00  UTC+01:00"
                                  << QDateTime(QDate(2019, 12, 24), QTime(20, 30), Qt::LocalTime);
     QTest::newRow("zone change") << input_change::zone_change << "24.12.2019 - 18:30:00  UTC+01:00"
-                                 << "25.12.2019 - 18:30:00  UTC+03:00" << next_day;
+                                 << "25.12.2019 - 18:30:00  UTC+03:00"
+                                 << QDateTime(QDate(2019, 12, 25), QTime(18, 30), Qt::OffsetFromUTC, 3 * 3600);
     QTest::newRow("values in the cache") << input_change::cached_values << "02.01.2020 - 03:04:05"
                                          << "03.01.2020 - 03:04:05" << reloaded_next_day;
     QTest::newRow("rows cleared and loaded again") << input_change::rows_reloaded << "02.01.2020 - 03:04:05"
@@ -321,14 +322,14 @@ void tst_table_data_model::shown_times_follow_every_input()
     QFETCH(QString, new_text);
     QFETCH(QDateTime, new_time);
     const QString path = make_file(QStringLiteral("changing.jpg"));
-    test_support::add_row_with_tags(*model, path, recording_time("2019:12:24 18:30:00", "18:30:00+01:00"));
+    test_support::add_row_with_tags(*model, path, tags_recorded_at("2019:12:24 18:30:00", "18:30:00+01:00"));
     model->datetime_offset_changed(0, 0, 1, 0, 0, 0, false, 0.0);
     for (int column = 0; column < model->columnCount(); ++column) {
         QVERIFY(model->index(0, column).data().isValid());
         QVERIFY(model->index(0, column).data(Qt::UserRole).isValid());
     }
 
-    const exif_tag_map other_time = recording_time("2020:01:02 03:04:05");
+    const exif_tag_map other_time = tags_recorded_at("2020:01:02 03:04:05");
     switch (change) {
     case input_change::display_format:
         model->datetime_format_changed(QStringLiteral("yyyy-MM-dd HH:mm"));

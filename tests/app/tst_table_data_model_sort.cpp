@@ -21,7 +21,7 @@
 
 namespace {
 
-exif_tag_map recording_time(const QString& text)
+exif_tag_map tags_recorded_at(const QString& text)
 {
     return exif_tag_map{{QStringLiteral("ExifIFD:DateTimeOriginal"), text}};
 }
@@ -157,9 +157,9 @@ void tst_table_data_model_sort::by_recording_time()
 {
     QFETCH(int, order);
     QFETCH(QStringList, expected);
-    test_support::add_row_with_tags(*model, make_file("a.jpg"), recording_time("2021:01:01 00:00:00"));
-    test_support::add_row_with_tags(*model, make_file("b.jpg"), recording_time("2019:12:31 23:59:59"));
-    test_support::add_row_with_tags(*model, make_file("c.jpg"), recording_time("2020:06:15 12:00:00"));
+    test_support::add_row_with_tags(*model, make_file("a.jpg"), tags_recorded_at("2021:01:01 00:00:00"));
+    test_support::add_row_with_tags(*model, make_file("b.jpg"), tags_recorded_at("2019:12:31 23:59:59"));
+    test_support::add_row_with_tags(*model, make_file("c.jpg"), tags_recorded_at("2020:06:15 12:00:00"));
     // The offset would put b last if it counted; only the recording time does.
     model->datetime_offset_changed(0, 0, 0, 0, 0, 0, true, 3.0);
 
@@ -195,7 +195,7 @@ void tst_table_data_model_sort::recording_time_orders_as_pairwise_comparisons()
     const int rows = 3 * times.size();
     for (int row = 0; row < rows; ++row) {
         const QString path = make_file(QStringLiteral("row-%1.jpg").arg(row, 2, 10, QLatin1Char('0')));
-        test_support::add_row_with_tags(*model, path, recording_time(times.at(row * 8 % times.size())));
+        test_support::add_row_with_tags(*model, path, tags_recorded_at(times.at(row * 8 % times.size())));
     }
     QStringList expected;
     for (int row = 0; row < rows; ++row)
@@ -233,7 +233,7 @@ void tst_table_data_model_sort::doubled_hour_sorts_between_its_neighbours()
                             "2019:10:27 01:59:59", "2019:10:27 02:30:00"};
     for (int row = 0; row < times.size(); ++row)
         test_support::add_row_with_tags(*model, make_file(QStringLiteral("row-%1.jpg").arg(row)),
-                                        recording_time(times.at(row)));
+                                        tags_recorded_at(times.at(row)));
     model->sort(1, Qt::SortOrder(order));
     QStringList shown;
     for (int row = 0; row < model->rowCount(); ++row)

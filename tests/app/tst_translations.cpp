@@ -56,9 +56,28 @@ struct ts_message
 {
     QString context;
     QString source;
-    QString translation;
+    QString translation; // the first plural form of a text that counts
+    QStringList forms;   // its plural forms; the translation alone otherwise
     QString type; // "unfinished", "obsolete", "vanished" or empty when finished
 };
+
+// The text of the <translation> element the reader stands on: its plural forms
+// (<numerusform>), or its one text.
+QStringList translation_forms(QXmlStreamReader& xml)
+{
+    QStringList forms;
+    QString text;
+    while (!xml.atEnd()) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::StartElement && xml.name() == QLatin1String("numerusform"))
+            forms << xml.readElementText();
+        else if (token == QXmlStreamReader::Characters)
+            text += xml.text();
+        else if (token == QXmlStreamReader::EndElement)
+            break;
+    }
+    return forms.isEmpty() ? QStringList{text} : forms;
+}
 
 QString translations_folder()
 {
@@ -82,12 +101,13 @@ QList<ts_message> read_ts(const QString& path)
         if (name == QLatin1String("name")) {
             context = xml.readElementText();
         } else if (name == QLatin1String("message")) {
-            message = ts_message{context, {}, {}, {}};
+            message = ts_message{context, {}, {}, {}, {}};
         } else if (name == QLatin1String("source")) {
             message.source = xml.readElementText();
         } else if (name == QLatin1String("translation")) {
             message.type = xml.attributes().value(QLatin1String("type")).toString();
-            message.translation = xml.readElementText();
+            message.forms = translation_forms(xml);
+            message.translation = message.forms.first();
             messages.append(message);
         }
     }
@@ -97,7 +117,7 @@ QList<ts_message> read_ts(const QString& path)
 // "%1", "%2", ... and the progress bar's "%v" and "%m", sorted.
 QStringList placeholders(const QString& text)
 {
-    static const QRegularExpression pattern(QStringLiteral("%(\\d+|[vm])"));
+    static const QRegularExpression pattern(QStringLiteral("%(\\d+|[vmn])"));
     QStringList found;
     auto it = pattern.globalMatch(text);
     while (it.hasNext())
@@ -266,7 +286,7 @@ void tst_translations::toolkit_translations_speak_their_language()
 void tst_translations::sources_are_finished_and_keep_placeholders_data()
 {
     QTest::addColumn<QString>("file_name");
-    for (const char* name : {"de.ts", "toolkit_de.ts", "toolkit_es.ts", "toolkit_fr.ts", "toolkit_it.ts"})
+    for (const char* name : {"de.ts", "en.ts", "toolkit_de.ts", "toolkit_es.ts", "toolkit_fr.ts", "toolkit_it.ts"})
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 
@@ -278,9 +298,11 @@ void tst_translations::sources_are_finished_and_keep_placeholders()
     for (const ts_message& m : messages) {
         const QString where = m.context + QStringLiteral(": ") + m.source;
         QVERIFY2(m.type.isEmpty(), qPrintable(m.type + QStringLiteral(" ") + where));
-        QVERIFY2(!m.translation.isEmpty(), qPrintable(where));
-        QVERIFY2(placeholders(m.translation) == placeholders(m.source), qPrintable(where));
-        QVERIFY2(m.translation.count(QLatin1Char('\n')) == m.source.count(QLatin1Char('\n')), qPrintable(where));
+        for (const QString& translation : m.forms) {
+            QVERIFY2(!translation.isEmpty(), qPrintable(where));
+            QVERIFY2(placeholders(translation) == placeholders(m.source), qPrintable(where));
+            QVERIFY2(translation.count(QLatin1Char('\n')) == m.source.count(QLatin1Char('\n')), qPrintable(where));
+        }
     }
 }
 

@@ -190,24 +190,21 @@ void tst_window_quit::quit_answers_an_open_question_with_abort_data()
 void tst_window_quit::quit_answers_an_open_question_with_abort()
 {
     QFETCH(int, signal_number);
-    // An IPTC date without a zone and no zone entered: the fix asks first.
-    const QStringList files = dated_photos(2, {QStringLiteral("-IPTC:DateCreated=2019:07:05")});
+    // New times before 1972: the fix asks first.
+    const QStringList files = dated_photos(2);
     QVERIFY(!files.isEmpty());
     driver->load(files);
-    driver->type_offset("hour", "-1");
+    driver->type_offset("year", "-60");
 
     signal_on_question signaller(signal_number);
     driver->click("button_fix_time");
 
     QCOMPARE(signaller.seen.size(), 1);
-    QVERIFY2(signaller.seen.first().contains(QLatin1String("do not have any timezone")),
+    QVERIFY2(signaller.seen.first().contains(QLatin1String("prior to the 1st of January 1972")),
              qPrintable(signaller.seen.first()));
     QVERIFY(quit_requested());
-    for (const QString& file : files) {
+    for (const QString& file : files)
         QCOMPARE(recording_time_in(file), original_time);
-        QCOMPARE(exiftool_reader::value(file, QStringLiteral("IPTC:DateCreated")), QStringLiteral("2019:07:05"));
-        QCOMPARE(exiftool_reader::value(file, QStringLiteral("IPTC:TimeCreated")), QString());
-    }
     QCOMPARE(driver->rows().size(), files.size()); // aborted before the closing reset
 }
 

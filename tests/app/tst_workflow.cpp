@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 
@@ -104,6 +105,11 @@ void verify_fixed(const tag_dump& before, const tag_dump& after, const QDateTime
     const bool holds_iptc = before.value("File:FileType") != "MP4";
     const QString zone = stored_zone(before);
     const bool zoned = zone_entered || !zone.isEmpty();
+    // A file without date tags (its time came from the file system) gets none.
+    const bool dated = std::any_of(before.keyBegin(), before.keyEnd(), [](const QString& tag) {
+        return tag.startsWith("ExifIFD:") || tag.startsWith("IFD0:") || tag.startsWith("XMP-")
+            || tag.startsWith("IPTC:") || tag.startsWith("QuickTime:");
+    });
     const QString shifted = zone_text(hours_of_zone(zone) + zone_change);
     const QString new_text = new_time.toString(exif_format);
 
@@ -120,9 +126,11 @@ void verify_fixed(const tag_dump& before, const tag_dump& after, const QDateTime
             QVERIFY2(!after.contains(tag), qPrintable(tag));
     }
 
-    if (before.contains("IPTC:DateCreated") || (zone_entered && holds_iptc))
+    if (before.contains("IPTC:DateCreated") || (zone_entered && holds_iptc && dated))
         QCOMPARE(after.value("IPTC:DateCreated"), new_time.toString("yyyy:MM:dd"));
-    if (before.contains("IPTC:TimeCreated") || (zone_entered && holds_iptc)) {
+    else
+        QVERIFY(!after.contains("IPTC:DateCreated"));
+    if (before.contains("IPTC:TimeCreated") || (zone_entered && holds_iptc && dated)) {
         QCOMPARE(after.value("IPTC:TimeCreated").left(8), new_time.toString("hh:mm:ss"));
         if (zoned)
             QCOMPARE(stored_zone(after), shifted);
@@ -169,8 +177,26 @@ private slots:
     void bad_files_get_rows_and_are_reported();
 
 private:
+    // A file holding a bare IPTC block: DateCreated 2019-07-05 and TimeCreated
+    // 14:03:59 without a zone, which the fix gives this computer's zone.
+    QString iptc_block_path();
+
     test_files::file_stock stock;
+    QTemporaryDir blocks;
 };
+
+QString tst_workflow::iptc_block_path()
+{
+    const QString path = blocks.filePath("iptc_time_without_zone.iptc");
+    QFile block(path);
+    if (!block.exists() && block.open(QIODevice::WriteOnly))
+        block.write(QByteArrayLiteral("\x1c\x02\x00\x00\x02\x00\x04"
+                                      "\x1c\x02\x37\x00\x08"
+                                      "20190705"
+                                      "\x1c\x02\x3c\x00\x06"
+                                      "140359"));
+    return path;
+}
 
 void tst_workflow::initTestCase()
 {
@@ -223,7 +249,9 @@ void tst_workflow::full_road()
     QMap<QString, QDateTime> new_times;
     for (const auto& row : driver->rows()) {
         QVERIFY2(row.new_time.isValid(), qPrintable(row.path));
-        QCOMPARE(row.new_time, row.recording_time.addDays(days.toInt()).addSecs(hours.toInt() * 3600));
+        // The same wall-clock time; a zone change gives it the new zone.
+        QCOMPARE(row.new_time.toString(exif_format),
+                 row.recording_time.addDays(days.toInt()).addSecs(hours.toInt() * 3600).toString(exif_format));
         new_times.insert(row.path, row.new_time);
     }
     QCOMPARE(new_times.value(a).toString(exif_format),
@@ -288,7 +316,8 @@ void tst_workflow::warnings_data()
     QTest::addColumn<bool>("written");
 
     const QStringList plain{"-ExifIFD:DateTimeOriginal=2019:07:05 14:03:59"};
-    const QStringList iptc_date_only{"-ExifIFD:DateTimeOriginal=2019:07:05 14:03:59", "-IPTC:DateCreated=2019:07:05"};
+    // ExifTool writes no IPTC time without a zone: the IPTC block is copied in.
+    const QStringList iptc_date_only{"-ExifIFD:DateTimeOriginal=2019:07:05 14:03:59", "-IPTC<=" + iptc_block_path()};
     const int yes = QMessageBox::Yes, no = QMessageBox::No;
     const QString cr3 = "Trying to alter/set timezone of 2 CR3 images.";
     const QString iptc = "2 files do not have any timezone information set";
@@ -400,11 +429,9 @@ void tst_workflow::failed_files()
     const QString bystander = folder() + "/bystander.jpg";
     for (const QString& path : {good_jpeg, good_png, gone, bystander})
         QVERIFY(stock.copy_media(path, path.endsWith("png") ? "png" : "jpg", {"-ExifIFD:DateTimeOriginal=2019:07:05 14:03:59"}));
-    {
-        QFile file(text);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("just some text, not a picture\n");
-    }
+    // A JPEG cut short after its metadata: read, but refused for writing.
+    QVERIFY(stock.copy_media(text, "jpg", {"-ExifIFD:DateTimeOriginal=2019:07:05 14:03:59"}));
+    QVERIFY(QFile::resize(text, 300));
     const QMap<QString, tag_dump> before = exiftool_reader::dump({good_jpeg, good_png});
     const QByteArray text_bytes = test_files::bytes(text);
     const QByteArray bystander_bytes = test_files::bytes(bystander);
@@ -413,7 +440,7 @@ void tst_workflow::failed_files()
     driver->load({good_jpeg, text, gone, good_png});
     QVERIFY(QFile::remove(gone));
     driver->type_offset("hour", "1");
-    driver->type_offset("timezone", "2"); // adding the IPTC tags is what a text file refuses
+    driver->type_offset("timezone", "2");
     answerer->queue(keep ? QMessageBox::Yes : QMessageBox::No);
     driver->click("button_fix_time");
 
@@ -422,7 +449,7 @@ void tst_workflow::failed_files()
     failed.sort(); // the table is sorted by name: "gone %1.jpg" before text.jpg
     // Each failed file, followed by why: that it is gone, or ExifTool's own words.
     const QString expected =
-        QString("The following 2 files could not be fixed:\n%1\n    \"%1\" no longer exists.\n%2\n    Error: Not a valid JPG")
+        QString("The following 2 files could not be fixed:\n%1\n    \"%1\" no longer exists.\n%2\n    Error: Corrupted JPEG image")
             .arg(failed[0], failed[1]);
     const QString question = answerer->seen[0].text;
     QVERIFY2(question.startsWith(expected), qPrintable(question));
@@ -514,13 +541,15 @@ void tst_workflow::bad_files_get_rows_and_are_reported()
     answerer->queue(QMessageBox::Yes);
     driver->click("button_fix_time");
     QCOMPARE(answerer->seen.size(), 1);
+    // The empty and the text file hold no date tag: only their file dates
+    // move, and no tag is added that ExifTool would refuse.
     const QString report = answerer->seen[0].text;
-    QVERIFY2(report.startsWith("The following 3 files could not be fixed:"), qPrintable(report));
-    for (const QString& path : bad) {
-        QVERIFY2(report.contains(path), qPrintable(path));
+    QVERIFY2(report.startsWith("The following "), qPrintable(report));
+    QVERIFY2(report.contains(truncated), qPrintable(report));
+    QVERIFY2(!report.contains(empty) && !report.contains(text), qPrintable(report));
+    for (const QString& path : bad)
         QCOMPARE(test_files::bytes(path), contents.value(path));
-    }
-    QVERIFY(!driver->button("button_undo")->isEnabled());
+    QVERIFY(driver->button("button_undo")->isEnabled());
 }
 
 int main(int argc, char* argv[])
