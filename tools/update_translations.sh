@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Picks up new and changed user-visible texts into the translation sources:
 #   resources/translations/de.ts            the application's texts (app/, exiftool/)
+#   resources/translations/en.ts            their English plural forms
 #   resources/translations/toolkit_xx.ts    the toolkit's texts (orv_toolkit/)
 # Existing translations are kept; texts gone from the code are dropped. New
 # texts arrive untranslated (type="unfinished"): translate them, e.g. with
@@ -19,6 +20,8 @@ update() { # language ts-file source-folder...
 }
 
 update de resources/translations/de.ts app exiftool
+# English needs only the plural forms of the texts that count ("%n file(s)").
+update en resources/translations/en.ts -pluralonly app exiftool
 for language in de es fr it; do
     update "$language" "resources/translations/toolkit_$language.ts" orv_toolkit
 done

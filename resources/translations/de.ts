@@ -76,16 +76,6 @@ Das CR3-Format unterstützt keine Zeitzoneninformation.
 Alle anderen Werte außer der Zeitzone werden wie gewohnt geändert.</translation>
     </message>
     <message>
-        <source>%1 files do not have any timezone information set and you have not specified a timezone to use.
-If you continue your computers local timezone will be used.
-
-Warning: Adding the timezone to an image can not be undone.</source>
-        <translation>%1 Dateien enthalten keine Zeitzoneninformation und Sie haben keine Zeitzone angegeben.
-Wenn Sie fortfahren, wird die lokale Zeitzone Ihres Computers verwendet.
-
-Achtung: Das Hinzufügen der Zeitzone zu einem Bild kann nicht rückgängig gemacht werden.</translation>
-    </message>
-    <message>
         <source>%1 files would be assigned a recording time prior to the 1st of January 1972 00:00:00.
 The files system time can&apos;t be altered to times before this point.
 If you continue the files date/time according to your operating system might not be correct (i.e. displayed as a date in the future or simply stuck at the 1st of January 1972).
@@ -160,6 +150,26 @@ und kann in jedem Webbrowser geöffnet werden.</translation>
     <message>
         <source>The new recording time does not exist in this computer&apos;s time zone: it falls into the hour skipped when daylight saving time begins.</source>
         <translation>Die neue Aufnahmezeit gibt es in der Zeitzone dieses Computers nicht: Sie fällt in die Stunde, die beim Beginn der Sommerzeit übersprungen wird.</translation>
+    </message>
+    <message>
+        <source>A date of the file is stored in a form that ExifTool cannot write back as it stands, so the undo could not restore it.</source>
+        <translation>Ein Datum der Datei ist in einer Form gespeichert, die ExifTool nicht unverändert zurückschreiben kann; das Rückgängigmachen könnte es daher nicht wiederherstellen.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s) do not have any timezone information set and you have not specified a timezone to use.
+If you continue your computers local timezone will be used.
+
+Warning: Adding the timezone to an image can not be undone.</source>
+        <translation>
+            <numerusform>%n Datei enthält keine Zeitzoneninformation und Sie haben keine Zeitzone angegeben.
+Wenn Sie fortfahren, wird die lokale Zeitzone Ihres Computers verwendet.
+
+Achtung: Das Hinzufügen der Zeitzone zu einem Bild kann nicht rückgängig gemacht werden.</numerusform>
+            <numerusform>%n Dateien enthalten keine Zeitzoneninformation und Sie haben keine Zeitzone angegeben.
+Wenn Sie fortfahren, wird die lokale Zeitzone Ihres Computers verwendet.
+
+Achtung: Das Hinzufügen der Zeitzone zu einem Bild kann nicht rückgängig gemacht werden.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -420,6 +430,10 @@ ExifTool ist ein Perl-Programm, und im Suchpfad wurde kein &quot;perl&quot; gefu
     <message>
         <source>Cannot be applied: UTC%1</source>
         <translation>Nicht anwendbar: UTC%1</translation>
+    </message>
+    <message>
+        <source>Cannot be applied: %1</source>
+        <translation>Nicht anwendbar: %1</translation>
     </message>
 </context>
 <context>
