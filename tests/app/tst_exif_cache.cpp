@@ -47,6 +47,8 @@ private slots:
 
     void recording_time_source_data();
     void recording_time_source();
+    void recording_time_and_its_zone_data();
+    void recording_time_and_its_zone();
     void missing_file_has_no_creation_date();
     void creation_time_is_the_earlier_of_birth_and_modification_data();
     void creation_time_is_the_earlier_of_birth_and_modification();
@@ -301,6 +303,60 @@ void tst_exif_cache::recording_time_source()
     const QDateTime created = QDateTime::fromString(stored.join(QLatin1Char(' ')), QStringLiteral("yyyy MM dd HH mm ss"));
     QVERIFY2(created.isValid(), qPrintable(stored.join(QLatin1Char(' '))));
     QVERIFY(qAbs(created.secsTo(QDateTime::currentDateTime())) < 300);
+}
+
+void tst_exif_cache::recording_time_and_its_zone_data()
+{
+    QTest::addColumn<exif_tag_map>("tags");
+    QTest::addColumn<QString>("zone");
+    QTest::addColumn<int>("kind"); // recording_time::zone_kind
+    QTest::addColumn<QDateTime>("instant");
+    QTest::addColumn<QString>("wall_clock"); // shown in the file's zone; empty: not looked at
+
+    const int own = int(recording_time::zone_kind::own), utc = int(recording_time::zone_kind::utc);
+    const auto utc_at = [](const char* text) {
+        const QStringList parts = QString(text).split(' ');
+        return QDateTime(QDate::fromString(parts[0], "yyyy-MM-dd"), QTime::fromString(parts[1], "hh:mm:ss"), Qt::UTC);
+    };
+    QTest::newRow("XMP time in UTC keeps its seconds")
+        << exif_tag_map{{"XMP-xmp:CreateDate", "2011:09:23 12:43:03Z"}} << "+00:00" << own
+        << utc_at("2011-09-23 12:43:03") << "2011:09:23 12:43:03";
+    QTest::newRow("XMP zone of one hour digit")
+        << exif_tag_map{{"XMP-xmp:CreateDate", "2011:09:23 12:43:03+1:00"}} << "+01:00" << own
+        << utc_at("2011-09-23 11:43:03") << "2011:09:23 12:43:03";
+    QTest::newRow("film date is a UTC instant")
+        << exif_tag_map{{"QuickTime:CreateDate", "2020:03:29 02:30:00"}} << "" << utc << utc_at("2020-03-29 02:30:00")
+        << "";
+    QTest::newRow("CR3 film date shown in this computer's zone")
+        << exif_tag_map{{"QuickTime:CreateDate", "2020:03:29 04:30:00+02:00"}} << "" << utc
+        << utc_at("2020-03-29 02:30:00") << "";
+    QTest::newRow("film date in the file's EXIF zone")
+        << exif_tag_map{{"QuickTime:CreateDate", "2020:03:29 02:30:00"}, {"ExifIFD:OffsetTimeOriginal", "+05:30"}}
+        << "+05:30" << own << utc_at("2020-03-29 02:30:00") << "2020:03:29 08:00:00";
+    QTest::newRow("the recording time's own zone before the IPTC one")
+        << exif_tag_map{{"XMP-exif:DateTimeOriginal", "2020:05:06 10:20:30+03:00"}, {"IPTC:TimeCreated", "10:20:30+05:30"}}
+        << "+03:00" << own << utc_at("2020-05-06 07:20:30") << "2020:05:06 10:20:30";
+    QTest::newRow("an XMP zone when no other tag has one")
+        << exif_tag_map{{"ExifIFD:DateTimeOriginal", "2020:05:06 10:20:30"}, {"XMP-xmp:ModifyDate", "2021:01:01 10:00:00-05:00"}}
+        << "-05:00" << own << utc_at("2020-05-06 15:20:30") << "2020:05:06 10:20:30";
+}
+
+void tst_exif_cache::recording_time_and_its_zone()
+{
+    QFETCH(exif_tag_map, tags);
+    QFETCH(QString, zone);
+    QFETCH(int, kind);
+    QFETCH(QDateTime, instant);
+    QFETCH(QString, wall_clock);
+    const auto cache = exif_cache::instance();
+    cache->load_tags(file, tags);
+    const exif_cache::value_map values = cache->values.value(file);
+    QCOMPARE(values.value(exif_key::iptc_timezone), zone);
+    const recording_time time = recording_time_of_file(values);
+    QCOMPARE(int(time.kind()), kind);
+    QCOMPARE(time.utc(), instant);
+    if (!wall_clock.isEmpty())
+        QCOMPARE(time.shown().toString("yyyy:MM:dd hh:mm:ss"), wall_clock);
 }
 
 void tst_exif_cache::missing_file_has_no_creation_date()

@@ -67,11 +67,12 @@ bool make_file(const QString& path, const QString& format, const QStringList& as
     return tags.isEmpty() || test_files::set_tags(path, tags);
 }
 
+// The instant of a UTC text ("2026:03:29 02:30:00"), read without this
+// computer's zone (whose clock may skip it).
 QDateTime utc(const QString& text)
 {
-    QDateTime time = QDateTime::fromString(text, "yyyy:MM:dd hh:mm:ss");
-    time.setTimeSpec(Qt::UTC);
-    return time;
+    return QDateTime(QDate::fromString(text.section(' ', 0, 0), "yyyy:MM:dd"),
+                     QTime::fromString(text.section(' ', 1, 1), "hh:mm:ss"), Qt::UTC);
 }
 
 // The file's modification time as an instant.
