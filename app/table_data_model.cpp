@@ -200,9 +200,7 @@ void table_data_model::sort_by_recording_time(Qt::SortOrder order)
     // Each time is built once instead of twice per comparison; the cache does
     // not change while the sort runs. The same std::sort over the same row
     // order with the same answers gives the same order, equal times included.
-    // (A time in the hour that the end of summer time doubles now keeps one of
-    // its two instants for the whole sort; built anew, the C library may pick
-    // either, depending on its earlier conversions.)
+    // Photos and films compare by their instants, whatever zone each is shown in.
     std::vector<timed_row> rows;
     rows.reserve(static_cast<std::size_t>(files.size()));
     for (const QString& path : qAsConst(files)) {
