@@ -8,6 +8,7 @@
 #include "support/main_window_driver.h"
 #include "support/modal_answerer.h"
 #include "support/test_files.h"
+#include "support/unusual_files.h"
 #include "support/window_test_fixture.h"
 
 #include <QFile>
@@ -24,66 +25,9 @@ namespace {
 // a second that whole seconds cannot carry.
 constexpr qint64 modified_with_fraction_ns = Q_INT64_C(1614834367123456789);
 
-QByteArray iptc_record(int record, int tag, const QByteArray& value)
-{
-    QByteArray bytes;
-    bytes.append('\x1c').append(char(record)).append(char(tag));
-    bytes.append(char(value.size() >> 8)).append(char(value.size() & 0xff));
-    return bytes + value;
-}
+using unusual_files::iptc_record;
 
 const QByteArray application_record_version = iptc_record(2, 0, QByteArray("\x00\x04", 2));
-
-// The CRC-32 of PNG chunks.
-quint32 png_crc(const QByteArray& bytes)
-{
-    quint32 crc = 0xffffffffu;
-    for (const char byte : bytes) {
-        crc ^= quint8(byte);
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc & 1) ? (crc >> 1) ^ 0xedb88320u : crc >> 1;
-    }
-    return crc ^ 0xffffffffu;
-}
-
-QByteArray big_endian(quint32 value)
-{
-    QByteArray bytes;
-    for (int shift = 24; shift >= 0; shift -= 8)
-        bytes.append(char((value >> shift) & 0xff));
-    return bytes;
-}
-
-// Puts a text chunk between a PNG's image data and its end, as ImageMagick
-// places the dates it writes.
-bool append_text_chunk(const QString& path)
-{
-    QByteArray png = test_files::bytes(path);
-    const QByteArray end_chunk = QByteArray(4, '\0') + "IEND";
-    const int end = png.lastIndexOf(end_chunk);
-    if (end < 0)
-        return false;
-    const QByteArray text = QByteArrayLiteral("tEXt") + QByteArray("Comment\0written late", 20);
-    png.insert(end, big_endian(quint32(text.size() - 4)) + text + big_endian(png_crc(text)));
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(png) == png.size();
-}
-
-// Appends an AFCP trailer holding `iptc` to the file, the way some archive
-// programs keep IPTC data at the end of a JPEG. ExifTool reads and writes
-// such a trailer but never makes one.
-bool append_afcp_trailer(const QString& path, const QByteArray& iptc)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite | QIODevice::Append))
-        return false;
-    const quint32 start = quint32(file.size());
-    QByteArray trailer = QByteArrayLiteral("AXS!") + QByteArray("\x01\x00\x00\x01", 4) + big_endian(0); // one entry
-    trailer += QByteArrayLiteral("IPTC") + big_endian(quint32(iptc.size())) + big_endian(start + 24);
-    trailer += iptc;
-    trailer += QByteArrayLiteral("AXS!") + big_endian(start) + big_endian(0);
-    return file.write(trailer) == trailer.size();
-}
 
 // A picture of `format` (as for test_files::make_media, or "png-late-text": a
 // PNG with a text chunk after its image data) with `assignments` written and,
@@ -97,12 +41,12 @@ bool make_file(const QString& path, const QString& format, const QStringList& as
         return false;
     if (!assignments.isEmpty() && !test_files::set_tags(path, assignments))
         return false;
-    if (late_text && !append_text_chunk(path))
+    if (late_text && !unusual_files::add_text_after_image_data(path))
         return false;
     if (iptc.isEmpty())
         return true;
     if (iptc_in_trailer)
-        return append_afcp_trailer(path, iptc);
+        return unusual_files::append_afcp_trailer(path, iptc);
     QFile block(path + ".iptc");
     if (!block.open(QIODevice::WriteOnly) || block.write(iptc) != iptc.size())
         return false;

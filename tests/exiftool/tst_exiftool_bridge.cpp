@@ -286,26 +286,38 @@ void tst_exiftool_bridge::warning_about_the_file_keeps_the_write()
 
 void tst_exiftool_bridge::write_that_changed_nothing_fails_data()
 {
+    QTest::addColumn<bool>("sd9_x3f"); // else a JPEG without XMP
     QTest::addColumn<orv::write_mode>("mode");
     QTest::addColumn<exif_tag_map>("tags");
-    // The file has no XMP: only adding the title would change it.
+    QTest::addColumn<QString>("words");
+    const QString unchanged = QStringLiteral("left the file as it was");
     QTest::newRow("tag the file lacks, adding forbidden")
-        << orv::write_mode::existing_only << exif_tag_map{{QStringLiteral("XMP:Title"), QStringLiteral("x")}};
+        << false << orv::write_mode::existing_only << exif_tag_map{{QStringLiteral("XMP:Title"), QStringLiteral("x")}}
+        << unchanged;
     QTest::newRow("deleting a tag the file lacks")
-        << orv::write_mode::create_missing << exif_tag_map{{QStringLiteral("XMP:Title"), QString()}};
+        << false << orv::write_mode::create_missing << exif_tag_map{{QStringLiteral("XMP:Title"), QString()}}
+        << unchanged;
+    // ExifTool counts the file as updated: it did set the modification time.
+    QTest::newRow("X3F of an SD9")
+        << true << orv::write_mode::create_missing
+        << exif_tag_map{{QStringLiteral("ExifIFD:DateTimeOriginal"), QStringLiteral("2019:07:05 15:03:59")},
+                        {QStringLiteral("System:FileModifyDate"), QStringLiteral("2019:07:05 15:03:59+02:00")}}
+        << QStringLiteral("Can't yet write SD9 or SD10 X3F images");
 }
 
 void tst_exiftool_bridge::write_that_changed_nothing_fails()
 {
+    QFETCH(bool, sd9_x3f);
     QFETCH(orv::write_mode, mode);
     QFETCH(exif_tag_map, tags);
-    const QString path = jpeg(QStringLiteral("unchanged.jpg"));
-    QVERIFY(!path.isEmpty());
+    QFETCH(QString, words);
+    const QString path = sd9_x3f ? dir.filePath(QStringLiteral("sd9.x3f")) : jpeg(QStringLiteral("unchanged.jpg"));
+    QVERIFY(sd9_x3f ? unusual_files::write_sd9_x3f(path) : !path.isEmpty());
     const QByteArray before = test_files::bytes(path);
 
     QString reason;
     QVERIFY(!exiftool::write_tags(path, tags, &reason, mode));
-    QVERIFY2(reason.contains(QStringLiteral("left the file as it was")), qPrintable(reason));
+    QVERIFY2(reason.contains(words), qPrintable(reason));
     QCOMPARE(test_files::bytes(path), before);
 }
 
