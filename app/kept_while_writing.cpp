@@ -60,7 +60,8 @@ exif_tag_map tags_kept_while_writing(const exif_tag_map& file_tags, const exif_t
     if (writes_group(written, QStringLiteral("XMP")))
         kept.insert(QStringLiteral("XMP-x:XMPToolkit"), QString());
     if (writes_group(written, QStringLiteral("IPTC"))) {
-        for (const char* version : {"IPTC:EnvelopeRecordVersion", "IPTC:ApplicationRecordVersion", "IPTC:NewsPhotoVersion"})
+        for (const char* version :
+             {"IPTC:EnvelopeRecordVersion", "IPTC:ApplicationRecordVersion", "IPTC:NewsPhotoVersion"})
             kept.insert(QLatin1String(version), QString());
     }
     for (auto it = kept.begin(); it != kept.end(); ++it) {

@@ -41,8 +41,8 @@ bool reports_failed_write(const QString& text)
 bool reports_unchanged_file(const QString& text)
 {
     // One summary line per outcome, each with its count of files.
-    static const QRegularExpression count_line(QStringLiteral("^\\s*(\\d+) image files (updated|created|unchanged)\\s*$"),
-                                               QRegularExpression::MultilineOption);
+    static const QRegularExpression count_line(
+        QStringLiteral("^\\s*(\\d+) image files (updated|created|unchanged)\\s*$"), QRegularExpression::MultilineOption);
     bool counted = false;
     int written = 0;
     for (auto it = count_line.globalMatch(text); it.hasNext();) {

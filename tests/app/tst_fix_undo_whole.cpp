@@ -150,7 +150,8 @@ void tst_fix_undo_whole::undo_gives_back_the_whole_file_data()
     QTest::newRow("IPTC date alone in an AFCP trailer, zone entered")
         << "jpg" << QStringList{original} << application_record_version + iptc_record(2, 55, "20190705") << true
         << "1" << QStringList();
-    QTest::newRow("no IPTC, zone entered") << "jpg" << QStringList{original} << QByteArray() << false << "1" << QStringList();
+    QTest::newRow("no IPTC, zone entered")
+        << "jpg" << QStringList{original} << QByteArray() << false << "1" << QStringList();
     QTest::newRow("IPTC digital creation")
         << "jpg"
         << QStringList{original, "-IPTC:DateCreated=2019:07:05", "-IPTC:TimeCreated=14:03:59+02:00",
@@ -190,8 +191,8 @@ void tst_fix_undo_whole::undo_gives_back_the_whole_file()
     const QString path = path_of("whole." + format.left(3));
     const QString recipe = format + '\n' + assignments.join('\n') + '\n' + QString::fromLatin1(iptc.toHex())
                            + (iptc_in_trailer ? "\ntrailer" : "");
-    QVERIFY(stock.copy(path, recipe,
-                       [&](const QString& made) { return make_file(made, format, assignments, iptc, iptc_in_trailer); }));
+    const auto make = [&](const QString& made) { return make_file(made, format, assignments, iptc, iptc_in_trailer); };
+    QVERIFY(stock.copy(path, recipe, make));
     QVERIFY(test_files::set_modification_time_ns(path, modified_with_fraction_ns));
     const tag_dump before = exiftool_reader::whole_dump(path);
     QVERIFY(!before.isEmpty());

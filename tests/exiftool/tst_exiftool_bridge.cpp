@@ -244,9 +244,9 @@ void tst_exiftool_bridge::write_problems_data()
     QTest::newRow("another tag") << QStringLiteral("Warning: Sorry, XMP:DateTimeOriginalX is not writable\n")
                                  << QStringList();
     // Nothing of the file's own metadata was written, whatever the summary says.
-    QTest::newRow("format it cannot write yet")
-        << QStringLiteral("Warning: Can't yet write SD9 or SD10 X3F images - /pictures/DateTimeOriginal/a.jpg\n")
-        << QStringList{QStringLiteral("Warning: Can't yet write SD9 or SD10 X3F images - /pictures/DateTimeOriginal/a.jpg")};
+    const QString cannot_write =
+        QStringLiteral("Warning: Can't yet write SD9 or SD10 X3F images - /pictures/DateTimeOriginal/a.jpg");
+    QTest::newRow("format it cannot write yet") << cannot_write + QStringLiteral("\n") << QStringList{cannot_write};
     // ExifTool ends the messages about a file with " - FILE"; the folder is
     // named like a tag sent.
     QTest::newRow("tag name in the file's folder only")

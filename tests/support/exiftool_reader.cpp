@@ -52,8 +52,8 @@ tag_dump dump(const QString& path)
 
 tag_dump whole_dump(const QString& path)
 {
-    return json_dump({QStringLiteral("-a"), QStringLiteral("-u"), QStringLiteral("-n"), QStringLiteral("-G1:4")}, {path})
-        .value(path);
+    const QStringList options{QStringLiteral("-a"), QStringLiteral("-u"), QStringLiteral("-n"), QStringLiteral("-G1:4")};
+    return json_dump(options, {path}).value(path);
 }
 
 tag_dump dates(const QString& path)
