@@ -2,6 +2,7 @@
 
 #include "app/date_tags.h"
 #include "app/exif_cache.h"
+#include "app/kept_while_writing.h"
 #include "app/quit_request.h"
 #include "app/table_data_model.h"
 #include "app/table_row.h"
@@ -130,14 +131,24 @@ fix_report fix_run::write_new_times(const table_data_model& model)
         if (!fix.why_not.isEmpty())
             return fix;
         const exif_tag_map& file_tags = cache->tags[row.path];
-        fix.tags = without_unsettable_file_dates(
+        const exif_tag_map dates = without_unsettable_file_dates(
             fix_tag_map(file_tags, cache->values[row.path], model.new_recording_time(row.path),
                         model.zone_changes(row.path), row.path));
-        // Recorded before anything is written.
-        fix.undo_info = undo_entries_for(build_undo_info(cache->values[row.path], file_tags), fix.tags);
+        const exif_tag_map kept = tags_kept_while_writing(file_tags, dates);
+        fix.tags = dates;
+        fix.tags.insert(kept);
+        // Recorded before anything is written: the dates, with the fraction of
+        // a second of the modification time, and what ExifTool would change
+        // on its own while the undo writes them back.
+        fix.undo_info = with_modification_time_fraction(
+                            undo_entries_for(build_undo_info(cache->values[row.path], file_tags), dates),
+                            cache->identities.value(row.path))
+                        + kept_tags_undo_info(file_tags, kept);
         // Checked again just before ExifTool gets it: the write queued ahead
         // waits while another program may still change the file.
-        fix.write = orv::exiftool::write_tags_async(row.path, fix.tags, fix_write_mode(file_tags, fix.tags),
+        // The kept tags hold what the file has: they never call for adding.
+        const orv::write_mode mode = without_new_copies(file_tags, dates, fix_write_mode(file_tags, dates));
+        fix.write = orv::exiftool::write_tags_async(row.path, fix.tags, mode,
                                                     cache->identities.value(row.path));
         return fix;
     };

@@ -38,6 +38,22 @@ bool reports_failed_write(const QString& text)
     return text.contains(QLatin1String("files weren't updated due to errors"));
 }
 
+bool reports_unchanged_file(const QString& text)
+{
+    // One summary line per outcome, each with its count of files.
+    static const QRegularExpression count_line(
+        QStringLiteral("^\\s*(\\d+) image files (updated|created|unchanged)\\s*$"), QRegularExpression::MultilineOption);
+    bool counted = false;
+    int written = 0;
+    for (auto it = count_line.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch line = it.next();
+        counted = true;
+        if (line.captured(2) != QLatin1String("unchanged"))
+            written += line.captured(1).toInt();
+    }
+    return counted && written == 0;
+}
+
 namespace {
 
 // ExifTool names a tag in its warnings with or without a group in front
@@ -50,6 +66,16 @@ bool names_tag(const QString& message, const QString& bare_name)
                                       .arg(QRegularExpression::escape(bare_name)),
                                   QRegularExpression::CaseInsensitiveOption);
     return word.match(message).hasMatch();
+}
+
+// ExifTool's words for a part of the write it left undone, whatever tag it
+// concerns ("Can't yet write SD9 or SD10 X3F images", "Can't write XMP to
+// PostScript-format Illustrator files", "Can't delete IFD0 from TIFF").
+bool says_not_written(const QString& message)
+{
+    static const QRegularExpression cannot(QStringLiteral("^Can't (yet )?(write|create|delete|change)\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    return cannot.match(message).hasMatch();
 }
 
 bool is_informational(const QString& message)
@@ -91,7 +117,7 @@ line_kind kind_of(const QString& line, const QStringList& names, const QString& 
         return line_kind::warning;
     const bool names_a_tag_sent =
         std::any_of(names.cbegin(), names.cend(), [&](const QString& name) { return names_tag(message, name); });
-    return names_a_tag_sent ? line_kind::problem : line_kind::warning;
+    return names_a_tag_sent || says_not_written(message) ? line_kind::problem : line_kind::warning;
 }
 
 QStringList lines_of(const QString& error_text)

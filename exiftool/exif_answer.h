@@ -19,6 +19,11 @@ exif_tag_map parse_tags(const QString& text);
 // Whether the answer to a write says that the file was not updated.
 bool reports_failed_write(const QString& text);
 
+// Whether the answer to a write counts no file as written ("0 image files
+// updated", "1 image files unchanged"): ExifTool found nothing it could do,
+// and the file is as it was.
+bool reports_unchanged_file(const QString& text);
+
 // ExifTool's line saying that it could not copy the new version over the
 // file and renamed it over the name instead (a full disk); empty when there
 // is none. The write did not happen in place then, whatever the answer says.
@@ -31,9 +36,11 @@ QString message_of(const QString& line, const QString& file);
 
 // The lines of ExifTool's standard-error output for a write of `tags` into
 // `file` that mean the write did not do all it was asked: errors, and
-// warnings whose message names one of the tags sent. Warnings ExifTool marks
-// as minor or as "written anyway", and warnings about other things (the
-// file's structure, ...), leave every tag written and are not among them.
+// warnings whose message names one of the tags sent or says that ExifTool
+// cannot write, create, delete or change something ("Can't yet write SD9 or
+// SD10 X3F images"). Warnings ExifTool marks as minor or as "written anyway",
+// and warnings about other things (the file's structure, ...), leave every
+// tag written and are not among them.
 QStringList write_problems(const QString& error_text, const exif_tag_map& tags, const QString& file);
 
 // The messages of the warnings of a write that are not write problems: the

@@ -365,20 +365,26 @@ bool exiftool::tags_written_by(owned_response response, const exif_tag_map& tags
     const QString sent_as = exiftool_arguments::file_argument(file);
     const QStringList problems = exif_answer::write_problems(result->errors, tags, sent_as);
     const bool not_updated = exif_answer::reports_failed_write(result->text);
-    if (!not_updated && problems.isEmpty()) {
+    const bool unchanged = exif_answer::reports_unchanged_file(result->text);
+    if (!not_updated && !unchanged && problems.isEmpty()) {
         if (warnings)
             *warnings = exif_answer::write_warnings(result->errors, tags, sent_as);
         return true;
     }
 
-    if (not_updated)
+    if (not_updated || unchanged)
         qCWarning(exiftool_log(), "%s: Failed to execute command on '%s': '%s'.", Q_FUNC_INFO,
                   qUtf8Printable(file), qUtf8Printable(result->text));
     else
         qCWarning(exiftool_log(), "%s: ExifTool did not write every tag into '%s': '%s'.", Q_FUNC_INFO,
                   qUtf8Printable(file), qUtf8Printable(problems.join(QLatin1String("; "))));
-    if (reason)
+    if (reason) {
         *reason = !problems.isEmpty() ? problems.join(QLatin1Char('\n')) : result->errors.trimmed();
+        // ExifTool says nothing more when it simply found nothing to write.
+        if (reason->isEmpty() && unchanged)
+            *reason = QCoreApplication::translate("orv::exiftool",
+                                                  "ExifTool left the file as it was: it wrote none of the tags.");
+    }
     return false;
 }
 

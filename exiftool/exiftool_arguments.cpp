@@ -94,6 +94,8 @@ std::optional<QByteArray> write_command(const QString& path, const exif_tag_map&
     QStringList arguments{file_argument(path), QStringLiteral("-overwrite_original_in_place"), QStringLiteral("-m")};
     if (mode == write_mode::existing_only)
         arguments << QStringLiteral("-wm") << QStringLiteral("w");
+    else if (mode == write_mode::into_existing_groups)
+        arguments << QStringLiteral("-wm") << QStringLiteral("wc");
     for (auto it = tags.cbegin(); it != tags.cend(); ++it)
         arguments << QLatin1Char('-') + it.key() + QLatin1Char('=') + it.value();
     std::optional<QByteArray> command = encode(arguments);

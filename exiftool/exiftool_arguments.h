@@ -16,7 +16,10 @@ namespace orv {
 // every place either way; only where it is missing does ExifTool add it, so
 // a file whose IPTC lives in a trailer alone would get a second copy in the
 // JPEG's own segment.
-enum class write_mode { create_missing, existing_only };
+// With into_existing_groups, missing tags are added only to the groups the
+// file holds already (an IPTC kept in a trailer gets the tag there, and no
+// second IPTC is made in the JPEG's own segment).
+enum class write_mode { create_missing, existing_only, into_existing_groups };
 
 } // namespace orv
 

@@ -397,6 +397,10 @@ ExifTool ist ein Perl-Programm, und im Suchpfad wurde kein &quot;perl&quot; gefu
         <source>&quot;%1&quot; was changed by another program while it waited to be written; it was left as it is.</source>
         <translation>&quot;%1&quot; wurde von einem anderen Programm geändert, während die Datei auf das Schreiben wartete; sie blieb, wie sie war.</translation>
     </message>
+    <message>
+        <source>ExifTool left the file as it was: it wrote none of the tags.</source>
+        <translation>ExifTool hat die Datei gelassen, wie sie war: Es hat keines der Tags geschrieben.</translation>
+    </message>
 </context>
 <context>
     <name>orv::exiftool_worker</name>

@@ -23,6 +23,7 @@
 using orv::exiftool;
 
 Q_DECLARE_METATYPE(exif_tag_map)
+Q_DECLARE_METATYPE(orv::write_mode)
 Q_DECLARE_METATYPE(std::optional<QByteArray>)
 
 class tst_exiftool_bridge : public QObject
@@ -42,6 +43,10 @@ private slots:
     void write_problems_data();
     void write_problems();
     void warning_about_the_file_keeps_the_write();
+    void write_that_changed_nothing_fails_data();
+    void write_that_changed_nothing_fails();
+    void unchanged_file_counts_as_not_written_data();
+    void unchanged_file_counts_as_not_written();
     void file_name_cannot_inject_arguments_data();
     void file_name_cannot_inject_arguments();
     void unsendable_argument_fails_without_writing();
@@ -238,6 +243,10 @@ void tst_exiftool_bridge::write_problems_data()
     QTest::newRow("about the file") << QStringLiteral("Warning: Unknown trailer with length 14\n") << QStringList();
     QTest::newRow("another tag") << QStringLiteral("Warning: Sorry, XMP:DateTimeOriginalX is not writable\n")
                                  << QStringList();
+    // Nothing of the file's own metadata was written, whatever the summary says.
+    const QString cannot_write =
+        QStringLiteral("Warning: Can't yet write SD9 or SD10 X3F images - /pictures/DateTimeOriginal/a.jpg");
+    QTest::newRow("format it cannot write yet") << cannot_write + QStringLiteral("\n") << QStringList{cannot_write};
     // ExifTool ends the messages about a file with " - FILE"; the folder is
     // named like a tag sent.
     QTest::newRow("tag name in the file's folder only")
@@ -273,6 +282,64 @@ void tst_exiftool_bridge::warning_about_the_file_keeps_the_write()
     QCOMPARE(warnings, QStringList{QStringLiteral("Deleted bad IFD1 directory")});
     QCOMPARE(exiftool::read_tags(path, true, false).value(QStringLiteral("IFD0:ModifyDate")),
              QStringLiteral("2019:07:05 15:03:59"));
+}
+
+void tst_exiftool_bridge::write_that_changed_nothing_fails_data()
+{
+    QTest::addColumn<bool>("sd9_x3f"); // else a JPEG without XMP
+    QTest::addColumn<orv::write_mode>("mode");
+    QTest::addColumn<exif_tag_map>("tags");
+    QTest::addColumn<QString>("words");
+    const QString unchanged = QStringLiteral("left the file as it was");
+    QTest::newRow("tag the file lacks, adding forbidden")
+        << false << orv::write_mode::existing_only << exif_tag_map{{QStringLiteral("XMP:Title"), QStringLiteral("x")}}
+        << unchanged;
+    QTest::newRow("deleting a tag the file lacks")
+        << false << orv::write_mode::create_missing << exif_tag_map{{QStringLiteral("XMP:Title"), QString()}}
+        << unchanged;
+    // ExifTool counts the file as updated: it did set the modification time.
+    QTest::newRow("X3F of an SD9")
+        << true << orv::write_mode::create_missing
+        << exif_tag_map{{QStringLiteral("ExifIFD:DateTimeOriginal"), QStringLiteral("2019:07:05 15:03:59")},
+                        {QStringLiteral("System:FileModifyDate"), QStringLiteral("2019:07:05 15:03:59+02:00")}}
+        << QStringLiteral("Can't yet write SD9 or SD10 X3F images");
+}
+
+void tst_exiftool_bridge::write_that_changed_nothing_fails()
+{
+    QFETCH(bool, sd9_x3f);
+    QFETCH(orv::write_mode, mode);
+    QFETCH(exif_tag_map, tags);
+    QFETCH(QString, words);
+    const QString path = sd9_x3f ? dir.filePath(QStringLiteral("sd9.x3f")) : jpeg(QStringLiteral("unchanged.jpg"));
+    QVERIFY(sd9_x3f ? unusual_files::write_sd9_x3f(path) : !path.isEmpty());
+    const QByteArray before = test_files::bytes(path);
+
+    QString reason;
+    QVERIFY(!exiftool::write_tags(path, tags, &reason, mode));
+    QVERIFY2(reason.contains(words), qPrintable(reason));
+    QCOMPARE(test_files::bytes(path), before);
+}
+
+void tst_exiftool_bridge::unchanged_file_counts_as_not_written_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("unchanged");
+    QTest::newRow("updated") << QStringLiteral("    1 image files updated\n") << false;
+    QTest::newRow("none updated, one unchanged")
+        << QStringLiteral("    0 image files updated\n    1 image files unchanged\n") << true;
+    QTest::newRow("none updated") << QStringLiteral("    0 image files updated\n") << true;
+    QTest::newRow("one created") << QStringLiteral("    1 image files created\n") << false;
+    QTest::newRow("failed") << QStringLiteral("    0 image files updated\n    1 files weren't updated due to errors\n")
+                            << true;
+    QTest::newRow("no summary") << QString() << false;
+}
+
+void tst_exiftool_bridge::unchanged_file_counts_as_not_written()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, unchanged);
+    QCOMPARE(orv::exif_answer::reports_unchanged_file(answer), unchanged);
 }
 
 void tst_exiftool_bridge::file_name_cannot_inject_arguments_data()

@@ -20,18 +20,11 @@ bool changes_by_itself(const QString& tag)
     return tag == QLatin1String("System:FileAccessDate") || tag == QLatin1String("System:FileInodeChangeDate");
 }
 
-} // namespace
-
-tag_dump dump(const QString& path)
-{
-    return dump(QStringList{path}).value(path);
-}
-
-QMap<QString, tag_dump> dump(const QStringList& paths)
+// The JSON answer of "exiftool -j <options> -- <paths>", keyed by path.
+QMap<QString, tag_dump> json_dump(const QStringList& options, const QStringList& paths)
 {
     const test_support::child_result result =
-        exiftool(QStringList{QStringLiteral("-j"), QStringLiteral("-G1"), QStringLiteral("-a"), QStringLiteral("--")}
-                 + paths);
+        exiftool(QStringList{QStringLiteral("-j")} + options + QStringList{QStringLiteral("--")} + paths);
     QMap<QString, tag_dump> dumps;
     for (const QJsonValue& file : QJsonDocument::fromJson(result.standard_output).array()) {
         const QJsonObject object = file.toObject();
@@ -43,6 +36,24 @@ QMap<QString, tag_dump> dump(const QStringList& paths)
         dumps.insert(object.value(QLatin1String("SourceFile")).toString(), tags);
     }
     return dumps;
+}
+
+} // namespace
+
+QMap<QString, tag_dump> dump(const QStringList& paths)
+{
+    return json_dump({QStringLiteral("-G1"), QStringLiteral("-a")}, paths);
+}
+
+tag_dump dump(const QString& path)
+{
+    return dump(QStringList{path}).value(path);
+}
+
+tag_dump whole_dump(const QString& path)
+{
+    const QStringList options{QStringLiteral("-a"), QStringLiteral("-u"), QStringLiteral("-n"), QStringLiteral("-G1:4")};
+    return json_dump(options, {path}).value(path);
 }
 
 tag_dump dates(const QString& path)

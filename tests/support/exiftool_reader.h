@@ -16,6 +16,11 @@ tag_dump dump(const QString& path);
 // dump() of each file, keyed by its path, read with one exiftool command.
 QMap<QString, tag_dump> dump(const QStringList& paths);
 
+// Everything ExifTool reads from the file ("-a -u -n"), unknown tags included,
+// each copy of a tag under a name of its own ("IPTC:Copy1:DateCreated" beside
+// "IPTC:DateCreated"). Access and inode-change dates are left out.
+tag_dump whole_dump(const QString& path);
+
 // Every date tag of the file, "Group1:Name" -> the value as stored (ExifTool's
 // "-a -G1 -n -time:all", read byte for byte). Access and inode-change dates are
 // left out, as in dump().

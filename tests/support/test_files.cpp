@@ -9,6 +9,9 @@
 #include <QImage>
 #include <QPainter>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 namespace test_files {
 
 namespace {
@@ -78,6 +81,22 @@ qint64 modification_time(const QString& path)
 {
     const QFileInfo info(path);
     return info.exists() ? info.lastModified().toSecsSinceEpoch() : -1;
+}
+
+qint64 modification_time_ns(const QString& path)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return -1;
+    return qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+}
+
+bool set_modification_time_ns(const QString& path, qint64 ns)
+{
+    timespec times[2];
+    times[0].tv_sec = times[1].tv_sec = time_t(ns / 1000000000);
+    times[0].tv_nsec = times[1].tv_nsec = long(ns % 1000000000);
+    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
 }
 
 bool file_stock::copy(const QString& path, const QString& recipe, const std::function<bool(const QString&)>& make)

@@ -35,6 +35,12 @@ QByteArray bytes(const QString& path);
 // The modification time of the file in seconds since the epoch, or -1.
 qint64 modification_time(const QString& path);
 
+// The modification time of the file in nanoseconds since the epoch, or -1.
+qint64 modification_time_ns(const QString& path);
+// Sets the modification (and access) time of the file to `ns` nanoseconds
+// since the epoch; true on success.
+bool set_modification_time_ns(const QString& path, qint64 ns);
+
 // Files made once per test program and copied for every test row that needs
 // one: the tools that make a file, and ExifTool's writes into it, run once
 // per kind of file instead of once per row.

@@ -66,11 +66,6 @@ QByteArray png_chunk(const QByteArray& type, const QByteArray& data)
     return big_endian(quint32(data.size()), 4) + type + data + big_endian(crc32(type + data), 4);
 }
 
-QByteArray iptc_record(int dataset, const QByteArray& value)
-{
-    return QByteArray("\x1c\x02", 2) + char(dataset) + big_endian(quint32(value.size()), 2) + value;
-}
-
 bool write_file(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
@@ -83,39 +78,37 @@ QByteArray read_file(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-} // namespace
-
-bool write_png_with_xmp_after_image_data(const QString& path, const QString& xmp_date)
+QByteArray little_endian(quint32 value)
 {
-    QImage image(16, 16, QImage::Format_RGB32);
-    image.fill(QColor(40, 120, 200));
-    if (!image.save(path, "PNG"))
-        return false;
+    QByteArray bytes(4, '\0');
+    for (int i = 0; i < 4; ++i, value >>= 8)
+        bytes[i] = char(value & 0xff);
+    return bytes;
+}
+
+// Puts `chunk` in front of the PNG's end chunk.
+bool insert_before_png_end(const QString& path, const QByteArray& chunk)
+{
     QByteArray bytes = read_file(path);
     const int end = bytes.lastIndexOf("IEND");
     if (end < 4)
         return false;
-    const QByteArray xmp = QStringLiteral(
-                               "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF "
-                               "xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\"><rdf:Description "
-                               "rdf:about=\"\" xmlns:photoshop=\"http://ns.adobe.com/photoshop/1.0/\" "
-                               "photoshop:DateCreated=\"%1\"/></rdf:RDF></x:xmpmeta>")
-                               .arg(xmp_date)
-                               .toUtf8();
-    bytes.insert(end - 4, png_chunk("iTXt", QByteArray("XML:com.adobe.xmp\0\0\0\0\0", 22) + xmp));
+    bytes.insert(end - 4, chunk);
     return write_file(path, bytes);
 }
 
-bool write_jpeg_with_afcp_iptc(const QString& path, const QString& date_time_original, const QByteArray& iptc_date,
-                               const QByteArray& iptc_time)
+} // namespace
+
+QByteArray iptc_record(int record, int dataset, const QByteArray& value)
 {
-    if (!test_files::write_jpeg(path)
-        || !test_files::tag_write_error(path, {QStringLiteral("-ExifIFD:DateTimeOriginal=") + date_time_original})
-                .isEmpty())
-        return false;
+    return QByteArray(1, '\x1c') + char(record) + char(dataset) + big_endian(quint32(value.size()), 2) + value;
+}
+
+bool append_afcp_trailer(const QString& path, const QByteArray& iptc)
+{
     QByteArray bytes = read_file(path);
-    const QByteArray iptc = iptc_record(0x00, QByteArray("\x00\x04", 2)) + iptc_record(0x37, iptc_date)
-                            + iptc_record(0x3c, iptc_time);
+    if (bytes.isEmpty())
+        return false;
     // Header (signature, version, one entry), the entry (tag, size, offset
     // from the start of the file), the data, and the closing signature with
     // the offset of the header.
@@ -125,6 +118,53 @@ bool write_jpeg_with_afcp_iptc(const QString& path, const QString& date_time_ori
     bytes += iptc;
     bytes += QByteArray("AXS!") + big_endian(start, 4) + big_endian(0, 4);
     return write_file(path, bytes);
+}
+
+bool add_text_after_image_data(const QString& path)
+{
+    return insert_before_png_end(path, png_chunk("tEXt", QByteArray("Comment\0written late", 20)));
+}
+
+bool write_sd9_x3f(const QString& path)
+{
+    // The header (signature, version 2.0, the rest zero), three sections of
+    // four bytes, their directory, and the directory's offset at the end.
+    const quint32 version = 0x00020000;
+    QByteArray bytes = QByteArray("FOVb") + little_endian(version) + QByteArray(32, '\0');
+    QByteArray directory = QByteArray("SECd") + little_endian(version) + little_endian(3);
+    for (const char* section : {"PROP", "CAMF", "IMAG"}) {
+        directory += little_endian(quint32(bytes.size())) + little_endian(4) + QByteArray(section, 4);
+        bytes += QByteArray(4, '\0');
+    }
+    const quint32 directory_start = quint32(bytes.size());
+    return write_file(path, bytes + directory + little_endian(directory_start));
+}
+
+bool write_png_with_xmp_after_image_data(const QString& path, const QString& xmp_date)
+{
+    QImage image(16, 16, QImage::Format_RGB32);
+    image.fill(QColor(40, 120, 200));
+    if (!image.save(path, "PNG"))
+        return false;
+    const QByteArray xmp = QStringLiteral(
+                               "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF "
+                               "xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\"><rdf:Description "
+                               "rdf:about=\"\" xmlns:photoshop=\"http://ns.adobe.com/photoshop/1.0/\" "
+                               "photoshop:DateCreated=\"%1\"/></rdf:RDF></x:xmpmeta>")
+                               .arg(xmp_date)
+                               .toUtf8();
+    return insert_before_png_end(path, png_chunk("iTXt", QByteArray("XML:com.adobe.xmp\0\0\0\0\0", 22) + xmp));
+}
+
+bool write_jpeg_with_afcp_iptc(const QString& path, const QString& date_time_original, const QByteArray& iptc_date,
+                               const QByteArray& iptc_time)
+{
+    if (!test_files::write_jpeg(path)
+        || !test_files::tag_write_error(path, {QStringLiteral("-ExifIFD:DateTimeOriginal=") + date_time_original})
+                .isEmpty())
+        return false;
+    return append_afcp_trailer(path, iptc_record(2, 0x00, QByteArray("\x00\x04", 2)) + iptc_record(2, 0x37, iptc_date)
+                                         + iptc_record(2, 0x3c, iptc_time));
 }
 
 bool write_jpeg_with_bad_ifd1(const QString& path, const QStringList& assignments)

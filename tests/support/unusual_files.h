@@ -25,4 +25,22 @@ bool write_png_with_xmp_after_image_data(const QString& path, const QString& xmp
 bool write_jpeg_with_afcp_iptc(const QString& path, const QString& date_time_original, const QByteArray& iptc_date,
                                const QByteArray& iptc_time);
 
+// One IPTC dataset: record, dataset number and value, as the IPTC standard
+// lays it out.
+QByteArray iptc_record(int record, int dataset, const QByteArray& value);
+
+// Appends to the JPEG at `path` an AFCP trailer holding `iptc`, the way some
+// archive programs keep IPTC at the end of a file; ExifTool reads and writes
+// such a trailer but never makes one. True on success.
+bool append_afcp_trailer(const QString& path, const QByteArray& iptc);
+
+// Puts a text chunk between the image data and the end of the PNG at `path`,
+// where ImageMagick puts the dates it writes. True on success.
+bool add_text_after_image_data(const QString& path);
+
+// A Sigma X3F file at `path` laid out like those of the SD9 and SD10: without
+// the embedded JPEG into which ExifTool writes an X3F's metadata. True on
+// success.
+bool write_sd9_x3f(const QString& path);
+
 } // namespace unusual_files
