@@ -73,7 +73,8 @@ int fix_run::write_ahead(int count, const std::function<queued_write(int)>& star
     progress.setValue(0);
     work.between_files();
 
-    queued_write next = count > 0 ? start(0) : queued_write();
+    // A request to quit that came before the first file starts nothing.
+    queued_write next = count > 0 && !quit_requested() ? start(0) : queued_write();
     int taken = 0;
     for (; taken < count; ++taken) {
         queued_write current = std::move(next);
@@ -89,7 +90,7 @@ int fix_run::write_ahead(int count, const std::function<queued_write(int)>& star
         result.reason = current.why_not;
         if (current.write)
             result.written = orv::exiftool::tags_written_by(std::move(current.write), current.tags, &result.reason,
-                                                            &result.warnings);
+                                                            &result.warnings, &result.identity_after);
         take(current, result);
         progress.setValue(taken + 1);
         work.between_files();
@@ -121,8 +122,11 @@ fix_report fix_run::write_new_times(const table_data_model& model)
             return fix;
         }
         fix.why_not = why_new_time_cannot_be_applied(model, row);
-        if (fix.why_not.isEmpty()) // the tags to write come from the file as it was read
-            fix.why_not = why_file_changed(row.path, cache->identities.value(row.path), identity_taken::at_load);
+        // The tags to write come from the file as it was read: without its
+        // identity then, nothing tells that it is still that file.
+        const std::optional<file_identity> as_read = cache->identities.value(row.path);
+        if (fix.why_not.isEmpty() && !as_read)
+            fix.why_not = file_changed_text(identity_taken::at_load);
         if (!fix.why_not.isEmpty())
             return fix;
         const exif_tag_map& file_tags = cache->tags[row.path];
@@ -130,10 +134,11 @@ fix_report fix_run::write_new_times(const table_data_model& model)
             fix_tag_map(file_tags, cache->values[row.path], row.new_time, model.alter_timezone, model.timezone));
         // Recorded before anything is written.
         fix.undo_info = undo_entries_for(build_undo_info(cache->values[row.path], file_tags), fix.tags);
-        // Checked again just before ExifTool gets it: the write queued ahead
-        // waits while another program may still change the file.
-        fix.write = orv::exiftool::write_tags_async(row.path, fix.tags, fix_write_mode(file_tags, fix.tags),
-                                                    cache->identities.value(row.path));
+        // Checked just before ExifTool gets it, on the bridge's worker thread:
+        // the write queued ahead waits while another program may still change
+        // the file.
+        fix.write = orv::exiftool::write_tags_async(row.path, fix.tags, fix_write_mode(file_tags, fix.tags), as_read,
+                                                    file_changed_text(identity_taken::at_load));
         return fix;
     };
 
@@ -141,7 +146,7 @@ fix_report fix_run::write_new_times(const table_data_model& model)
     const auto take_row = [&](const queued_write& fix, const written_file& row) {
         if (row.written) {
             undo_map.insert(row.path, fix.undo_info);
-            identities.insert(row.path, file_identity::of(row.path));
+            identities.insert(row.path, row.identity_after);
             note_warnings(report, row);
         } else if (!row.reason.isEmpty()) {
             report.failed << failed_file{row.path, row.reason};
@@ -165,12 +170,14 @@ fix_report fix_run::undo()
     const auto start_file = [&](int i) {
         queued_write restore;
         restore.path = paths.at(i);
-        restore.why_not = why_file_changed(restore.path, identities.value(restore.path), identity_taken::after_fix);
-        if (restore.why_not.isEmpty()) {
+        const std::optional<file_identity> as_fixed = identities.value(restore.path);
+        if (!as_fixed) {
+            restore.why_not = file_changed_text(identity_taken::after_fix);
+        } else {
             restore.tags = without_unsettable_file_dates(undo_tag_map(undo_map.value(restore.path)));
             restore.write = orv::exiftool::write_tags_async(restore.path, restore.tags,
-                                                            orv::write_mode::existing_only,
-                                                            identities.value(restore.path));
+                                                            orv::write_mode::existing_only, as_fixed,
+                                                            file_changed_text(identity_taken::after_fix));
         }
         return restore;
     };
