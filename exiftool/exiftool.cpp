@@ -17,6 +17,7 @@
 #include <atomic>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace orv {
 
@@ -36,6 +37,20 @@ constexpr unsigned long thread_join_wait_ms = 5000;
 exiftool_worker* exiftool_worker_instance = nullptr;
 QThread* exiftool_worker_thread = nullptr;
 std::atomic<int> exiftool_request_counter{0};
+
+// Workers and their threads held by a disk that does not answer: kept, never
+// deleted (deleting a running thread aborts the program), so that they stay
+// known until the process ends. Guarded by exiftool_worker_mutex().
+struct left_behind_worker
+{
+    exiftool_worker* worker;
+    QThread* thread;
+};
+std::vector<left_behind_worker>& left_behind()
+{
+    static auto* workers = new std::vector<left_behind_worker>;
+    return *workers;
+}
 
 QMutex& exiftool_worker_mutex()
 {
@@ -461,6 +476,7 @@ void exiftool::shutdown(bool deferred)
         qCWarning(exiftool_log(), "%s: The worker is held by a disk that does not answer; exiftool was killed and "
                                   "the worker left behind.",
                   Q_FUNC_INFO);
+        left_behind().push_back({worker, exiftool_worker_thread});
         exiftool_worker_instance = nullptr;
         exiftool_worker_thread = nullptr;
         return;
