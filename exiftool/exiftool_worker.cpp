@@ -217,18 +217,15 @@ bool exiftool_worker::end_child(child_input input)
 {
     // One road, bounded in time: the stop command ends an idle child; an
     // interrupt one that is busy or hangs, the way ExifTool removes its
-    // temporary file; the kill one that is stopped or ignores both. Neither
-    // the stop command nor the interrupt is tried where it cannot be heard
-    // (a stopped child) or must not be (part of a command may sit in the
-    // child's input: it must never run).
+    // temporary file, and one whose input may hold part of a command (the
+    // stop command would make it run); the kill one that is stopped (it
+    // hears neither) or ignores both.
     if (process->state() == QProcess::NotRunning)
         return true;
     stopping = true;
     if (process->is_stopped()) {
         qCDebug(exiftool_log(), "%s: Process is stopped; sending kill signal.", Q_FUNC_INFO);
-    } else if (input == child_input::may_be_partial) {
-        qCDebug(exiftool_log(), "%s: Ending exiftool without a stop command.", Q_FUNC_INFO);
-    } else if (busy) {
+    } else if (busy || input == child_input::may_be_partial) {
         qCDebug(exiftool_log(), "%s: Sending interrupt signal to process.", Q_FUNC_INFO);
         process->interrupt();
         wait_for_child_end(stop_wait_ms);

@@ -27,7 +27,8 @@ class exif_response;
 // Owns the ExifTool child process and speaks its stay-open protocol: one
 // numbered command at a time on standard input, each answer matched by its
 // ready marker on standard output. Lives on the bridge's worker thread and is
-// reached only through its slots (blocking queued invocations).
+// reached only through its slots and queued calls; none of the other threads
+// waits for it without a time limit (see abandon()).
 //
 // Recovery: a command whose child ends or is killed before the answer is
 // written once more on a fresh process; when that fails too, or the process
