@@ -379,8 +379,14 @@ void exiftool_worker::execute_task()
     while (!busy && !queue.isEmpty() && !abandoned.load()) {
         const exiftool_task& task = queue.first();
         if (!head_response_alive()) {
-            qCCritical(exiftool_log(), "%s: Current %s task response object was unset!", Q_FUNC_INFO,
-                       qUtf8Printable(task.operation));
+            // A request taken back (or given up on) before it was sent is no
+            // fault; one whose response is gone unanswered is.
+            if (exif_response::use_if_alive(task.response, task.response_id, [](exif_response&) {}))
+                qCDebug(exiftool_log(), "%s: The %s command (request %d) is no longer wanted.", Q_FUNC_INFO,
+                        qUtf8Printable(task.operation), task.response_id);
+            else
+                qCCritical(exiftool_log(), "%s: Current %s task response object was unset!", Q_FUNC_INFO,
+                           qUtf8Printable(task.operation));
             queue.removeFirst();
             continue;
         }
