@@ -12,7 +12,8 @@ using orv::file_identity;
 // after the fix wrote it.
 enum class identity_taken { at_load, after_fix };
 
-// Why the file at `path` may not be written from what was known of it when it
-// had the identity `recorded`: it is gone, or it has changed since. Empty when
-// it is still the same file.
-QString why_file_changed(const QString& path, const std::optional<file_identity>& recorded, identity_taken when);
+// What the user is told about a file that has changed since its identity was
+// taken `when`, and so was not written. Whether it has is checked by the
+// ExifTool bridge on its worker thread, just before the write is sent: a disk
+// that does not answer must not hold the window.
+QString file_changed_text(identity_taken when);

@@ -78,7 +78,8 @@ int fix_run::write_ahead(int count, const std::function<queued_write(int)>& star
     progress.setValue(0);
     work.between_files();
 
-    queued_write next = count > 0 ? start(0) : queued_write();
+    // A request to quit that came before the first file starts nothing.
+    queued_write next = count > 0 && !quit_requested() ? start(0) : queued_write();
     int taken = 0;
     for (; taken < count; ++taken) {
         queued_write current = std::move(next);
@@ -94,7 +95,7 @@ int fix_run::write_ahead(int count, const std::function<queued_write(int)>& star
         result.reason = current.why_not;
         if (current.write)
             result.written = orv::exiftool::tags_written_by(std::move(current.write), current.tags, &result.reason,
-                                                            &result.warnings);
+                                                            &result.warnings, &result.identity_after);
         take(current, result);
         progress.setValue(taken + 1);
         work.between_files();
@@ -126,8 +127,11 @@ fix_report fix_run::write_new_times(const table_data_model& model)
             return fix;
         }
         fix.why_not = why_new_time_cannot_be_applied(model, row);
-        if (fix.why_not.isEmpty()) // the tags to write come from the file as it was read
-            fix.why_not = why_file_changed(row.path, cache->identities.value(row.path), identity_taken::at_load);
+        // The tags to write come from the file as it was read: without its
+        // identity then, nothing tells that it is still that file.
+        const std::optional<file_identity> as_read = cache->identities.value(row.path);
+        if (fix.why_not.isEmpty() && !as_read)
+            fix.why_not = file_changed_text(identity_taken::at_load);
         if (!fix.why_not.isEmpty())
             return fix;
         const exif_tag_map& file_tags = cache->tags[row.path];
@@ -141,15 +145,15 @@ fix_report fix_run::write_new_times(const table_data_model& model)
         // a second of the modification time, and what ExifTool would change
         // on its own while the undo writes them back.
         fix.undo_info = with_modification_time_fraction(
-                            undo_entries_for(build_undo_info(cache->values[row.path], file_tags), dates),
-                            cache->identities.value(row.path))
+                            undo_entries_for(build_undo_info(cache->values[row.path], file_tags), dates), as_read)
                         + kept_tags_undo_info(file_tags, kept);
-        // Checked again just before ExifTool gets it: the write queued ahead
-        // waits while another program may still change the file.
-        // The kept tags hold what the file has: they never call for adding.
+        // Checked just before ExifTool gets it, on the bridge's worker thread:
+        // the write queued ahead waits while another program may still change
+        // the file. The kept tags hold what the file has: they never call for
+        // adding.
         const orv::write_mode mode = without_new_copies(file_tags, dates, fix_write_mode(file_tags, dates));
-        fix.write = orv::exiftool::write_tags_async(row.path, fix.tags, mode,
-                                                    cache->identities.value(row.path));
+        fix.write = orv::exiftool::write_tags_async(row.path, fix.tags, mode, as_read,
+                                                    file_changed_text(identity_taken::at_load));
         return fix;
     };
 
@@ -157,7 +161,7 @@ fix_report fix_run::write_new_times(const table_data_model& model)
     const auto take_row = [&](const queued_write& fix, const written_file& row) {
         if (row.written) {
             undo_map.insert(row.path, fix.undo_info);
-            identities.insert(row.path, file_identity::of(row.path));
+            identities.insert(row.path, row.identity_after);
             note_warnings(report, row);
         } else if (!row.reason.isEmpty()) {
             report.failed << failed_file{row.path, row.reason};
@@ -181,12 +185,14 @@ fix_report fix_run::undo()
     const auto start_file = [&](int i) {
         queued_write restore;
         restore.path = paths.at(i);
-        restore.why_not = why_file_changed(restore.path, identities.value(restore.path), identity_taken::after_fix);
-        if (restore.why_not.isEmpty()) {
+        const std::optional<file_identity> as_fixed = identities.value(restore.path);
+        if (!as_fixed) {
+            restore.why_not = file_changed_text(identity_taken::after_fix);
+        } else {
             restore.tags = without_unsettable_file_dates(undo_tag_map(undo_map.value(restore.path)));
             restore.write = orv::exiftool::write_tags_async(restore.path, restore.tags,
-                                                            orv::write_mode::existing_only,
-                                                            identities.value(restore.path));
+                                                            orv::write_mode::existing_only, as_fixed,
+                                                            file_changed_text(identity_taken::after_fix));
         }
         return restore;
     };

@@ -64,6 +64,7 @@ private:
         bool written = false;
         QString reason; // why it was not written or left alone; empty for a row without times
         QStringList warnings;
+        std::optional<file_identity> identity_after; // of a file written, right after the write
     };
 
     // Works through `count` files, queuing each with `start` one file ahead

@@ -113,6 +113,30 @@ QString exif_response::failure() const
     return failure_text;
 }
 
+bool exif_response::claim_for_sending()
+{
+    QMutexLocker lock(&state_mutex);
+    if (failed.load() || answered.load())
+        return false;
+    sent = true;
+    return true;
+}
+
+bool exif_response::withdraw_unsent()
+{
+    {
+        QMutexLocker lock(&state_mutex);
+        if (sent || failed.load() || answered.load())
+            return false;
+        error_code.store(task_aborted);
+        failed.store(true);
+    }
+    stop_timer();
+    emit error(task_aborted);
+    emit finished();
+    return true;
+}
+
 void exif_response::timeout()
 {
     if (answered.load() && !failed.load())

@@ -48,6 +48,12 @@ public:
     // For a write: the file as its caller read it. The write goes to ExifTool
     // only while the file is still that one; nothing when any file will do.
     std::optional<orv::file_identity> written_only_if;
+    // What the caller is told when the file is no longer `written_only_if`;
+    // the bridge's own words when empty.
+    QString changed_text;
+    // For a write that ExifTool answered: the file's identity right after
+    // it, taken on the worker thread; nothing when it could not be taken.
+    std::optional<orv::file_identity> identity_after;
     // How long a wait goes on once the application quits: reads change
     // nothing and end at once; a write gets the time to finish the file.
     int quit_grace_ms = 0;
@@ -61,6 +67,14 @@ public:
     void fail(orv::exif_error e, const QString& why);
     // Why the request failed, in words for the user; empty when nobody said.
     QString failure() const;
+
+    // The worker's last word before it hands the command to ExifTool: true
+    // when the request is still wanted (neither answered, failed nor taken
+    // back), and from then on it counts as sent.
+    bool claim_for_sending();
+    // Takes the request back while it has not been sent: it fails at once
+    // and the worker drops it. False when it was sent, answered or failed.
+    bool withdraw_unsent();
 
     bool is_ready() const;
     exif_error get_error() const;
@@ -96,6 +110,7 @@ private:
 
     mutable QMutex state_mutex; // orders mark_ready and mark_error from two threads
     QString failure_text;
+    bool sent = false; // guarded by state_mutex
 };
 
 } // namespace orv

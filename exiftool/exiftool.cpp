@@ -6,17 +6,18 @@
 #include "exiftool/exiftool_log.h"
 #include "exiftool/exiftool_task.h"
 #include "exiftool/exiftool_worker.h"
-#include "exiftool/write_room.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
-#include <QFileInfo>
 #include <QMutex>
+#include <QSemaphore>
 #include <QThread>
 
 #include <atomic>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace orv {
 
@@ -26,13 +27,30 @@ std::atomic<int> request_timeout_ms{60000};
 // A write in progress when the application quits gets this long to finish its
 // file; then the worker's shutdown ends the child.
 constexpr int write_quit_grace_ms = 2000;
-constexpr unsigned long thread_join_wait_ms = 10000;
+// The worker ends its child within about two seconds; a worker that takes
+// longer is held by a disk that does not answer.
+constexpr int worker_end_wait_ms = 5000;
+constexpr unsigned long thread_join_wait_ms = 5000;
 
 // Guarded by exiftool_worker_mutex(): the worker and its thread exist from
 // the first request until shutdown.
 exiftool_worker* exiftool_worker_instance = nullptr;
 QThread* exiftool_worker_thread = nullptr;
 std::atomic<int> exiftool_request_counter{0};
+
+// Workers and their threads held by a disk that does not answer: kept, never
+// deleted (deleting a running thread aborts the program), so that they stay
+// known until the process ends. Guarded by exiftool_worker_mutex().
+struct left_behind_worker
+{
+    exiftool_worker* worker;
+    QThread* thread;
+};
+std::vector<left_behind_worker>& left_behind()
+{
+    static auto* workers = new std::vector<left_behind_worker>;
+    return *workers;
+}
 
 QMutex& exiftool_worker_mutex()
 {
@@ -70,10 +88,12 @@ void hand_to_worker(exif_response* response, const QString& operation, const QBy
         // Held so the worker cannot be destroyed by a shutdown on another
         // thread while the task is handed over.
         QMutexLocker lock(&exiftool_worker_mutex());
+        // Queued without waiting: the worker may be held by a disk that does
+        // not answer, and the caller must not be held with it.
         queued = exiftool_worker_instance
-                 && QMetaObject::invokeMethod(exiftool_worker_instance, "add_task", Qt::BlockingQueuedConnection,
-                                              Q_ARG(orv::exif_response*, response), Q_ARG(QString, operation),
-                                              Q_ARG(QByteArray, data));
+                 && QMetaObject::invokeMethod(exiftool_worker_instance, "add_task", Qt::QueuedConnection,
+                                              Q_ARG(orv::exif_response*, response), Q_ARG(int, response->id),
+                                              Q_ARG(QString, operation), Q_ARG(QByteArray, data));
     }
     if (!queued) {
         qCWarning(exiftool_log(), "%s: Failed to invoke add_task method in exiftool worker.", Q_FUNC_INFO);
@@ -99,18 +119,43 @@ struct reply
     QString errors; // standard error: warnings and errors
 };
 
+// The photo whose disk has held the worker for at least `ms`; empty when
+// none has.
+QString unanswered_disk_call(int ms)
+{
+    QMutexLocker lock(&exiftool_worker_mutex());
+    return exiftool_worker_instance ? exiftool_worker_instance->unanswered_disk_call(ms) : QString();
+}
+
+QString disk_does_not_answer(const QString& photo)
+{
+    return QCoreApplication::translate("orv::exiftool",
+                                       "The disk that holds \"%1\" does not answer (a network share or card "
+                                       "reader that is gone?). Nothing more was sent to ExifTool; check that "
+                                       "file once the disk answers again.")
+        .arg(photo);
+}
+
 // Waits for the reply. Without a reply, `error` (when given) tells why, and
-// `failure` in words when the bridge has them.
+// `failure` in words when the bridge has them. Once a disk has held the
+// worker for a whole time-out, no request waits for it any more.
 std::optional<reply> wait_for_reply(const owned_response& response, exif_error* error = nullptr,
                                     QString* failure = nullptr)
 {
+    const QString held_before = unanswered_disk_call(request_timeout_ms);
+    if (!held_before.isEmpty())
+        response->fail(task_aborted, disk_does_not_answer(held_before));
     std::optional<reply> result;
     if (response->await(request_timeout_ms))
         result = reply{exif_answer::text(response->data), exif_answer::text(response->error_output)};
     else if (error)
         *error = response->error_code;
-    if (!result && failure)
+    if (!result && failure) {
         *failure = response->failure();
+        const QString held = unanswered_disk_call(request_timeout_ms / 2);
+        if (failure->isEmpty() && response->error_code == task_timed_out && !held.isEmpty())
+            *failure = disk_does_not_answer(held);
+    }
     return result;
 }
 
@@ -120,26 +165,13 @@ std::optional<QString> wait_for_answer(const owned_response& response)
     return result ? std::optional<QString>(result->text) : std::nullopt;
 }
 
-// Why `file` is not sent to ExifTool at all; empty when it may be.
-QString refusal(const QString& file, bool writing)
+// Whether `file` is not sent to ExifTool at all. Only its name is looked at
+// here: what the file is, and the room on its disk, the worker checks just
+// before it sends a write (see why_write_not_sent), since a disk that does
+// not answer must hold no other thread.
+bool refused(const QString& file, const char* signature, QString* reason = nullptr)
 {
-    const QString unaddressable = exiftool::why_not_addressable(file);
-    if (!unaddressable.isEmpty())
-        return unaddressable;
-    const QFileInfo info(file);
-    if (writing && !info.exists() && !info.isSymLink())
-        return QCoreApplication::translate("orv::exiftool", "\"%1\" no longer exists.").arg(file);
-    if (writing && !info.isFile())
-        return QCoreApplication::translate("orv::exiftool", "\"%1\" is not a regular file; only files are written.")
-            .arg(file);
-    if (writing)
-        return lack_of_room_to_write(file);
-    return {};
-}
-
-bool refused(const QString& file, bool writing, const char* signature, QString* reason = nullptr)
-{
-    const QString why = refusal(file, writing);
+    const QString why = exiftool::why_not_addressable(file);
     if (why.isEmpty())
         return false;
     qCWarning(exiftool_log(), "%s: Refused: %s", signature, qUtf8Printable(why));
@@ -163,14 +195,15 @@ exif_tag_map await_tags(const owned_response& response)
 
 exif_tag_map read(const QString& file, const QString& operation, const std::optional<QByteArray>& command)
 {
-    if (refused(file, false, Q_FUNC_INFO))
+    if (refused(file, Q_FUNC_INFO))
         return {};
     return await_tags(submit_read(file, operation, command));
 }
 
 // Queues the write of a file that may be written; its response at once.
 owned_response submit_write(const QString& file, const exif_tag_map& tags, write_mode mode,
-                            const std::optional<file_identity>& only_if_still = std::nullopt)
+                            const std::optional<file_identity>& only_if_still = std::nullopt,
+                            const QString& changed_text = QString())
 {
     exiftool_worker_init();
     const std::optional<QByteArray> command = exiftool_arguments::write_command(file, tags, mode);
@@ -179,6 +212,7 @@ owned_response submit_write(const QString& file, const exif_tag_map& tags, write
     owned_response response(new_response(file));
     response->quit_grace_ms = write_quit_grace_ms;
     response->written_only_if = only_if_still;
+    response->changed_text = changed_text;
     hand_to_worker(response.get(), exiftool_task::write_operation(), *command);
     return response;
 }
@@ -262,13 +296,7 @@ exif_response* exiftool::start_task(const QString& file, const QString& operatio
 
 bool exiftool::withdraw(const owned_response& response)
 {
-    QMutexLocker lock(&exiftool_worker_mutex());
-    bool withdrawn = false;
-    if (exiftool_worker_instance && !response->failed.load() && !response->answered.load())
-        QMetaObject::invokeMethod(exiftool_worker_instance, "withdraw", Qt::BlockingQueuedConnection,
-                                  Q_RETURN_ARG(bool, withdrawn), Q_ARG(orv::exif_response*, response.get()),
-                                  Q_ARG(int, response->id));
-    return withdrawn;
+    return response->withdraw_unsent();
 }
 
 exif_tag_map exiftool::read_tags(const QString& file, bool group1, bool verbose)
@@ -284,7 +312,7 @@ exif_tag_map exiftool::read_tags(const QString& file, bool group1, bool verbose)
 
 owned_response exiftool::read_tags_async(const QString& file, bool group1)
 {
-    if (refused(file, false, Q_FUNC_INFO))
+    if (refused(file, Q_FUNC_INFO))
         return submit(file, QStringLiteral("read"), std::nullopt);
     return submit_read(file, QStringLiteral("read"), exiftool_arguments::read_command(file, group1));
 }
@@ -304,34 +332,37 @@ exif_tag_map exiftool::read_specific_tags(const QString& file, const QStringList
 }
 
 owned_response exiftool::write_tags_async(const QString& file, const exif_tag_map& tags, write_mode mode,
-                                          const std::optional<file_identity>& only_if_still)
+                                          const std::optional<file_identity>& only_if_still,
+                                          const QString& changed_text)
 {
     QString why;
-    if (refused(file, true, Q_FUNC_INFO, &why)) {
+    if (refused(file, Q_FUNC_INFO, &why)) {
         owned_response response = submit(file, exiftool_task::write_operation(), std::nullopt);
         response->refusal = why;
         return response;
     }
-    return submit_write(file, tags, mode, only_if_still);
+    return submit_write(file, tags, mode, only_if_still, changed_text);
 }
 
 bool exiftool::write_tags(const QString& file, const exif_tag_map& tags, QString* reason, write_mode mode)
 {
     if (reason)
         reason->clear();
-    if (refused(file, true, Q_FUNC_INFO, reason))
+    if (refused(file, Q_FUNC_INFO, reason))
         return false;
     return tags_written_by(submit_write(file, tags, mode), tags, reason);
 }
 
 bool exiftool::tags_written_by(owned_response response, const exif_tag_map& tags, QString* reason,
-                               QStringList* warnings)
+                               QStringList* warnings, std::optional<file_identity>* identity_after)
 {
     const QString file = response->file;
     if (reason)
         *reason = response->refusal;
     if (warnings)
         warnings->clear();
+    if (identity_after)
+        identity_after->reset();
     if (!response->refusal.isEmpty())
         return false;
     exif_error error = task_no_error;
@@ -369,6 +400,8 @@ bool exiftool::tags_written_by(owned_response response, const exif_tag_map& tags
     if (!not_updated && !unchanged && problems.isEmpty()) {
         if (warnings)
             *warnings = exif_answer::write_warnings(result->errors, tags, sent_as);
+        if (identity_after)
+            *identity_after = response->identity_after;
         return true;
     }
 
@@ -428,29 +461,50 @@ void exiftool::shutdown(bool deferred)
     if (!exiftool_worker_thread)
         return;
 
-    bool stopped = false;
-    if (!QMetaObject::invokeMethod(exiftool_worker_instance, "shutdown", Qt::BlockingQueuedConnection,
-                                   Q_RETURN_ARG(bool, stopped)))
+    // Not a blocking invocation: a disk that does not answer may hold the
+    // worker in a call on a photo, and quitting must not wait for that disk.
+    exiftool_worker* const worker = exiftool_worker_instance;
+    const auto ended = std::make_shared<QSemaphore>();
+    const auto stopped = std::make_shared<std::atomic<bool>>(false);
+    if (!QMetaObject::invokeMethod(
+            worker,
+            [worker, ended, stopped] {
+                stopped->store(worker->shutdown());
+                ended->release();
+            },
+            Qt::QueuedConnection))
         qCWarning(exiftool_log(), "Failed to call shutdown method on exiftool worker");
-    qCInfo(exiftool_log(), "%s: Worker shutdown: %s", Q_FUNC_INFO, stopped ? "Ok" : "Failed");
+    if (!ended->tryAcquire(1, worker_end_wait_ms)) {
+        // Neither the worker nor its thread can be deleted while the disk
+        // holds them: both are left behind, harmless, and a further request
+        // starts new ones.
+        worker->abandon();
+        qCWarning(exiftool_log(), "%s: The worker is held by a disk that does not answer; exiftool was killed and "
+                                  "the worker left behind.",
+                  Q_FUNC_INFO);
+        left_behind().push_back({worker, exiftool_worker_thread});
+        exiftool_worker_instance = nullptr;
+        exiftool_worker_thread = nullptr;
+        return;
+    }
+    qCInfo(exiftool_log(), "%s: Worker shutdown: %s", Q_FUNC_INFO, stopped->load() ? "Ok" : "Failed");
 
     // The worker belongs to the worker thread: deleted there as the thread
     // finishes (deferred), or here once the thread has ended.
     if (deferred)
         exiftool_worker_instance->deleteLater();
     exiftool_worker_thread->quit();
-    if (!exiftool_worker_thread->wait(thread_join_wait_ms)) {
-        qCWarning(exiftool_log(), "%s: The worker thread did not end within %lu ms; still waiting.", Q_FUNC_INFO,
+    const bool joined = exiftool_worker_thread->wait(thread_join_wait_ms);
+    if (!joined)
+        qCWarning(exiftool_log(), "%s: The worker thread did not end within %lu ms; it is left behind.", Q_FUNC_INFO,
                   thread_join_wait_ms);
-        exiftool_worker_thread->wait();
-    }
-    if (!deferred)
+    if (!deferred && joined)
         delete exiftool_worker_instance;
     exiftool_worker_instance = nullptr;
 
     if (deferred)
         exiftool_worker_thread->deleteLater();
-    else
+    else if (joined)
         delete exiftool_worker_thread;
     exiftool_worker_thread = nullptr;
 }

@@ -68,16 +68,23 @@ public:
     // tags_written_by. With `only_if_still`, the identity the file had when
     // the caller read it, ExifTool gets the command only while the file is
     // still that one, checked just before it is sent; otherwise the write
-    // fails, saying that the file changed, and the file is left alone.
+    // fails, saying that the file changed (`changed_text`, when given), and
+    // the file is left alone. Never touches the file's disk on the calling
+    // thread.
     static owned_response write_tags_async(const QString& file, const exif_tag_map& tags,
                                            write_mode mode = write_mode::create_missing,
-                                           const std::optional<file_identity>& only_if_still = std::nullopt);
+                                           const std::optional<file_identity>& only_if_still = std::nullopt,
+                                           const QString& changed_text = QString());
     // Waits for the response of write_tags_async(file, tags), at most 60 s,
     // and answers as write_tags(file, tags, reason) would. After a write that
     // succeeded, `warnings` (when given) receives what else ExifTool said it
-    // did to the file, one message each.
+    // did to the file, one message each, and `identity_after` (when given)
+    // the file's identity right after the write, taken on the worker thread.
+    // A disk that holds the worker in a call on a photo for a whole time-out
+    // fails this wait, and every later one at once, naming that photo.
     static bool tags_written_by(owned_response response, const exif_tag_map& tags, QString* reason = nullptr,
-                                QStringList* warnings = nullptr);
+                                QStringList* warnings = nullptr,
+                                std::optional<file_identity>* identity_after = nullptr);
     // Takes back a request of the *_async operations while ExifTool has not
     // been sent its command: true when it was taken back (nothing of it
     // reaches ExifTool, and its wait fails at once); false when ExifTool has
@@ -114,8 +121,9 @@ public:
     // How long the blocking operations wait, 60 s unless a test that lets
     // ExifTool hang shortens it; the program itself never changes it.
     static void set_request_timeout_for_tests(int ms);
-    // Stops the ExifTool process, ends the worker thread (waiting up to 10 s)
-    // and deletes both, at once or, when `deferred`, through deleteLater.
+    // Stops the ExifTool process, ends the worker thread and deletes both, at
+    // once or, when `deferred`, through deleteLater; within seconds. A worker
+    // held by a disk that does not answer is left behind, its child killed.
     static void shutdown(bool deferred = false);
 };
 

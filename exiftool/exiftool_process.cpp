@@ -9,6 +9,7 @@
 #endif
 #ifdef Q_OS_LINUX
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #endif
 
 namespace orv {
@@ -53,11 +54,57 @@ void exiftool_process::setupChildProcess()
 {
     // Runs in the child between fork and exec: only async-signal-safe calls.
 #ifdef Q_OS_LINUX
-    ::prctl(PR_SET_PDEATHSIG, SIGINT);
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     // The parent may have ended before the request took effect.
     if (::getppid() != pid_t(parent_pid))
         ::_exit(1);
 #endif
+}
+
+child_handle::~child_handle()
+{
+    QMutexLocker lock(&mutex);
+    close_locked();
+}
+
+void child_handle::take(qint64 child)
+{
+    QMutexLocker lock(&mutex);
+    close_locked();
+    if (child <= 0)
+        return;
+#ifdef Q_OS_LINUX
+    fd = int(::syscall(SYS_pidfd_open, pid_t(child), 0));
+    if (fd < 0) // a kernel without pidfds
+        pid = child;
+#else
+    pid = child;
+#endif
+}
+
+void child_handle::kill()
+{
+    QMutexLocker lock(&mutex);
+#ifdef Q_OS_LINUX
+    if (fd >= 0) {
+        ::syscall(SYS_pidfd_send_signal, fd, SIGKILL, nullptr, 0);
+        return;
+    }
+#endif
+#ifdef Q_OS_UNIX
+    if (pid > 0)
+        ::kill(pid_t(pid), SIGKILL);
+#endif
+}
+
+void child_handle::close_locked()
+{
+#ifdef Q_OS_UNIX
+    if (fd >= 0)
+        ::close(fd);
+#endif
+    fd = -1;
+    pid = 0;
 }
 
 } // namespace orv

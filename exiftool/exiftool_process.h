@@ -1,13 +1,15 @@
 #pragma once
 
+#include <QMutex>
 #include <QProcess>
 
 namespace orv {
 
-// The ExifTool child process. On Linux the child gets SIGINT when the thread
-// that started it ends, so that no ExifTool outlives Datewell, however
-// Datewell ends (a crash, SIGKILL). SIGINT is the signal on which ExifTool
-// removes its temporary file before it exits.
+// The ExifTool child process. On Linux the child is killed (SIGKILL) when the
+// thread that started it ends, so that no ExifTool outlives Datewell, however
+// Datewell ends (a crash, SIGKILL, a worker thread held by a disk that does
+// not answer): a child asleep in a call to such a disk ends the moment the
+// call returns, before it writes anything more.
 class exiftool_process : public QProcess
 {
     Q_OBJECT
@@ -30,6 +32,30 @@ protected:
 
 private:
     qint64 parent_pid; // this process, as the child must find it
+};
+
+// A handle on one child that any thread may use to kill it: unlike its process
+// id, which is free for reuse once the child is reaped, it never names
+// another process (a pidfd on Linux).
+class child_handle
+{
+public:
+    child_handle() = default;
+    ~child_handle();
+    child_handle(const child_handle&) = delete;
+    child_handle& operator=(const child_handle&) = delete;
+
+    // Takes the child `pid` just started (0: none), letting go of the last.
+    void take(qint64 pid);
+    // SIGKILL to the child, when it has not been reaped yet.
+    void kill();
+
+private:
+    void close_locked();
+
+    QMutex mutex;
+    int fd = -1;
+    qint64 pid = 0; // where there are no pidfds
 };
 
 } // namespace orv

@@ -21,6 +21,7 @@ struct exiftool_task
     int attempts = 0;                  // writes of this command that ended without its answer
     QString photo;                     // for a write: the file it changes in place
     std::optional<file_identity> photo_as_read; // for a write: sent only while the photo is still this
+    QString changed_text;                       // for a write: what its caller is told when it is not
 
     // The operation name of a write; ExifTool writes through a temporary file.
     static QString write_operation() { return QStringLiteral("write"); }

@@ -2,6 +2,7 @@
 
 #include "exiftool/exif_response.h"
 #include "exiftool/exiftool_log.h"
+#include "exiftool/write_precheck.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -21,10 +22,12 @@ constexpr int max_write_calls = 11;
 constexpr int read_chunk_size = 2048;
 constexpr int first_start_wait_ms = 2000;
 constexpr int restart_wait_ms = 5000;
-constexpr int restart_stop_wait_ms = 500;
 constexpr int retry_delay_ms = 250;
 constexpr int abandon_check_interval_ms = 1000;
-constexpr int kill_wait_ms = 2000;
+// How long an ending child gets for the stop command or the interrupt, and
+// then to be reaped after the kill.
+constexpr int stop_wait_ms = 1000;
+constexpr int kill_wait_ms = 1000;
 
 // Trimmed and cut at the first NUL byte, for the end-of-process diagnostics.
 QByteArray printable(QByteArray bytes)
@@ -49,20 +52,11 @@ exiftool_worker::exiftool_worker()
 }
 
 exiftool_worker::exiftool_worker(const QString& program, const QStringList& arguments)
-    : process(new exiftool_process(this))
+    : process(nullptr)
     , error_token(QByteArray::number(QRandomGenerator::system()->generate64(), 16))
     , abandon_check(new QTimer(this))
 {
-    process->setReadChannel(QProcess::StandardOutput);
-    connect(process, &QProcess::readyReadStandardOutput, this, &exiftool_worker::read_output);
-    process->setProgram(program);
-    process->setArguments(arguments);
-
-    connect(process, &QProcess::readyReadStandardError, this, &exiftool_worker::read_standard_error);
-    connect(process, &QProcess::stateChanged, this, &exiftool_worker::on_process_state_changed);
-    connect(process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this,
-            &exiftool_worker::on_process_finished);
-
+    make_process(program, arguments);
     abandon_check->setInterval(abandon_check_interval_ms);
     connect(abandon_check, &QTimer::timeout, this, &exiftool_worker::check_abandoned_task);
 }
@@ -70,6 +64,42 @@ exiftool_worker::exiftool_worker(const QString& program, const QStringList& argu
 exiftool_worker::~exiftool_worker()
 {
     shutdown();
+}
+
+void exiftool_worker::make_process(const QString& program, const QStringList& arguments)
+{
+    process = new exiftool_process(this);
+    process->setReadChannel(QProcess::StandardOutput);
+    process->setProgram(program);
+    process->setArguments(arguments);
+    connect(process, &QProcess::readyReadStandardOutput, this, &exiftool_worker::read_output);
+    connect(process, &QProcess::readyReadStandardError, this, &exiftool_worker::read_standard_error);
+    connect(process, &QProcess::stateChanged, this, &exiftool_worker::on_process_state_changed);
+    connect(process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this,
+            &exiftool_worker::on_process_finished);
+}
+
+void exiftool_worker::let_go_of_process()
+{
+    // The child could not be reaped: it sleeps in a call that a disk does not
+    // answer, with the kill pending, which ends it before it runs on. Its
+    // process object deletes itself once the child is gone; a new one takes
+    // its place.
+    qCWarning(exiftool_log(), "%s: exiftool (pid %lld) does not end yet: it waits for a disk that does not answer. "
+                              "It ends as soon as the disk answers, without doing anything more.",
+              Q_FUNC_INFO, process->processId());
+    exiftool_process* old = process;
+    old->disconnect(this);
+    old->setParent(nullptr);
+    connect(old, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), old, &QObject::deleteLater);
+    make_process(old->program(), old->arguments());
+}
+
+void exiftool_worker::abandon()
+{
+    // Read on the worker thread after every call that may block.
+    abandoned.store(true);
+    child.kill();
 }
 
 QString exiftool_worker::script_path()
@@ -136,6 +166,7 @@ bool exiftool_worker::start()
     }
     process->start(QIODevice::ReadWrite);
     const bool started = process->waitForStarted(first_start_wait_ms);
+    child.take(process->state() == QProcess::NotRunning ? 0 : process->processId());
     if (!started) {
         qCWarning(exiftool_log(), "%s: Could not start exiftool: %s (%d).", Q_FUNC_INFO,
                   qUtf8Printable(process->errorString()), int(process->error()));
@@ -158,78 +189,87 @@ void exiftool_worker::note_start_result()
 
 bool exiftool_worker::send_restart()
 {
-    end_process(restart_stop_wait_ms);
+    end_child(child_input::may_be_partial);
     forget_output(); // whatever the old process still said belongs to no command
-    stopping = false;
+    if (abandoned.load())
+        return false;
 
     process->start(QIODevice::OpenMode(start_mode));
     qCDebug(exiftool_log(), "%s: Waiting for exiftool to start.", Q_FUNC_INFO);
     if (!process->waitForStarted(restart_wait_ms))
         qCWarning(exiftool_log(), "%s: Could not start exiftool: %s (%d).", Q_FUNC_INFO,
                   qUtf8Printable(process->errorString()), int(process->error()));
+    child.take(process->state() == QProcess::NotRunning ? 0 : process->processId());
     note_start_result();
     return process->state() == QProcess::Running;
 }
 
 bool exiftool_worker::shutdown()
 {
-    stopping = true;
-    const int max_iterations = busy ? 5 : 25;
-    const int wait_ms = busy ? 1000 : 200;
-    int iterations = 0;
-    if (process->state() != QProcess::NotRunning) {
-        do {
-            // A stopped child would let every stop attempt pass unheard:
-            // quitting does not wait for it.
-            if (process->is_stopped()) {
-                qCDebug(exiftool_log(), "%s: Process is stopped; sending kill signal.", Q_FUNC_INFO);
-                process->kill();
-                break;
-            }
-            if (write(QString::fromLatin1(stop_command)) != Written)
-                qCDebug(exiftool_log(), "%s: Failed to write close command.", Q_FUNC_INFO);
-            if (process->waitForFinished(wait_ms)) {
-                qCDebug(exiftool_log(), "%s: Process finished on iteration %d", Q_FUNC_INFO, iterations);
-            } else {
-                ++iterations;
-                if (iterations < max_iterations) {
-                    qCDebug(exiftool_log(), "%s: Sending interrupt signal to process.", Q_FUNC_INFO);
-                    process->interrupt();
-                } else {
-                    qCDebug(exiftool_log(), "%s: Sending kill signal to process.", Q_FUNC_INFO);
-                    process->kill();
-                }
-            }
-        } while (process->state() != QProcess::NotRunning && iterations < max_iterations);
-    }
-    // Only once the child is gone may what it left of a write be settled. A
-    // wait can end early on the broken input pipe of a killed child, hence
-    // the deadline.
-    const QDeadlineTimer killed(kill_wait_ms);
-    while (process->state() != QProcess::NotRunning && !killed.hasExpired())
-        process->waitForFinished(int(killed.remainingTime()));
-    qCDebug(exiftool_log(), "%s: Did %d iterations, state: %d", Q_FUNC_INFO, iterations, int(process->state()));
-    if (process->state() == QProcess::NotRunning)
-        settle_interrupted_write();
-
+    const bool ended = end_child(child_input::complete);
     // Nobody answers the queued commands any more: their callers learn it now.
     fail_all_tasks();
     forget_output();
-    stopping = false;
-    return process->state() == QProcess::NotRunning;
+    return ended;
 }
 
-void exiftool_worker::add_task(exif_response* response, QString operation, QByteArray data)
+bool exiftool_worker::end_child(child_input input)
+{
+    // One road, bounded in time: the stop command ends an idle child; an
+    // interrupt one that is busy or hangs, the way ExifTool removes its
+    // temporary file, and one whose input may hold part of a command (the
+    // stop command would make it run); the kill one that is stopped (it
+    // hears neither) or ignores both.
+    if (process->state() == QProcess::NotRunning)
+        return true;
+    stopping = true;
+    if (process->is_stopped()) {
+        qCDebug(exiftool_log(), "%s: Process is stopped; sending kill signal.", Q_FUNC_INFO);
+    } else if (busy || input == child_input::may_be_partial) {
+        qCDebug(exiftool_log(), "%s: Sending interrupt signal to process.", Q_FUNC_INFO);
+        process->interrupt();
+        wait_for_child_end(stop_wait_ms);
+    } else {
+        if (write(QString::fromLatin1(stop_command)) != Written)
+            qCDebug(exiftool_log(), "%s: Failed to write close command.", Q_FUNC_INFO);
+        wait_for_child_end(stop_wait_ms);
+    }
+    if (process->state() != QProcess::NotRunning) {
+        qCDebug(exiftool_log(), "%s: Sending kill signal to process.", Q_FUNC_INFO);
+        process->kill();
+        wait_for_child_end(kill_wait_ms);
+    }
+    const bool ended = process->state() == QProcess::NotRunning;
+    // Only once the child is gone may what it left of a write be settled.
+    if (ended)
+        settle_interrupted_write();
+    else
+        let_go_of_process();
+    stopping = false;
+    return ended;
+}
+
+void exiftool_worker::wait_for_child_end(int ms)
+{
+    // A wait can end early on the broken input pipe of a killed child, hence
+    // the deadline.
+    const QDeadlineTimer deadline(ms);
+    while (process->state() != QProcess::NotRunning && !deadline.hasExpired())
+        process->waitForFinished(int(std::max<qint64>(1, deadline.remainingTime())));
+}
+
+void exiftool_worker::add_task(exif_response* response, int id, QString operation, QByteArray data)
 {
     exiftool_task task;
     task.operation = operation;
     task.response = response;
-    task.response_id = response ? response->id : 0;
+    task.response_id = id;
     task.data = data;
     if (operation == exiftool_task::write_operation())
         exif_response::use_if_alive(response, task.response_id, [&](exif_response& r) {
             task.photo = r.file;
             task.photo_as_read = r.written_only_if;
+            task.changed_text = r.changed_text;
         });
 
     // A NUL byte would end the command early and leave its execute line
@@ -251,19 +291,6 @@ void exiftool_worker::add_task(exif_response* response, QString operation, QByte
     }
     queue.append(task);
     execute_task();
-}
-
-bool exiftool_worker::withdraw(exif_response* response, int id)
-{
-    for (int i = busy ? 1 : 0; i < queue.size(); ++i) {
-        if (queue.at(i).response == response && queue.at(i).response_id == id) {
-            const exiftool_task task = queue.takeAt(i);
-            exif_response::use_if_alive(task.response, task.response_id,
-                                        [](exif_response& r) { r.mark_error(task_aborted); });
-            return true;
-        }
-    }
-    return false;
 }
 
 void exiftool_worker::verbose(bool value)
@@ -331,37 +358,56 @@ void exiftool_worker::schedule_execute(int delay_ms)
     QTimer::singleShot(delay_ms, Qt::PreciseTimer, this, &exiftool_worker::execute_task);
 }
 
-QString exiftool_worker::why_photo_changed(const exiftool_task& task)
+QString exiftool_worker::why_not_sent(const exiftool_task& task)
 {
-    if (!task.photo_as_read)
+    if (task.photo.isEmpty())
         return {};
-    const std::optional<file_identity> now = file_identity::of(task.photo);
-    if (!now)
-        return QCoreApplication::translate("orv::exiftool", "\"%1\" no longer exists.").arg(task.photo);
-    if (*now == *task.photo_as_read)
-        return {};
-    return QCoreApplication::translate("orv::exiftool",
-                                       "\"%1\" was changed by another program while it waited to be written; it "
-                                       "was left as it is.")
-        .arg(task.photo);
+    const disk_call_watch::call call(disk_calls, task.photo);
+    return why_write_not_sent(task.photo, task.photo_as_read, task.changed_text);
+}
+
+bool exiftool_worker::claim(const exiftool_task& task)
+{
+    bool wanted = false;
+    exif_response::use_if_alive(task.response, task.response_id,
+                                [&](exif_response& r) { wanted = r.claim_for_sending(); });
+    return wanted;
 }
 
 void exiftool_worker::execute_task()
 {
-    while (!busy && !queue.isEmpty()) {
+    while (!busy && !queue.isEmpty() && !abandoned.load()) {
         const exiftool_task& task = queue.first();
         if (!head_response_alive()) {
-            qCCritical(exiftool_log(), "%s: Current %s task response object was unset!", Q_FUNC_INFO,
-                       qUtf8Printable(task.operation));
+            // A request taken back (or given up on) before it was sent is no
+            // fault; one whose response is gone unanswered is.
+            if (exif_response::use_if_alive(task.response, task.response_id, [](exif_response&) {}))
+                qCDebug(exiftool_log(), "%s: The %s command (request %d) is no longer wanted.", Q_FUNC_INFO,
+                        qUtf8Printable(task.operation), task.response_id);
+            else
+                qCCritical(exiftool_log(), "%s: Current %s task response object was unset!", Q_FUNC_INFO,
+                           qUtf8Printable(task.operation));
             queue.removeFirst();
             continue;
         }
-        const QString changed = why_photo_changed(task);
-        if (!changed.isEmpty()) {
+        const QString why_not = why_not_sent(task);
+        // The disk may have held the worker long enough for everyone to give
+        // up on it.
+        if (abandoned.load())
+            return;
+        if (!why_not.isEmpty()) {
             qCWarning(exiftool_log(), "%s: Not sending the %s command: %s", Q_FUNC_INFO,
-                      qUtf8Printable(task.operation), qUtf8Printable(changed));
+                      qUtf8Printable(task.operation), qUtf8Printable(why_not));
             exif_response::use_if_alive(task.response, task.response_id,
-                                        [&](exif_response& r) { r.fail(task_aborted, changed); });
+                                        [&](exif_response& r) { r.fail(task_aborted, why_not); });
+            queue.removeFirst();
+            continue;
+        }
+        // Taken back, or given up on, while its file was checked: nothing of
+        // it reaches ExifTool, now or later.
+        if (!claim(task)) {
+            qCDebug(exiftool_log(), "%s: The %s command (request %d) is no longer wanted.", Q_FUNC_INFO,
+                    qUtf8Printable(task.operation), task.response_id);
             queue.removeFirst();
             continue;
         }
@@ -373,8 +419,10 @@ void exiftool_worker::execute_task()
         const QByteArray command =
             "-echo4\n" + error_output.marker() + task.data + gen_execute(task.response_id);
         write_in_progress.reset();
-        if (!task.photo.isEmpty())
+        if (!task.photo.isEmpty()) {
+            const disk_call_watch::call call(disk_calls, task.photo);
             write_in_progress = in_place_write::begin(task.photo);
+        }
         const WriteResult result = write(QString::fromUtf8(command));
         if (result == Written)
             return;
@@ -383,7 +431,7 @@ void exiftool_worker::execute_task()
         // Part of a command may sit in the child's input: it must never run,
         // so the child goes without being asked to finish its input.
         if (result == Incomplete)
-            stop_process();
+            end_child(child_input::may_be_partial);
         recover_head_task("it could not be written");
         return;
     }
@@ -439,9 +487,15 @@ void exiftool_worker::finish_head_task()
     const QByteArray text = output.take_part();
     const QByteArray errors = error_output.take_part();
     set_busy(false);
+    std::optional<file_identity> identity_after;
+    if (!task.photo.isEmpty()) {
+        const disk_call_watch::call call(disk_calls, task.photo);
+        identity_after = file_identity::of(task.photo);
+    }
     const bool delivered = exif_response::use_if_alive(task.response, task.response_id, [&](exif_response& r) {
         r.data = text;
         r.error_output = errors;
+        r.identity_after = identity_after;
         r.mark_ready();
     });
     if (!delivered)
@@ -484,6 +538,7 @@ in_place_write::settlement exiftool_worker::settle_interrupted_write()
         return {};
     const in_place_write write = *write_in_progress;
     write_in_progress.reset();
+    const disk_call_watch::call call(disk_calls, write.photo());
     const in_place_write::settlement left = write.settle();
     if (left.may_retry)
         return left;
@@ -548,35 +603,9 @@ void exiftool_worker::fail_all_tasks()
     set_busy(false);
 }
 
-void exiftool_worker::stop_process()
+QString exiftool_worker::unanswered_disk_call(int ms) const
 {
-    // No stop command: part of a command may sit in the child's input, and
-    // it must never run.
-    stopping = true;
-    process->interrupt();
-    if (!process->waitForFinished(restart_stop_wait_ms))
-        process->kill();
-    process->waitForFinished(restart_stop_wait_ms);
-    stopping = false;
-}
-
-void exiftool_worker::end_process(int stop_wait_ms)
-{
-    // The stop command ends an idle child; an interrupt one that is busy or
-    // hangs, the way it removes its temporary file; the kill one that is
-    // stopped or ignores both.
-    stopping = true;
-    if (process->state() != QProcess::NotRunning) {
-        write(QString::fromLatin1(stop_command));
-        if (!process->waitForFinished(stop_wait_ms)) {
-            process->interrupt();
-            if (!process->waitForFinished(stop_wait_ms))
-                process->kill();
-        }
-    }
-    while (process->state() != QProcess::NotRunning)
-        process->waitForFinished(stop_wait_ms);
-    stopping = false;
+    return disk_calls.unanswered_for(ms);
 }
 
 } // namespace orv

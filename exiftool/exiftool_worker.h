@@ -1,5 +1,6 @@
 #pragma once
 
+#include "exiftool/disk_call_watch.h"
 #include "exiftool/exiftool_answer_framing.h"
 #include "exiftool/exiftool_process.h"
 #include "exiftool/in_place_write.h"
@@ -26,7 +27,8 @@ class exif_response;
 // Owns the ExifTool child process and speaks its stay-open protocol: one
 // numbered command at a time on standard input, each answer matched by its
 // ready marker on standard output. Lives on the bridge's worker thread and is
-// reached only through its slots (blocking queued invocations).
+// reached only through its slots and queued calls; none of the other threads
+// waits for it without a time limit (see abandon()).
 //
 // Recovery: a command whose child ends or is killed before the answer is
 // written once more on a fresh process; when that fails too, or the process
@@ -78,6 +80,15 @@ public:
     // command fails.
     static constexpr int max_attempts = 2;
 
+    // The photo whose file-system call has held the worker for at least
+    // `ms`: its disk does not answer. Empty when none has. Safe to call from
+    // any thread.
+    QString unanswered_disk_call(int ms) const;
+    // For a worker that its thread can no longer be waited for (a disk holds
+    // it): kills the child at once and makes the worker send nothing more and
+    // start no child once the disk lets it go. Safe to call from any thread.
+    void abandon();
+
 private slots:
     bool send_restart();
     void read_output();
@@ -86,11 +97,9 @@ private slots:
 public slots:
     bool start();
     bool shutdown();
-    void add_task(orv::exif_response* response, QString operation, QByteArray data);
-    // Takes back the queued command of `response` (carrying `id`) while
-    // ExifTool has not been sent it; its response fails. False when the
-    // command is in progress or no longer queued.
-    bool withdraw(orv::exif_response* response, int id);
+    // Queues a command for `response`, which carries `id` (it may be gone
+    // by the time the task arrives).
+    void add_task(orv::exif_response* response, int id, QString operation, QByteArray data);
     void verbose(bool value = true);
     void do_ping(bool value = true);
 
@@ -104,17 +113,25 @@ private:
     void fail_all_tasks();
     void set_busy(bool value);
     void schedule_execute(int delay_ms);
-    void stop_process();
-    void end_process(int stop_wait_ms);
+    // Whether the child's input may hold part of a command.
+    enum class child_input { complete, may_be_partial };
+    // Ends the child within about two seconds; true when it is gone. One
+    // that cannot be reaped yet is let go of (let_go_of_process).
+    bool end_child(child_input input);
+    void wait_for_child_end(int ms);
+    void make_process(const QString& program, const QStringList& arguments);
+    void let_go_of_process();
     in_place_write::settlement settle_interrupted_write();
     bool head_response_alive() const;
     void finish_head_task();
     void forget_output();
     void note_start_result();
     void set_start_failure(const QString& reason);
-    // Why the write `task` may not go to ExifTool: its photo is no longer the
-    // file its caller read. Empty when it may, and for any other task.
-    static QString why_photo_changed(const exiftool_task& task);
+    // Why the write `task` may not go to ExifTool now (see
+    // why_write_not_sent). Empty when it may, and for any other task.
+    QString why_not_sent(const exiftool_task& task);
+    // Whether the caller still wants `task`; from now on it counts as sent.
+    static bool claim(const exiftool_task& task);
 
     exiftool_process* process;
     int start_mode = QIODevice::ReadWrite | QIODevice::Text | QIODevice::Unbuffered;
@@ -138,6 +155,9 @@ private:
 
     QTimer* abandon_check; // runs while busy: restarts a child whose caller gave up
     bool stopping = false; // the worker itself is ending the process
+    std::atomic<bool> abandoned{false};
+    disk_call_watch disk_calls; // the photo file-system call in progress
+    child_handle child;         // the running child, for abandon()
 };
 
 } // namespace orv

@@ -29,6 +29,10 @@ file_system_room room_of(const QString& folder)
     struct statvfs space = {};
     if (::stat(name.constData(), &status) != 0 || ::statvfs(name.constData(), &space) != 0)
         return room;
+    // A file system without a size (some FUSE drivers report every field as
+    // 0) tells nothing about its room.
+    if (space.f_blocks == 0)
+        return room;
     room.known = true;
     room.device = quint64(status.st_dev);
     room.available = qint64(space.f_bavail) * qint64(space.f_frsize);

@@ -334,10 +334,6 @@ ExifTool ist ein Perl-Programm, und im Suchpfad wurde kein &quot;perl&quot; gefu
 <context>
     <name>file_identity</name>
     <message>
-        <source>&quot;%1&quot; no longer exists.</source>
-        <translation>&quot;%1&quot; existiert nicht mehr.</translation>
-    </message>
-    <message>
         <source>The file has changed since it was loaded; it was left alone.</source>
         <translation>Die Datei hat sich seit dem Laden geändert; sie wurde nicht angetastet.</translation>
     </message>
@@ -400,6 +396,10 @@ ExifTool ist ein Perl-Programm, und im Suchpfad wurde kein &quot;perl&quot; gefu
     <message>
         <source>ExifTool left the file as it was: it wrote none of the tags.</source>
         <translation>ExifTool hat die Datei gelassen, wie sie war: Es hat keines der Tags geschrieben.</translation>
+    </message>
+    <message>
+        <source>The disk that holds &quot;%1&quot; does not answer (a network share or card reader that is gone?). Nothing more was sent to ExifTool; check that file once the disk answers again.</source>
+        <translation>Das Laufwerk mit &quot;%1&quot; antwortet nicht (eine Netzwerkfreigabe oder ein Kartenleser, der nicht mehr da ist?). ExifTool wurde nichts mehr geschickt; prüfen Sie die Datei, sobald das Laufwerk wieder antwortet.</translation>
     </message>
 </context>
 <context>

@@ -221,7 +221,7 @@ void tst_fix_run::file_changed_while_its_write_waits_is_left_alone()
 
     QVERIFY2(!written_over.isEmpty(), "ExifTool never held on at the first photo");
     QCOMPARE(paths_of(report.failed), QStringList{second});
-    QVERIFY2(report.failed[0].reason.contains(QStringLiteral("was changed by another program")),
+    QVERIFY2(report.failed[0].reason.contains(QStringLiteral("has changed since it was loaded")),
              qPrintable(report.failed[0].reason));
     QCOMPARE(test_files::bytes(second), written_over);
     QVERIFY(!undo_map.contains(second));

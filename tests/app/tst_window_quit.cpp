@@ -10,11 +10,13 @@
 #include "support/hung_exiftool.h"
 #include "support/message_capture.h"
 #include "support/test_files.h"
+#include "support/unanswering_disk.h"
 #include "support/window_test_fixture.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -126,9 +128,13 @@ private slots:
     void quit_during_an_undo_finishes_the_file_in_flight();
     void quit_during_a_load_with_a_hung_exiftool();
     void quit_during_a_fix_with_a_hung_exiftool();
+    void quit_before_the_first_write_writes_nothing();
+    void quit_while_the_photos_disk_does_not_answer();
 
 private:
     QStringList dated_photos(int count, const QStringList& more = {});
+    // `count` photos photo0.jpg... in `folder`; their paths there.
+    static QStringList dated_photos_in(const QString& folder, int count, const QStringList& more = {});
     // What the application does after its event loop was asked to quit: the
     // loop returns, the quit hooks run (ExifTool is stopped).
     void finish_quit();
@@ -166,9 +172,14 @@ void tst_window_quit::finish_quit()
 
 QStringList tst_window_quit::dated_photos(int count, const QStringList& more)
 {
+    return dated_photos_in(dir->path(), count, more);
+}
+
+QStringList tst_window_quit::dated_photos_in(const QString& folder, int count, const QStringList& more)
+{
     QStringList files;
     for (int i = 0; i < count; ++i) {
-        const QString path = dir->filePath(QStringLiteral("photo%1.jpg").arg(i));
+        const QString path = QDir(folder).filePath(QStringLiteral("photo%1.jpg").arg(i));
         if (!test_files::write_jpeg(path)
             || !test_files::tag_write_error(path,
                                               QStringList{QStringLiteral("-ExifIFD:DateTimeOriginal=") + original_time}
@@ -332,6 +343,87 @@ void tst_window_quit::quit_during_a_fix_with_a_hung_exiftool()
     QCOMPARE(recording_time_in(files.at(2)), original_time);
     QCOMPARE(recording_time_in(files.at(3)), original_time);
     QCOMPARE(QDir(dir->path()).entryList({QStringLiteral("*_exiftool_tmp")}, QDir::Files), QStringList());
+}
+
+void tst_window_quit::quit_before_the_first_write_writes_nothing()
+{
+    const QStringList files = dated_photos(3);
+    QVERIFY(!files.isEmpty());
+    driver->load(files);
+    driver->type_offset("hour", "1");
+
+    // The quit arrives as the fix shows its progress, before its first file.
+    QProgressBar* bar = progress_bar(driver->window(), QStringLiteral("Fixing time"));
+    QVERIFY(bar);
+    bool asked = false;
+    QObject::connect(bar, &QProgressBar::valueChanged, bar, [&asked](int value) {
+        if (value == 0 && !asked) {
+            asked = true;
+            request_quit();
+        }
+    });
+    test_support::message_capture log;
+    driver->click("button_fix_time");
+
+    QVERIFY(asked);
+    QVERIFY(quit_requested());
+    for (const QString& file : files)
+        QCOMPARE(recording_time_in(file), original_time);
+    QVERIFY2(log.contains(QStringLiteral("the fix wrote 0 of 3 files")),
+             qPrintable(log.messages().join(QLatin1Char('\n'))));
+}
+
+void tst_window_quit::quit_while_the_photos_disk_does_not_answer()
+{
+    test_support::unanswering_disk disk;
+    if (!disk.why_not().isEmpty())
+        QSKIP(qPrintable(disk.why_not()));
+    const QStringList behind = dated_photos_in(disk.backing_path(QString()), 4);
+    QVERIFY(!behind.isEmpty());
+    QStringList files;
+    for (const QString& file : behind)
+        files << disk.mounted_path(QFileInfo(file).fileName());
+    driver->load(files);
+    QCOMPARE(driver->rows().size(), files.size());
+    driver->type_offset("hour", "1");
+
+    // The disk stops answering as the second photo's turn comes; once it
+    // holds, the quit comes.
+    disk.stop_answering_from(QStringLiteral("photo1.jpg"));
+    QList<qint64> children;
+    QTimer watch;
+    watch.setInterval(10);
+    connect(&watch, &QTimer::timeout, this, [&] {
+        if (!disk.holding())
+            return;
+        watch.stop();
+        children = test_support::children_of(QCoreApplication::applicationPid(), QStringLiteral("exiftool"));
+        ::kill(::getpid(), SIGTERM);
+    });
+    watch.start();
+    test_support::message_capture log;
+    QElapsedTimer quitting;
+    quitting.start();
+    driver->click("button_fix_time");
+    finish_quit();
+    const qint64 quit_ms = quitting.elapsed();
+
+    QVERIFY2(!watch.isActive(), "the disk never stopped answering");
+    QVERIFY(disk.holding());
+    // Well within one request time-out (60 s): nothing waited for the disk.
+    QVERIFY2(quit_ms < 30000, qPrintable(QString::number(quit_ms)));
+    QVERIFY2(log.contains(QStringLiteral("the fix wrote 1 of 4 files")),
+             qPrintable(log.messages().join(QLatin1Char('\n'))));
+    QCOMPARE(children.size(), 1);
+    QTRY_VERIFY(!test_support::process_alive(children.first()));
+
+    // Once the disk answers again, nothing more is written.
+    disk.answer_again();
+    QCOMPARE(recording_time_in(files.at(0)), shifted_time);
+    for (int i = 1; i < files.size(); ++i)
+        QCOMPARE(recording_time_in(files.at(i)), original_time);
+    QCOMPARE(QDir(disk.backing_path(QString())).entryList(QDir::Files | QDir::Hidden),
+             QStringList({"photo0.jpg", "photo1.jpg", "photo2.jpg", "photo3.jpg"}));
 }
 
 int main(int argc, char* argv[])

@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -63,8 +64,8 @@ public:
         response->id = id;
         response->file = file;
         QMetaObject::invokeMethod(worker, "add_task", Qt::BlockingQueuedConnection,
-                                  Q_ARG(orv::exif_response*, response.get()), Q_ARG(QString, operation),
-                                  Q_ARG(QByteArray, data));
+                                  Q_ARG(orv::exif_response*, response.get()), Q_ARG(int, id),
+                                  Q_ARG(QString, operation), Q_ARG(QByteArray, data));
         return response;
     }
 
@@ -312,6 +313,7 @@ void tst_exiftool_worker::child_ended_during_a_write_leaves_no_temporary_file()
     QFETCH(QString, how);
     const QString photo = dir->filePath(QStringLiteral("photo.jpg"));
     const QString temporary = photo + QStringLiteral("_exiftool_tmp");
+    touch(photo);
     worker_on_thread child(stand_in());
     response_ptr write = child.send_write(1, photo, "tmp-hang=" + temporary.toUtf8() + "\nsay=written\n");
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(temporary), 20000);
@@ -338,6 +340,7 @@ void tst_exiftool_worker::older_temporary_file_is_left_alone()
 {
     const QString photo = dir->filePath(QStringLiteral("photo.jpg"));
     const QString temporary = photo + QStringLiteral("_exiftool_tmp");
+    touch(photo);
     touch(temporary);
     const QString flag = dir->filePath(QStringLiteral("died"));
     worker_on_thread child(stand_in());
@@ -349,15 +352,15 @@ void tst_exiftool_worker::older_temporary_file_is_left_alone()
 void tst_exiftool_worker::shutdown_iterations_data()
 {
     QTest::addColumn<bool>("busy");
-    QTest::addColumn<QString>("summary");
-    QTest::newRow("idle") << false << QStringLiteral("Did 25 iterations");
-    QTest::newRow("busy") << true << QStringLiteral("Did 5 iterations");
+    QTest::newRow("idle") << false;
+    QTest::newRow("busy") << true;
 }
 
 void tst_exiftool_worker::shutdown_iterations()
 {
+    // An idle child gets the stop command, a busy one the interrupt; a child
+    // that ignores them the kill, within seconds.
     QFETCH(bool, busy);
-    QFETCH(QString, summary);
     test_support::message_capture log;
     worker_on_thread child(stand_in({QStringLiteral("--stubborn")}));
     // An answer proves the stand-in runs and already ignores SIGTERM.
@@ -367,9 +370,11 @@ void tst_exiftool_worker::shutdown_iterations()
         const QString gate = dir->filePath(QStringLiteral("gate"));
         response = child.send(1, "wait-for=" + gate.toUtf8() + "\n");
     }
-    child.stop();
-    QVERIFY(log.contains(summary));
-    QVERIFY(log.contains(QStringLiteral("Sending interrupt signal to process.")));
+    QElapsedTimer stopping;
+    stopping.start();
+    QVERIFY(child.stop());
+    QVERIFY2(stopping.elapsed() < 10000, qPrintable(QString::number(stopping.elapsed())));
+    QCOMPARE(log.contains(QStringLiteral("Sending interrupt signal to process.")), busy);
     QVERIFY(log.contains(QStringLiteral("Sending kill signal to process.")));
     if (busy) {
         QVERIFY(!response->await(10000));
@@ -390,7 +395,6 @@ void tst_exiftool_worker::stopped_child_is_killed_at_shutdown_without_stop_attem
 
     child.stop();
     QVERIFY(log.contains(QStringLiteral("Process is stopped; sending kill signal.")));
-    QVERIFY(log.contains(QStringLiteral("Did 0 iterations")));
     QVERIFY(!log.contains(QStringLiteral("Sending interrupt signal to process.")));
     QVERIFY(!test_support::process_alive(stand_ins.first()));
 }

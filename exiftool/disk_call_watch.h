@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QMutex>
+#include <QString>
+
+namespace orv {
+
+// The file-system call on a photo that the worker thread is in, if any. A
+// disk that stops answering (a network share, a card reader) holds that call,
+// and the worker with it, for as long as it does not answer; the threads that
+// wait for the worker read here which file does not answer. Safe to use from
+// any thread.
+class disk_call_watch
+{
+public:
+    // Notes the call on `path` for as long as it lives.
+    class call
+    {
+    public:
+        call(disk_call_watch& watch, const QString& path);
+        ~call();
+        call(const call&) = delete;
+        call& operator=(const call&) = delete;
+
+    private:
+        disk_call_watch& watch;
+    };
+
+    // The file whose call has gone on for at least `ms`; empty when none has.
+    QString unanswered_for(int ms) const;
+
+private:
+    mutable QMutex mutex;
+    QString path;
+    QElapsedTimer since;
+};
+
+} // namespace orv

@@ -1,0 +1,116 @@
+#include "unanswering_disk.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sys/mount.h>
+
+namespace test_support {
+
+namespace {
+
+// A held call goes on by itself after this long, the way such a disk comes
+// back: a test that fails ends instead of hanging.
+constexpr int release_after_s = 150;
+constexpr int mount_wait_ms = 30000;
+constexpr int unmount_wait_ms = 10000;
+const char* const python = "/usr/bin/python3";
+
+} // namespace
+
+unanswering_disk::unanswering_disk(bool report_no_size)
+{
+    if (!QFileInfo::exists(QStringLiteral("/dev/fuse"))) {
+        failure = QStringLiteral("no /dev/fuse on this machine");
+        return;
+    }
+    if (!QFileInfo::exists(QStringLiteral("/usr/lib/python3/dist-packages/fusepy.py"))) {
+        failure = QStringLiteral("python3-fusepy is not installed (tools/dev.sh deps)");
+        return;
+    }
+    QDir root(dir.path());
+    if (!dir.isValid() || !root.mkdir(QStringLiteral("backing")) || !root.mkdir(QStringLiteral("mount"))
+        || !root.mkdir(QStringLiteral("control"))) {
+        failure = QStringLiteral("the folders could not be made");
+        return;
+    }
+    QStringList arguments{QStringLiteral(DATEWELL_SOURCE_DIR "/tests/support/unanswering_disk.py"),
+                          root.filePath(QStringLiteral("backing")), root.filePath(QStringLiteral("mount")),
+                          root.filePath(QStringLiteral("control")), QString::number(release_after_s)};
+    if (report_no_size)
+        arguments << QStringLiteral("--no-size");
+    helper.setProcessChannelMode(QProcess::SeparateChannels);
+    helper.start(QString::fromLatin1(python), arguments);
+    const QDeadlineTimer deadline(mount_wait_ms);
+    QByteArray said;
+    while (!said.contains("mounted") && helper.state() != QProcess::NotRunning && !deadline.hasExpired()) {
+        helper.waitForReadyRead(int(deadline.remainingTime()));
+        said += helper.readAllStandardOutput();
+    }
+    if (!said.contains("mounted")) {
+        helper.kill();
+        helper.waitForFinished();
+        failure = QStringLiteral("the FUSE file system could not be mounted: %1")
+                      .arg(QString::fromLocal8Bit(helper.readAllStandardError()).trimmed());
+    }
+}
+
+unanswering_disk::~unanswering_disk()
+{
+    if (!failure.isEmpty())
+        return;
+    answer_again();
+    const QByteArray mount_point = QFile::encodeName(dir.filePath(QStringLiteral("mount")));
+    helper.terminate(); // the file system unmounts itself as it ends
+    if (!helper.waitForFinished(unmount_wait_ms)) {
+        helper.kill();
+        helper.waitForFinished();
+    }
+    ::umount2(mount_point.constData(), MNT_DETACH); // when it could not
+}
+
+QString unanswering_disk::backing_path(const QString& name) const
+{
+    return dir.filePath(QStringLiteral("backing/") + name);
+}
+
+QString unanswering_disk::mounted_path(const QString& name) const
+{
+    return dir.filePath(QStringLiteral("mount/") + name);
+}
+
+QString unanswering_disk::control_path(const char* name) const
+{
+    return dir.filePath(QStringLiteral("control/") + QLatin1String(name));
+}
+
+void unanswering_disk::stop_answering()
+{
+    QFile(control_path("block")).open(QIODevice::WriteOnly);
+}
+
+void unanswering_disk::stop_answering_from(const QString& name)
+{
+    // Written in full under another name first: the file system must never
+    // read half a name.
+    QFile next(control_path("block_at.new"));
+    if (next.open(QIODevice::WriteOnly))
+        next.write(name.toUtf8());
+    next.close();
+    QFile::rename(control_path("block_at.new"), control_path("block_at"));
+}
+
+bool unanswering_disk::holding() const
+{
+    return QFileInfo::exists(control_path("block"));
+}
+
+void unanswering_disk::answer_again()
+{
+    QFile::remove(control_path("block_at"));
+    QFile::remove(control_path("block"));
+}
+
+} // namespace test_support

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+namespace test_support {
+
+// A FUSE file system that the test makes (tests/support/unanswering_disk.py):
+// a pass-through of a folder of its own that can be made to stop answering
+// every call, as a network share or a card reader that is pulled does. Needs
+// /dev/fuse, the right to mount and Debian's python3-fusepy; see why_not().
+class unanswering_disk
+{
+public:
+    // With `report_no_size`, the file system reports no size at all (every
+    // statfs field 0), as some FUSE drivers do.
+    explicit unanswering_disk(bool report_no_size = false);
+    // Lets the disk answer again and unmounts it.
+    ~unanswering_disk();
+    unanswering_disk(const unanswering_disk&) = delete;
+    unanswering_disk& operator=(const unanswering_disk&) = delete;
+
+    // Why the file system could not be made; empty when it is mounted.
+    QString why_not() const { return failure; }
+    // The folder behind the file system, reached without it.
+    QString backing_path(const QString& name) const;
+    // The same file through the file system.
+    QString mounted_path(const QString& name) const;
+
+    // From now on, no call is answered.
+    void stop_answering();
+    // From the first call on the file `name` on, no call is answered.
+    void stop_answering_from(const QString& name);
+    // Whether calls are held (the disk does not answer).
+    bool holding() const;
+    // Every call held goes on; later ones are answered.
+    void answer_again();
+
+private:
+    QString control_path(const char* name) const;
+
+    QTemporaryDir dir;
+    QProcess helper;
+    QString failure;
+};
+
+} // namespace test_support

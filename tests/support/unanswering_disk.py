@@ -1,0 +1,144 @@
+#!/usr/bin/python3
+# A FUSE pass-through file system for tests: mirrors BACKING at MOUNT_POINT,
+# and can be made to stop answering, as a network share or a card reader that
+# is pulled does. Controlled through files in CONTROL:
+#   "block"     while it exists, every operation waits;
+#   "block_at"  holds a file name; the first operation on that name creates
+#               "block" (from then on nothing answers).
+# A blocked operation goes on by itself after RELEASE seconds at the latest,
+# the way such a disk comes back, so that a broken test ends.
+# With --no-size, statfs reports nothing at all (every field 0), as some FUSE
+# drivers do. Prints "mounted" once the file system is in place.
+import errno
+import os
+import sys
+import time
+
+import fusepy
+
+
+class UnansweringDisk(fusepy.Operations):
+    def __init__(self, backing, control, release, no_size):
+        self.backing = backing
+        self.control = control
+        self.release = release
+        self.no_size = no_size
+
+    def _real(self, path):
+        return os.path.join(self.backing, path.lstrip('/'))
+
+    def _gate(self, path):
+        block = os.path.join(self.control, 'block')
+        block_at = os.path.join(self.control, 'block_at')
+        try:
+            with open(block_at) as f:
+                name = f.read().strip()
+            if name and os.path.basename(path) == name:
+                open(block, 'w').close()
+                os.remove(block_at)
+        except FileNotFoundError:
+            pass
+        waited = 0.0
+        while os.path.exists(block) and waited < self.release:
+            time.sleep(0.05)
+            waited += 0.05
+
+    def __call__(self, op, path, *args):
+        if op != 'init':
+            self._gate(path)
+        try:
+            return super().__call__(op, path, *args)
+        except OSError as e:
+            raise fusepy.FuseOSError(e.errno or errno.EIO)
+
+    def init(self, path):
+        print('mounted', flush=True)
+
+    def getattr(self, path, fh=None):
+        st = os.lstat(self._real(path))
+        return {k: getattr(st, k) for k in ('st_atime', 'st_ctime', 'st_gid', 'st_mode', 'st_mtime', 'st_nlink',
+                                            'st_size', 'st_uid', 'st_ino')}
+
+    def access(self, path, mode):
+        if not os.access(self._real(path), mode):
+            raise fusepy.FuseOSError(errno.EACCES)
+
+    def readdir(self, path, fh):
+        return ['.', '..'] + os.listdir(self._real(path))
+
+    def readlink(self, path):
+        return os.readlink(self._real(path))
+
+    def statfs(self, path):
+        if self.no_size:
+            return {}
+        sv = os.statvfs(self._real(path))
+        return {k: getattr(sv, k) for k in ('f_bavail', 'f_bfree', 'f_blocks', 'f_bsize', 'f_favail', 'f_ffree',
+                                            'f_files', 'f_flag', 'f_frsize', 'f_namemax')}
+
+    def chmod(self, path, mode):
+        os.chmod(self._real(path), mode)
+
+    def chown(self, path, uid, gid):
+        os.chown(self._real(path), uid, gid)
+
+    def utimens(self, path, times=None):
+        os.utime(self._real(path), times)
+
+    def mkdir(self, path, mode):
+        os.mkdir(self._real(path), mode)
+
+    def rmdir(self, path):
+        os.rmdir(self._real(path))
+
+    def unlink(self, path):
+        os.unlink(self._real(path))
+
+    def rename(self, old, new):
+        os.rename(self._real(old), self._real(new))
+
+    def link(self, target, source):
+        os.link(self._real(source), self._real(target))
+
+    def symlink(self, target, source):
+        os.symlink(source, self._real(target))
+
+    def open(self, path, flags):
+        return os.open(self._real(path), flags)
+
+    def create(self, path, mode, fi=None):
+        return os.open(self._real(path), os.O_WRONLY | os.O_CREAT | os.O_TRUNC, mode)
+
+    def read(self, path, size, offset, fh):
+        return os.pread(fh, size, offset)
+
+    def write(self, path, data, offset, fh):
+        return os.pwrite(fh, data, offset)
+
+    def truncate(self, path, length, fh=None):
+        if fh is not None:
+            os.ftruncate(fh, length)
+        else:
+            os.truncate(self._real(path), length)
+
+    def flush(self, path, fh):
+        return 0
+
+    def fsync(self, path, datasync, fh):
+        os.fsync(fh)
+
+    def release(self, path, fh):
+        os.close(fh)
+
+
+def main():
+    arguments = [a for a in sys.argv[1:] if not a.startswith('--')]
+    backing, mount_point, control, release = arguments
+    disk = UnansweringDisk(backing, control, float(release), '--no-size' in sys.argv)
+    # No caching in the kernel: every call reaches this process.
+    fusepy.FUSE(disk, mount_point, foreground=True, nothreads=False, attr_timeout=0, entry_timeout=0,
+                negative_timeout=0, direct_io=True)
+
+
+if __name__ == '__main__':
+    main()
