@@ -1,12 +1,22 @@
 // Datewell's own main(), for tests that start the program with a command line
 // of their choice. Says on standard output each row as it reaches the table:
-// "row <path>" while the main window shows, "row while hidden <path>" else.
+// "row <path>" while the main window shows, "row while hidden <path>" else;
+// and each dialog that waits for an answer, as "box <title>: <text>" (line
+// breaks of the text as "\n"), which it then closes with the choice that
+// changes nothing.
 
 #define main datewell_main
 #include "app/main.cpp"
 #undef main
 
+#include "app/failed_files_question.h"
+
 #include <QAbstractItemModel>
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProgressDialog>
 #include <QTableView>
 #include <QTimer>
 
@@ -33,6 +43,44 @@ void say_rows_as_they_come()
     });
 }
 Q_COREAPP_STARTUP_FUNCTION(say_rows_as_they_come)
+
+// The text a dialog shows: a message box's, the failed-files box's, or that
+// of its labels in order.
+QString text_of(QWidget* dialog)
+{
+    if (auto* box = qobject_cast<QMessageBox*>(dialog))
+        return box->text();
+    if (auto* box = qobject_cast<failed_files_question*>(dialog))
+        return box->text();
+    QStringList texts;
+    for (const QLabel* label : dialog->findChildren<QLabel*>()) {
+        if (!label->text().isEmpty())
+            texts << label->text();
+    }
+    return texts.join(QLatin1Char('\n'));
+}
+
+// Looks for a dialog in its exec() loop each time the event loop is idle
+// enough for a timer; a progress dialog shows while work runs and is left alone.
+void say_and_close_dialogs()
+{
+    auto* timer = new QTimer(QCoreApplication::instance());
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible() || qobject_cast<QProgressDialog*>(modal))
+            return;
+        std::printf("box %s: %s\n", qUtf8Printable(modal->windowTitle()),
+                    qUtf8Printable(text_of(modal).replace(QLatin1Char('\n'), QLatin1String("\\n"))));
+        std::fflush(stdout);
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        else
+            modal->close();
+    });
+    timer->start();
+}
+Q_COREAPP_STARTUP_FUNCTION(say_and_close_dialogs)
 
 } // namespace
 
