@@ -231,6 +231,11 @@ QDateTime table_data_model::get_offset_dt(const QString& path) const
     return moved_by_offset(get_dt(path));
 }
 
+bool table_data_model::changes_times() const
+{
+    return alter_timezone || years != 0 || months != 0 || days != 0 || hours != 0 || minutes != 0 || seconds != 0;
+}
+
 QDateTime table_data_model::moved_by_offset(const QDateTime& time) const
 {
     if (!time.isValid())

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Picks up new and changed user-visible texts into the translation sources:
 #   resources/translations/de.ts            the application's texts (app/, exiftool/)
+#   resources/translations/en.ts            their English singular and plural forms
+#                                           (only the texts that count, "%n")
 #   resources/translations/toolkit_xx.ts    the toolkit's texts (orv_toolkit/)
 # Existing translations are kept; texts gone from the code are dropped. New
 # texts arrive untranslated (type="unfinished"): translate them, e.g. with
@@ -19,6 +21,7 @@ update() { # language ts-file source-folder...
 }
 
 update de resources/translations/de.ts app exiftool
+update en resources/translations/en.ts app exiftool -pluralonly
 for language in de es fr it; do
     update "$language" "resources/translations/toolkit_$language.ts" orv_toolkit
 done

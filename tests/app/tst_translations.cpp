@@ -3,6 +3,7 @@
 // translation files the program loads are in the resources; and no message
 // of the translation sources is unfinished or lost a placeholder.
 #include "app/dialog_settings.h"
+#include "app/failed_files_question.h"
 #include "app/mainwindow.h"
 #include "app/translators.h"
 #include "support/modal_answerer.h"
@@ -48,6 +49,8 @@ private slots:
 
     void sources_are_finished_and_keep_placeholders_data();
     void sources_are_finished_and_keep_placeholders();
+    void file_counts_are_german_data();
+    void file_counts_are_german();
 };
 
 namespace {
@@ -56,7 +59,8 @@ struct ts_message
 {
     QString context;
     QString source;
-    QString translation;
+    QString translation; // for a text that counts, its first form
+    QStringList forms;   // for a text that counts, one per plural of the language; else the one translation
     QString type; // "unfinished", "obsolete", "vanished" or empty when finished
 };
 
@@ -82,12 +86,25 @@ QList<ts_message> read_ts(const QString& path)
         if (name == QLatin1String("name")) {
             context = xml.readElementText();
         } else if (name == QLatin1String("message")) {
-            message = ts_message{context, {}, {}, {}};
+            message = ts_message{context, {}, {}, {}, {}};
         } else if (name == QLatin1String("source")) {
             message.source = xml.readElementText();
         } else if (name == QLatin1String("translation")) {
             message.type = xml.attributes().value(QLatin1String("type")).toString();
-            message.translation = xml.readElementText();
+            message.forms.clear();
+            QString plain;
+            while (!xml.atEnd()) {
+                xml.readNext();
+                if (xml.isEndElement() && xml.name() == QLatin1String("translation"))
+                    break;
+                if (xml.isStartElement() && xml.name() == QLatin1String("numerusform"))
+                    message.forms << xml.readElementText();
+                else if (xml.isCharacters())
+                    plain += xml.text();
+            }
+            if (message.forms.isEmpty())
+                message.forms << plain;
+            message.translation = message.forms.first();
             messages.append(message);
         }
     }
@@ -266,7 +283,7 @@ void tst_translations::toolkit_translations_speak_their_language()
 void tst_translations::sources_are_finished_and_keep_placeholders_data()
 {
     QTest::addColumn<QString>("file_name");
-    for (const char* name : {"de.ts", "toolkit_de.ts", "toolkit_es.ts", "toolkit_fr.ts", "toolkit_it.ts"})
+    for (const char* name : {"de.ts", "en.ts", "toolkit_de.ts", "toolkit_es.ts", "toolkit_fr.ts", "toolkit_it.ts"})
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 
@@ -278,10 +295,41 @@ void tst_translations::sources_are_finished_and_keep_placeholders()
     for (const ts_message& m : messages) {
         const QString where = m.context + QStringLiteral(": ") + m.source;
         QVERIFY2(m.type.isEmpty(), qPrintable(m.type + QStringLiteral(" ") + where));
-        QVERIFY2(!m.translation.isEmpty(), qPrintable(where));
-        QVERIFY2(placeholders(m.translation) == placeholders(m.source), qPrintable(where));
-        QVERIFY2(m.translation.count(QLatin1Char('\n')) == m.source.count(QLatin1Char('\n')), qPrintable(where));
+        // German and English know one singular and one plural.
+        QVERIFY2(m.forms.size() == (m.source.contains(QLatin1String("%n")) ? 2 : 1), qPrintable(where));
+        for (const QString& form : m.forms) {
+            QVERIFY2(!form.isEmpty(), qPrintable(where));
+            QVERIFY2(placeholders(form) == placeholders(m.source), qPrintable(where));
+            QVERIFY2(form.count(QLatin1Char('\n')) == m.source.count(QLatin1Char('\n')), qPrintable(where));
+        }
+        // The plural says how many; the singular may say "the file" instead.
+        if (m.forms.size() == 2)
+            QVERIFY2(m.forms[1].contains(QLatin1String("%n")), qPrintable(where));
     }
+}
+
+void tst_translations::file_counts_are_german_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<QString>("question");
+    QTest::newRow("one file, one kept") << 1 << "Die folgende Datei konnte nicht korrigiert werden:"
+                                         << "Möchten Sie die Änderungen an der anderen Datei behalten?";
+    QTest::newRow("three files, four kept") << 3 << "Die folgenden 3 Dateien konnten nicht korrigiert werden:"
+                                             << "Möchten Sie die Änderungen an den anderen 4 Dateien behalten?";
+}
+
+void tst_translations::file_counts_are_german()
+{
+    QFETCH(int, count);
+    QFETCH(QString, heading);
+    QFETCH(QString, question);
+    QList<failed_file> files;
+    for (int i = 0; i < count; ++i)
+        files << failed_file{QStringLiteral("/a/%1.jpg").arg(i), QString()};
+    const failed_files_question box(nullptr, files, failed_files_question::kind::fix_failed, count == 1 ? 1 : 4);
+    QVERIFY2(box.text().startsWith(heading + QLatin1Char('\n')), qPrintable(box.text()));
+    QVERIFY2(box.text().endsWith(question), qPrintable(box.text()));
 }
 
 QTEST_MAIN(tst_translations)
