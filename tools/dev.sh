@@ -14,6 +14,7 @@ packages=(
     libimage-exiftool-perl perl
     fonts-freefont-ttf
     xvfb imagemagick ffmpeg desktop-file-utils
+    openbox xdotool x11-utils
 )
 
 install_dependencies() {

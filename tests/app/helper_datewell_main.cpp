@@ -1,15 +1,19 @@
 // Datewell's own main(), for tests that start the program with a command line
 // of their choice. Says on standard output each row as it reaches the table:
 // "row <path>" while the main window shows, "row while hidden <path>" else;
-// and each dialog that waits for an answer, as "box <title>: <text>" (line
+// each dialog that waits for an answer, as "box <title>: <text>" (line
 // breaks of the text as "\n"), which it then closes with the choice that
-// changes nothing.
+// changes nothing; "loaded <x> <y>" each time the load's progress dialog has
+// gone, with the screen position of the middle of the offset's hour field;
+// and the offset as the user types it, "offset <years> <months> <days>
+// <hours> <minutes> <seconds>".
 
 #define main datewell_main
 #include "app/main.cpp"
 #undef main
 
 #include "app/failed_files_question.h"
+#include "app/time_adjustment.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -23,6 +27,25 @@
 #include <cstdio>
 
 namespace {
+
+class say_when_hidden : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide) {
+            const auto* hour_field =
+                QApplication::activeModalWidget() ? nullptr : parent()->parent()->findChild<QWidget*>("lineedit_hour");
+            const QPoint middle = hour_field ? hour_field->mapToGlobal(hour_field->rect().center()) : QPoint();
+            std::printf("loaded %d %d\n", middle.x(), middle.y());
+            std::fflush(stdout);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 void say_rows_as_they_come()
 {
@@ -40,6 +63,16 @@ void say_rows_as_they_come()
                                              qUtf8Printable(model->index(row, 0).data(Qt::UserRole).toString()));
                              std::fflush(stdout);
                          });
+        QObject::connect(window->findChild<time_adjustment*>(QStringLiteral("widget_time_adjust")),
+                         &time_adjustment::time_offset_changed, window,
+                         [](int years, int months, int days, int hours, int minutes, int seconds) {
+                             std::printf("offset %d %d %d %d %d %d\n", years, months, days, hours, minutes, seconds);
+                             std::fflush(stdout);
+                         });
+        // The load's progress dialog is the window's only one shown while
+        // nothing is fixed: once it hides, the load has ended.
+        for (QProgressDialog* progress : window->findChildren<QProgressDialog*>())
+            progress->installEventFilter(new say_when_hidden(progress));
     });
 }
 Q_COREAPP_STARTUP_FUNCTION(say_rows_as_they_come)
