@@ -97,8 +97,8 @@ void MainWindow::on_button_fix_time_clicked()
     const working_through_files work(ui->widget_dropper);
     if (!model->changes_times()) {
         // Nothing would change: no file is written, and the last fix can
-        // still be undone.
-        if (!quit_requested())
+        // still be undone. Loaded files are told why.
+        if (model->rowCount() > 0 && !quit_requested())
             orv::message_box::information(ui->centralWidget, tr("Fix time"),
                                           tr("The offset is zero and no time zone was entered: no recording time "
                                              "would change, so no file was written."));
