@@ -10,12 +10,11 @@ class QPushButton;
 class QScreen;
 
 // The question after a fix in which some files could not be written: keep the
-// changes in the other files, or undo them all. When the fix wrote no file at
-// all there is nothing to keep or undo, and the box only tells which files
-// could not be fixed. The failed files stand in a
+// changes in the other files, or undo them all. The failed files stand in a
 // scrolling list, so the box fits the screen however many there are. Escape
 // and the title-bar close keep the changes; only "Undo Changes" undoes them.
-// The same box, with an OK button only, reports the files an undo could not
+// The same box, with an OK button only, reports the files of a fix that wrote
+// none (there is nothing to keep or undo), the files an undo could not
 // restore, the files a fix or an undo wrote while ExifTool warned of something
 // else it did to them, and the files a load left out.
 class failed_files_question : public QDialog
