@@ -3,8 +3,9 @@
 // "row <path>" while the main window shows, "row while hidden <path>" else;
 // each dialog that waits for an answer, as "box <title>: <text>" (line
 // breaks of the text as "\n"), which it then closes with the choice that
-// changes nothing; "loaded <x> <y>" each time the load's progress dialog has
-// gone, with the screen position of the middle of the offset's hour field;
+// changes nothing; "loaded <window> <x> <y>" each time the load's progress
+// dialog has gone, with the main window's X window id and the middle of the
+// offset's hour field in that window;
 // and the offset as the user types it, "offset <years> <months> <days>
 // <hours> <minutes> <seconds>".
 
@@ -37,10 +38,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Hide) {
-            const auto* hour_field =
-                QApplication::activeModalWidget() ? nullptr : parent()->parent()->findChild<QWidget*>("lineedit_hour");
-            const QPoint middle = hour_field ? hour_field->mapToGlobal(hour_field->rect().center()) : QPoint();
-            std::printf("loaded %d %d\n", middle.x(), middle.y());
+            const QWidget* window = static_cast<QWidget*>(parent()->parent());
+            const auto* hour_field = window->findChild<QWidget*>("lineedit_hour");
+            const QPoint middle = hour_field->mapTo(window, hour_field->rect().center());
+            std::printf("loaded %llu %d %d\n", static_cast<unsigned long long>(window->winId()), middle.x(),
+                        middle.y());
             std::fflush(stdout);
         }
         return QObject::eventFilter(watched, event);

@@ -79,6 +79,7 @@ class tst_keyboard_after_start : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void typed_keys_reach_the_window_after_a_start_with_files_data();
     void typed_keys_reach_the_window_after_a_start_with_files();
 
 private:
@@ -147,28 +148,42 @@ void tst_keyboard_after_start::cleanupTestCase()
     stop(x_server);
 }
 
+void tst_keyboard_after_start::typed_keys_reach_the_window_after_a_start_with_files_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QStringList>("photos");
+    // An empty folder loads at once: the progress dialog is gone before the
+    // window manager has handed it the keyboard.
+    QTest::newRow("holiday pics") << "holiday pics" << QStringList{"beach.jpg", "dunes.jpg"};
+    QTest::newRow("empty folder") << "empty" << QStringList{};
+}
+
 void tst_keyboard_after_start::typed_keys_reach_the_window_after_a_start_with_files()
 {
-    const QDir photos(dir.filePath(QStringLiteral("holiday pics")));
-    QVERIFY(photos.mkpath(QStringLiteral(".")));
-    QVERIFY(test_files::write_jpeg(photos.filePath(QStringLiteral("beach.jpg"))));
-    QVERIFY(test_files::write_jpeg(photos.filePath(QStringLiteral("dunes.jpg"))));
+    QFETCH(QString, folder);
+    QFETCH(QStringList, photos);
+    const QDir in(dir.filePath(folder));
+    QVERIFY(in.mkpath(QStringLiteral(".")));
+    for (const QString& photo : photos)
+        QVERIFY(test_files::write_jpeg(in.filePath(photo)));
 
     // Several starts: the keyboard went dead in some starts only.
-    for (int start = 1; start <= 4; ++start) {
+    for (int start = 1; start <= 8; ++start) {
         QProcess datewell;
         datewell.setProcessEnvironment(on_display());
-        datewell.start(test_support::helper_path(QStringLiteral("helper_datewell_main")), {photos.path()});
+        datewell.start(test_support::helper_path(QStringLiteral("helper_datewell_main")), {in.path()});
         QVERIFY(datewell.waitForStarted());
         output_lines datewell_says(datewell);
 
         const QString loaded =
             datewell_says.wait_for([](const QString& line) { return line.startsWith(QLatin1String("loaded ")); });
         QVERIFY2(!loaded.isEmpty(), qPrintable(datewell_says.lines.join('\n')));
+        // The window's id and the hour field's middle in it: the window
+        // manager may still be placing the window.
         const QStringList hour_field = loaded.split(QLatin1Char(' '));
-        QCOMPARE(hour_field.size(), 3);
+        QCOMPARE(hour_field.size(), 4);
 
-        QVERIFY(run_x({"mousemove", hour_field[1], hour_field[2], "click", "1", "type", "5"}));
+        QVERIFY(run_x({"mousemove", "--window", hour_field[1], hour_field[2], hour_field[3], "click", "1", "type", "5"}));
         const QString offset = datewell_says.wait_for(
             [](const QString& line) { return line.startsWith(QLatin1String("offset ")); }, 20000);
         stop(datewell);
@@ -181,7 +196,7 @@ void tst_keyboard_after_start::typed_keys_reach_the_window_after_a_start_with_fi
         // The folder was loaded once: a second load's progress dialog, shown
         // and gone again at once, took the keyboard with it.
         QCOMPARE(datewell_says.lines.filter(QRegularExpression(QStringLiteral("^loaded "))).size(), 1);
-        QCOMPARE(datewell_says.lines.filter(QRegularExpression(QStringLiteral("^row "))).size(), 2);
+        QCOMPARE(datewell_says.lines.filter(QRegularExpression(QStringLiteral("^row "))).size(), photos.size());
     }
 }
 
