@@ -98,6 +98,14 @@ QProcessEnvironment tst_keyboard_after_start::on_display() const
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
     environment.insert(QStringLiteral("DISPLAY"), display);
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("settings")));
+    // Qt's X platform reads its keymap with libxkbcommon, whose strndup()
+    // of a buffer without a terminating zero AddressSanitizer's strict
+    // string checks take for an overflow: the system library's, not ours.
+    QString sanitizer = environment.value(QStringLiteral("ASAN_OPTIONS"));
+    if (!sanitizer.isEmpty())
+        environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                           sanitizer.replace(QLatin1String("strict_string_checks=1"),
+                                             QLatin1String("strict_string_checks=0")));
     return environment;
 }
 
@@ -177,7 +185,8 @@ void tst_keyboard_after_start::typed_keys_reach_the_window_after_a_start_with_fi
 
         const QString loaded =
             datewell_says.wait_for([](const QString& line) { return line.startsWith(QLatin1String("loaded ")); });
-        QVERIFY2(!loaded.isEmpty(), qPrintable(datewell_says.lines.join('\n')));
+        QVERIFY2(!loaded.isEmpty(), qPrintable(datewell_says.lines.join('\n') + QLatin1Char('\n')
+                                                + QString::fromUtf8(datewell.readAllStandardError())));
         // The window's id and the hour field's middle in it: the window
         // manager may still be placing the window.
         const QStringList hour_field = loaded.split(QLatin1Char(' '));
