@@ -7,8 +7,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QFileOpenEvent>
 #include <QMutexLocker>
+#include <QWidget>
 
 #include <iostream>
 
@@ -38,7 +38,7 @@ command_line_paths sort_command_line(const QStringList& arguments_after_program)
     return sorted;
 }
 
-void open_command_line_paths(QCoreApplication& application)
+void open_command_line_paths(QWidget* window)
 {
     const command_line_paths sorted = sort_command_line(QCoreApplication::arguments().mid(1));
     for (const QString& argument : sorted.refused)
@@ -46,15 +46,18 @@ void open_command_line_paths(QCoreApplication& application)
     if (sorted.paths.isEmpty())
         return;
 
-    // Sent, not posted: each request loads its files before the next one
-    // starts, as the loading lets pending events run between files.
+    // Once the event loop runs, one load of everything the arguments name,
+    // as one open-file request would load one of them: one progress, one
+    // sort, and one message naming every file left out. The call goes to
+    // the window itself; the application object would pass a call queued
+    // to it on to the window, which would run it a second time.
     QMetaObject::invokeMethod(
-        &application,
-        [&application, paths = sorted.paths] {
-            for (const QString& path : paths) {
-                QFileOpenEvent request(path);
-                QCoreApplication::sendEvent(&application, &request);
-            }
+        window,
+        [window, paths = sorted.paths] {
+            QStringList files;
+            for (const QString& path : paths)
+                files << files_of_open_request(path);
+            QMetaObject::invokeMethod(window, "load_files", Qt::DirectConnection, Q_ARG(QStringList, files));
         },
         Qt::QueuedConnection);
 }

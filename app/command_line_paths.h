@@ -2,12 +2,12 @@
 
 #include <QStringList>
 
-class QCoreApplication;
+class QWidget;
 
 // On Linux a file manager opens files with Datewell by starting it with their
 // paths as arguments (the "%F" of its desktop entry); Qt sends no open-file
-// event there. This turns such arguments into the same open-file requests,
-// which the application object passes to the main window while it is shown.
+// event there. This loads what such arguments name into the main window, as
+// open-file requests for them would, in one load.
 
 // What the command line holds after the program's name: the arguments that
 // name an existing file or folder, or a name whose bytes did not decode (made
@@ -21,8 +21,8 @@ struct command_line_paths
 command_line_paths sort_command_line(const QStringList& arguments_after_program);
 
 // Says on standard error which arguments are no existing path, then, once the
-// event loop runs, sends `application` one open-file request per path, each
-// after the previous one has been handled. Reads what Qt left of the command
-// line once it took its own options (-platform, -style, ...). Call after the
-// main window has been shown.
-void open_command_line_paths(QCoreApplication& application);
+// event loop runs, has the main window `window` load the files they name (a
+// folder's files as an open-file request takes them) with its `load_files`,
+// all in one load. Reads what Qt left of the command line once it took its
+// own options (-platform, -style, ...). Call after the window has been shown.
+void open_command_line_paths(QWidget* window);

@@ -23,7 +23,8 @@ const QSize window_frame_allowance(16, 48);
 
 } // namespace
 
-failed_files_question::failed_files_question(QWidget* parent, const QList<failed_file>& files, kind which)
+failed_files_question::failed_files_question(QWidget* parent, const QList<failed_file>& files, kind which,
+                                             int written_files)
     : QDialog(parent)
 {
     const bool question_after_fix = which == kind::fix_failed;
@@ -49,7 +50,8 @@ failed_files_question::failed_files_question(QWidget* parent, const QList<failed
     layout->addWidget(heading, 0, 1);
     layout->addWidget(list, 1, 1);
     if (question_after_fix) {
-        question = new QLabel(tr("Do you want to keep the changes in the other files"), this);
+        question = new QLabel(tr("Do you want to keep the changes in the other %n file(s)?", nullptr, written_files),
+                              this);
         question->setObjectName(QStringLiteral("question"));
         layout->addWidget(question, 2, 1);
 
@@ -110,6 +112,7 @@ QString failed_files_question::title_of(kind which)
     case kind::fix_failed: return tr("Continue?");
     case kind::undo_failed:
     case kind::restored_with_warnings: return tr("Undo");
+    case kind::nothing_fixed:
     case kind::written_with_warnings: return tr("Fix time");
     case kind::left_out: return tr("Load files");
     }
@@ -119,22 +122,24 @@ QString failed_files_question::title_of(kind which)
 QString failed_files_question::heading_of(kind which, int count)
 {
     switch (which) {
-    case kind::fix_failed: return tr("The following %1 files could not be fixed:").arg(count);
-    case kind::undo_failed: return tr("The following %1 files could not be restored:").arg(count);
+    case kind::fix_failed:
+    case kind::nothing_fixed: return tr("The following %n file(s) could not be fixed:", nullptr, count);
+    case kind::undo_failed: return tr("The following %n file(s) could not be restored:", nullptr, count);
     case kind::written_with_warnings:
-        return tr("The following %1 files were fixed, but ExifTool warned that it changed more in them:").arg(count);
+        return tr("The following %n file(s) were fixed, but ExifTool warned that it changed more in them:", nullptr,
+                  count);
     case kind::restored_with_warnings:
-        return tr("The following %1 files were restored, but ExifTool warned of changes that the undo does not "
-                  "take back:")
-            .arg(count);
-    case kind::left_out: return tr("The following %1 files were left out:").arg(count);
+        return tr("The following %n file(s) were restored, but ExifTool warned of changes that the undo does not "
+                  "take back:",
+                  nullptr, count);
+    case kind::left_out: return tr("The following %n file(s) were left out:", nullptr, count);
     }
     return QString();
 }
 
-bool failed_files_question::ask_undo(QWidget* parent, const QList<failed_file>& files)
+bool failed_files_question::ask_undo(QWidget* parent, const QList<failed_file>& files, int written_files)
 {
-    failed_files_question box(parent, files);
+    failed_files_question box(parent, files, kind::fix_failed, written_files);
     return box.exec() == QDialog::Accepted;
 }
 

@@ -13,24 +13,36 @@ class QScreen;
 // changes in the other files, or undo them all. The failed files stand in a
 // scrolling list, so the box fits the screen however many there are. Escape
 // and the title-bar close keep the changes; only "Undo Changes" undoes them.
-// The same box, with an OK button only, reports the files an undo could not
+// The same box, with an OK button only, reports the files of a fix that wrote
+// none (there is nothing to keep or undo), the files an undo could not
 // restore, the files a fix or an undo wrote while ExifTool warned of something
 // else it did to them, and the files a load left out.
 class failed_files_question : public QDialog
 {
     Q_OBJECT
 public:
-    enum class kind { fix_failed, undo_failed, written_with_warnings, restored_with_warnings, left_out };
+    enum class kind {
+        fix_failed,
+        nothing_fixed,
+        undo_failed,
+        written_with_warnings,
+        restored_with_warnings,
+        left_out
+    };
 
-    failed_files_question(QWidget* parent, const QList<failed_file>& files, kind which = kind::fix_failed);
+    // `written_files`: how many files the fix did write (the question's count).
+    failed_files_question(QWidget* parent, const QList<failed_file>& files, kind which = kind::fix_failed,
+                          int written_files = 0);
 
     // Shows the question modally; true when the user chose "Undo Changes".
-    static bool ask_undo(QWidget* parent, const QList<failed_file>& files);
+    // `written_files` files were written and would keep their changes.
+    static bool ask_undo(QWidget* parent, const QList<failed_file>& files, int written_files);
     // Tells, modally, with an OK button, which files `which` concerns and
-    // why: those an undo could not restore (undo_failed), those a fix wrote
-    // with ExifTool's warnings (written_with_warnings), those an undo
-    // restored although ExifTool warned, now or in the fix, of changes the
-    // undo does not take back (restored_with_warnings), or those a load
+    // why: those a fix could not write when it wrote none at all
+    // (nothing_fixed), those an undo could not restore (undo_failed), those a
+    // fix wrote with ExifTool's warnings (written_with_warnings), those an
+    // undo restored although ExifTool warned, now or in the fix, of changes
+    // the undo does not take back (restored_with_warnings), or those a load
     // left out (left_out).
     static void report(QWidget* parent, const QList<failed_file>& files, kind which);
 

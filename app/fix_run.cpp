@@ -10,6 +10,9 @@
 
 #include <QCoreApplication>
 #include <QProgressDialog>
+#include <QSet>
+
+#include <utility>
 
 namespace {
 
@@ -58,6 +61,13 @@ QString why_row_has_no_time(const table_row& row, const exif_cache::value_map& v
     return QCoreApplication::translate("MainWindow",
                                        "The new recording time does not exist in this computer's time zone: it "
                                        "falls into the hour skipped when daylight saving time begins.");
+}
+
+// Whether the fix changes anything in the row's file: its time moves, or a
+// zone change was entered. A file it leaves as it is is not written at all.
+bool changes_times(const table_data_model& model, const table_row& row)
+{
+    return model.zone_changes(row.path) || row.new_time != row.recording_time;
 }
 
 } // namespace
@@ -116,8 +126,23 @@ fix_report fix_run::write_new_times(const table_data_model& model)
     identities.clear();
 
     const auto cache = exif_cache::instance();
-    // What the fix does with a row: nothing (no valid times), a failure of its
-    // own, or a write.
+    // The files already queued, by device and inode: a file loaded under
+    // several names (hard or symbolic links) is written once, under the
+    // first, rather than shifted again under each other one.
+    QSet<std::pair<quint64, quint64>> files_queued;
+    const auto queued_before = [&](const QString& path) {
+        const std::optional<file_identity> loaded = cache->identities.value(path);
+        if (!loaded)
+            return false;
+        const std::pair<quint64, quint64> file(loaded->device, loaded->inode);
+        if (files_queued.contains(file))
+            return true;
+        files_queued.insert(file);
+        return false;
+    };
+    // What the fix does with a row: nothing (no valid times, times that do
+    // not change, a file written under another name), a failure of its own,
+    // or a write.
     const auto start_row = [&](int r) {
         queued_write fix;
         const table_row row = read_row(model, r);
@@ -126,6 +151,8 @@ fix_report fix_run::write_new_times(const table_data_model& model)
             fix.why_not = why_row_has_no_time(row, cache->values[row.path], cache->tags[row.path]);
             return fix;
         }
+        if (!changes_times(model, row) || queued_before(row.path))
+            return fix;
         fix.why_not = why_new_time_cannot_be_applied(model, row);
         // The tags to write come from the file as it was read: without its
         // identity then, nothing tells that it is still that file.

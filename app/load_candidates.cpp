@@ -1,5 +1,6 @@
 #include "app/load_candidates.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,8 +12,8 @@
 
 namespace {
 
-// The readable, non-hidden files of `folder` whose names Qt cannot list,
-// because their bytes do not decode in the file-name encoding.
+// The non-hidden files of `folder` whose names Qt cannot list, because their
+// bytes do not decode in the file-name encoding.
 QStringList undecodable_files_in(const QString& folder)
 {
     QStringList files;
@@ -25,8 +26,7 @@ QStringList undecodable_files_in(const QString& folder)
         if (name.startsWith('.') || QFile::encodeName(QFile::decodeName(name)) == name)
             continue;
         struct stat status;
-        if (::fstatat(::dirfd(listing), entry->d_name, &status, 0) != 0 || !S_ISREG(status.st_mode)
-            || ::faccessat(::dirfd(listing), entry->d_name, R_OK, 0) != 0)
+        if (::fstatat(::dirfd(listing), entry->d_name, &status, 0) != 0 || !S_ISREG(status.st_mode))
             continue;
         files << prefix + QFile::decodeName(name);
     }
@@ -39,11 +39,34 @@ QStringList undecodable_files_in(const QString& folder)
 QStringList files_in_folder(const QString& folder)
 {
     QStringList files;
-    const QFileInfoList entries =
-        QDir(folder).entryInfoList(QDir::Files | QDir::Readable | QDir::NoDotAndDotDot, QDir::NoSort);
+    // Unreadable files too: the load names them with the reason, rather than
+    // they vanish from what the user offered.
+    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::NoSort);
     for (const QFileInfo& entry : entries)
         files << entry.absoluteFilePath();
     return files + undecodable_files_in(folder);
+}
+
+QStringList files_of_open_request(const QString& path)
+{
+    const QStringList candidates = QFileInfo(path).isDir() ? files_in_folder(path) : QStringList{path};
+
+    QStringList files;
+    for (const QString& candidate : candidates) {
+        if (is_loadable_path(candidate))
+            files << candidate;
+    }
+    return files;
+}
+
+QString why_not_readable(const QString& path)
+{
+    const QFileInfo file(path);
+    if (path.contains(QChar::ReplacementCharacter) || !file.exists() || file.isReadable())
+        return QString();
+    return QCoreApplication::translate("load_candidates",
+                                       "You may not read this file (its permissions forbid it), so it was not "
+                                       "loaded.");
 }
 
 bool is_loadable_path(const QString& path)

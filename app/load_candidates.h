@@ -6,10 +6,20 @@
 // What a folder listing, a drop, an open-file request or the command line
 // hands to the load.
 
-// The readable, non-hidden files directly inside `folder`, as the folder
-// lists them. Names whose bytes do not decode are among them too, with
-// U+FFFD where the bytes were: Qt's own listing leaves them out.
+// The non-hidden files directly inside `folder`, as the folder lists them,
+// those this user may not read among them. Names whose bytes do not decode
+// are among them too, with U+FFFD where the bytes were: Qt's own listing
+// leaves them out.
 QStringList files_in_folder(const QString& folder);
+
+// The files an open-file request (or the command line) names: the file
+// itself, or the non-hidden files directly inside a folder.
+QStringList files_of_open_request(const QString& path);
+
+// Why the file at `path` cannot be loaded because this user may not read it;
+// empty when it may be read (or when its name did not decode, which is a
+// reason of its own).
+QString why_not_readable(const QString& path);
 
 // Whether `path` goes on to the load: a regular file, or a name whose bytes
 // did not decode. Such a name cannot be looked at, as its bytes are gone; the

@@ -58,10 +58,6 @@ private:
     QList<undo_entry> create_undo_info(QString const& path);
     // Asks the questions that come before a fix; false when the user aborted.
     bool confirm_fix();
-    // Writes the old values of the last fix back and tells of the files not
-    // restored, and of those with warnings: ExifTool's while restoring them,
-    // and `warned_by_the_fix`, whose changes the undo cannot take back.
-    void undo_last_fix(const failed_files& warned_by_the_fix);
 
     QSettings settings;
     orv::application_log* log;
@@ -73,6 +69,9 @@ private:
     // The identity of each file in undo_map as the fix left it: the undo
     // writes back only into files that are still the same.
     undo_identity_map undo_identities;
+    // The files of undo_map that the fix wrote while ExifTool warned of more
+    // changes, which the undo names once it has restored them.
+    failed_files warned_by_last_fix;
     QString last_load_path;
 
     orv::button_dark* button_fix_time = nullptr;

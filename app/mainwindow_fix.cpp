@@ -17,6 +17,7 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -63,10 +64,10 @@ bool MainWindow::confirm_fix()
         });
         return cr3_files == 0
             || user_continues(ui->centralWidget,
-                              tr("Trying to alter/set timezone of %1 CR3 images.\n"
+                              tr("Trying to alter/set timezone of %n CR3 image(s).\n"
                                  "The CR3 format does not support timezone information.\n"
-                                 "All other values except the timezone will work normally.")
-                                  .arg(cr3_files));
+                                 "All other values except the timezone will work normally.",
+                                 nullptr, int(cr3_files)));
     }
 
     const QDateTime limit(QDate(1972, 1, 1), QTime(0, 0, 0), Qt::LocalTime);
@@ -90,32 +91,47 @@ bool MainWindow::confirm_fix()
     return before_1972 == 0
         || user_continues(
                ui->centralWidget,
-               tr("%1 files would be assigned a recording time prior to the 1st of January 1972 00:00:00.\n"
+               tr("%n file(s) would be assigned a recording time prior to the 1st of January 1972 00:00:00.\n"
                   "The files system time can't be altered to times before this point.\n"
                   "If you continue the files date/time according to your operating system might not be correct "
                   "(i.e. displayed as a date in the future or simply stuck at the 1st of January 1972).\n"
                   "The EXIF timestamps can handle this situation and dates prior to the 1st of January 1972 "
-                  "00:00:00 will be saved correctly.")
-                   .arg(before_1972));
+                  "00:00:00 will be saved correctly.",
+                  nullptr, before_1972));
 }
 
 void MainWindow::on_button_fix_time_clicked()
 {
     // From the first question to the closing reset the rows must stay as the user saw them.
     const working_through_files work(ui->widget_dropper);
+    if (!model->changes_times()) {
+        // Nothing would change: no file is written, and the last fix can
+        // still be undone. Loaded files are told why.
+        if (model->rowCount() > 0 && !quit_requested())
+            orv::message_box::information(ui->centralWidget, tr("Fix time"),
+                                          tr("The offset is zero and no time zone was entered: no recording time "
+                                             "would change, so no file was written."));
+        return;
+    }
     if (!confirm_fix())
         return;
 
     button_undo->setEnabled(false);
     const fix_report report = fix_run(*fix_progress, work, undo_map, undo_identities).write_new_times(*model);
+    warned_by_last_fix = report.written_with_warnings;
 
     // A request to quit keeps the changes, which writes nothing more.
-    if (!report.failed.isEmpty() && !quit_requested()
-        && failed_files_question::ask_undo(ui->centralWidget, report.failed) && !quit_requested())
-        undo_last_fix(report.written_with_warnings);
-    else if (!report.written_with_warnings.isEmpty() && !quit_requested())
+    if (!report.failed.isEmpty() && !quit_requested()) {
+        if (undo_map.isEmpty())
+            failed_files_question::report(ui->centralWidget, report.failed,
+                                          failed_files_question::kind::nothing_fixed);
+        else if (failed_files_question::ask_undo(ui->centralWidget, report.failed, int(undo_map.size()))
+                 && !quit_requested())
+            on_button_undo_clicked();
+    } else if (!report.written_with_warnings.isEmpty() && !quit_requested()) {
         failed_files_question::report(ui->centralWidget, report.written_with_warnings,
                                       failed_files_question::kind::written_with_warnings);
+    }
     button_undo->setEnabled(!undo_map.isEmpty());
     on_button_reset_clicked();
 }
@@ -128,11 +144,9 @@ QList<undo_entry> MainWindow::create_undo_info(QString const& path)
 
 void MainWindow::on_button_undo_clicked()
 {
-    undo_last_fix({});
-}
+    // The fix's warnings belong to the fix that the undo takes back.
+    const failed_files warned_by_the_fix = std::exchange(warned_by_last_fix, {});
 
-void MainWindow::undo_last_fix(const failed_files& warned_by_the_fix)
-{
     const working_through_files work(ui->widget_dropper);
     const fix_report report = fix_run(*fix_progress, work, undo_map, undo_identities).undo();
     button_undo->setEnabled(false);

@@ -31,20 +31,6 @@ QString writable_file_patterns()
     return patterns;
 }
 
-// The files an open-file request names: the file itself, or the readable,
-// non-hidden files directly inside a folder.
-QStringList files_of_open_request(const QString& path)
-{
-    const QStringList candidates = QFileInfo(path).isDir() ? files_in_folder(path) : QStringList{path};
-
-    QStringList files;
-    for (const QString& candidate : qAsConst(candidates)) {
-        if (is_loadable_path(candidate))
-            files << candidate;
-    }
-    return files;
-}
-
 // The folder the open-file dialog starts in: the remembered one, else the
 // pictures folder, else home; only one that exists.
 QString start_folder(const QString& remembered)
@@ -81,8 +67,12 @@ void MainWindow::load_files(QStringList filenames)
     // ExifTool reads the next file while the window adds the current one's
     // row and paints, instead of waiting for the window between files.
     const auto cache = exif_cache::instance();
+    // A file this user may not read is named with the reason, not added.
+    QStringList unreadable;
+    for (const QString& path : qAsConst(filenames))
+        unreadable << why_not_readable(path);
     const auto read_ahead = [&](int i) {
-        if (i < filenames.size() && !model->holds(filenames.at(i)))
+        if (i < filenames.size() && unreadable.at(i).isEmpty() && !model->holds(filenames.at(i)))
             cache->read_ahead(filenames.at(i));
     };
     read_ahead(0);
@@ -90,9 +80,13 @@ void MainWindow::load_files(QStringList filenames)
     for (int i = 0; i < filenames.size() && !quit_requested(); ++i) {
         read_ahead(i + 1);
         const QString why_not = orv::exiftool::why_not_addressable(filenames.at(i));
-        if (!why_not.isEmpty())
-            left_out << failed_file{filenames.at(i), why_not}; // the table refuses it
-        model->add_file(filenames.at(i), true);
+        if (!unreadable.at(i).isEmpty()) {
+            left_out << failed_file{filenames.at(i), unreadable.at(i)};
+        } else {
+            if (!why_not.isEmpty())
+                left_out << failed_file{filenames.at(i), why_not}; // the table refuses it
+            model->add_file(filenames.at(i), true);
+        }
         load_progress->setValue(i + 1);
         work.between_files(50);
     }

@@ -225,6 +225,11 @@ QDateTime table_data_model::get_offset_dt(const QString& path) const
     return new_recording_time(path).shown();
 }
 
+bool table_data_model::changes_times() const
+{
+    return alter_timezone || years != 0 || months != 0 || days != 0 || hours != 0 || minutes != 0 || seconds != 0;
+}
+
 recording_time table_data_model::new_recording_time(const QString& path) const
 {
     const recording_time recorded = recording_time_of_file(exif_cache::instance()->values.value(path));

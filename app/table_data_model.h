@@ -72,6 +72,9 @@ public:
     // give back); none for a file without one.
     new_time_problem new_time_problem_of(const QString& path) const;
 
+    // Whether the entered offset or zone change moves any time at all.
+    bool changes_times() const;
+
     // The entered zone change: whether one was entered, and its hours.
     bool alter_timezone = false;
     double timezone = 0.0;

@@ -1,6 +1,6 @@
 // Writes Datewell's desktop entry from its template: "@MIME_TYPES@" becomes
-// the media types of every extension that the open-file dialog offers, so a
-// file manager offers Datewell for the files it can change.
+// the photo and video types of the extensions that the open-file dialog
+// offers, so a file manager offers Datewell for the files it can change.
 //
 //   write_desktop_entry TEMPLATE OUTPUT
 
@@ -16,24 +16,27 @@
 
 namespace {
 
-bool is_picture_or_video(const QString& type)
+// Photos and videos only: ExifTool also writes documents (PDF, PostScript,
+// Illustrator drawings, and EPS, which the media database files among the
+// images), colour profiles and sound files, which nobody opens to change when
+// they were recorded.
+bool is_picture_or_video(const QMimeType& type)
 {
-    return type.startsWith(QLatin1String("image/")) || type.startsWith(QLatin1String("video/"));
+    const QString name = type.name();
+    return (name.startsWith(QLatin1String("image/")) || name.startsWith(QLatin1String("video/")))
+        && name != QLatin1String("image/x-eps");
 }
 
-// The media types a file manager knows for files named `*.extension`. Where
-// the extension also belongs to some other kind of file (*.jpx: JPEG 2000
-// pictures and JBuilder projects), only the picture's or video's types.
+// The photo and video types a file manager knows for files named
+// `*.extension`. Where the extension also belongs to some other kind of file
+// (*.jpx: JPEG 2000 pictures and JBuilder projects), only the picture's or
+// video's types.
 QStringList media_types_of(const QMimeDatabase& database, const QString& extension)
 {
     QStringList types;
     for (const QMimeType& type : database.mimeTypesForFileName(QStringLiteral("file.") + extension)) {
-        if (!type.isDefault())
+        if (is_picture_or_video(type))
             types << type.name();
-    }
-    if (std::any_of(types.cbegin(), types.cend(), is_picture_or_video)) {
-        const auto other = [](const QString& type) { return !is_picture_or_video(type); };
-        types.erase(std::remove_if(types.begin(), types.end(), other), types.end());
     }
     return types;
 }

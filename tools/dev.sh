@@ -15,6 +15,7 @@ packages=(
     fonts-freefont-ttf
     xvfb imagemagick ffmpeg desktop-file-utils
     fuse3 python3-fusepy
+    openbox xdotool x11-utils
 )
 
 install_dependencies() {

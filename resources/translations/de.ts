@@ -68,24 +68,6 @@
         <translation>Abbrechen</translation>
     </message>
     <message>
-        <source>Trying to alter/set timezone of %1 CR3 images.
-The CR3 format does not support timezone information.
-All other values except the timezone will work normally.</source>
-        <translation>Es wird versucht, die Zeitzone von %1 CR3-Bildern zu ändern bzw. zu setzen.
-Das CR3-Format unterstützt keine Zeitzoneninformation.
-Alle anderen Werte außer der Zeitzone werden wie gewohnt geändert.</translation>
-    </message>
-    <message>
-        <source>%1 files would be assigned a recording time prior to the 1st of January 1972 00:00:00.
-The files system time can&apos;t be altered to times before this point.
-If you continue the files date/time according to your operating system might not be correct (i.e. displayed as a date in the future or simply stuck at the 1st of January 1972).
-The EXIF timestamps can handle this situation and dates prior to the 1st of January 1972 00:00:00 will be saved correctly.</source>
-        <translation>%1 Dateien würden eine Aufnahmezeit vor dem 1. Januar 1972 00:00:00 erhalten.
-Die Dateisystemzeit kann nicht auf einen Zeitpunkt davor gesetzt werden.
-Wenn Sie fortfahren, ist das Datum bzw. die Uhrzeit der Dateien laut Ihrem Betriebssystem möglicherweise nicht korrekt (z. B. als Datum in der Zukunft angezeigt oder einfach beim 1. Januar 1972 stehen geblieben).
-Die EXIF-Zeitstempel kommen damit zurecht: Daten vor dem 1. Januar 1972 00:00:00 werden korrekt gespeichert.</translation>
-    </message>
-    <message>
         <source>The new recording time lies outside the years 1 to 9999.</source>
         <translation>Die neue Aufnahmezeit liegt außerhalb der Jahre 1 bis 9999.</translation>
     </message>
@@ -170,6 +152,43 @@ Wenn Sie fortfahren, wird die lokale Zeitzone Ihres Computers verwendet.
 
 Achtung: Das Hinzufügen der Zeitzone zu einem Bild kann nicht rückgängig gemacht werden.</numerusform>
         </translation>
+    </message>
+    <message numerus="yes">
+        <source>Trying to alter/set timezone of %n CR3 image(s).
+The CR3 format does not support timezone information.
+All other values except the timezone will work normally.</source>
+        <translation>
+            <numerusform>Es wird versucht, die Zeitzone von %n CR3-Bild zu ändern bzw. zu setzen.
+Das CR3-Format unterstützt keine Zeitzoneninformation.
+Alle anderen Werte außer der Zeitzone werden wie gewohnt geändert.</numerusform>
+            <numerusform>Es wird versucht, die Zeitzone von %n CR3-Bildern zu ändern bzw. zu setzen.
+Das CR3-Format unterstützt keine Zeitzoneninformation.
+Alle anderen Werte außer der Zeitzone werden wie gewohnt geändert.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s) would be assigned a recording time prior to the 1st of January 1972 00:00:00.
+The files system time can&apos;t be altered to times before this point.
+If you continue the files date/time according to your operating system might not be correct (i.e. displayed as a date in the future or simply stuck at the 1st of January 1972).
+The EXIF timestamps can handle this situation and dates prior to the 1st of January 1972 00:00:00 will be saved correctly.</source>
+        <translation>
+            <numerusform>%n Datei würde eine Aufnahmezeit vor dem 1. Januar 1972 00:00:00 erhalten.
+Die Dateisystemzeit kann nicht auf einen Zeitpunkt davor gesetzt werden.
+Wenn Sie fortfahren, ist das Datum bzw. die Uhrzeit der Dateien laut Ihrem Betriebssystem möglicherweise nicht korrekt (z. B. als Datum in der Zukunft angezeigt oder einfach beim 1. Januar 1972 stehen geblieben).
+Die EXIF-Zeitstempel kommen damit zurecht: Daten vor dem 1. Januar 1972 00:00:00 werden korrekt gespeichert.</numerusform>
+            <numerusform>%n Dateien würden eine Aufnahmezeit vor dem 1. Januar 1972 00:00:00 erhalten.
+Die Dateisystemzeit kann nicht auf einen Zeitpunkt davor gesetzt werden.
+Wenn Sie fortfahren, ist das Datum bzw. die Uhrzeit der Dateien laut Ihrem Betriebssystem möglicherweise nicht korrekt (z. B. als Datum in der Zukunft angezeigt oder einfach beim 1. Januar 1972 stehen geblieben).
+Die EXIF-Zeitstempel kommen damit zurecht: Daten vor dem 1. Januar 1972 00:00:00 werden korrekt gespeichert.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Fix time</source>
+        <translation>Zeit korrigieren</translation>
+    </message>
+    <message>
+        <source>The offset is zero and no time zone was entered: no recording time would change, so no file was written.</source>
+        <translation>Der Versatz ist null und es wurde keine Zeitzone eingegeben: Keine Aufnahmezeit würde sich ändern, daher wurde keine Datei geschrieben.</translation>
     </message>
 </context>
 <context>
@@ -287,14 +306,6 @@ ExifTool ist ein Perl-Programm, und im Suchpfad wurde kein &quot;perl&quot; gefu
         <translation>Fortfahren?</translation>
     </message>
     <message>
-        <source>The following %1 files could not be fixed:</source>
-        <translation>Die folgenden %1 Dateien konnten nicht korrigiert werden:</translation>
-    </message>
-    <message>
-        <source>Do you want to keep the changes in the other files</source>
-        <translation>Möchten Sie die Änderungen an den anderen Dateien behalten?</translation>
-    </message>
-    <message>
         <source>Keep changes</source>
         <translation>Änderungen behalten</translation>
     </message>
@@ -307,10 +318,6 @@ ExifTool ist ein Perl-Programm, und im Suchpfad wurde kein &quot;perl&quot; gefu
         <translation>Rückgängig</translation>
     </message>
     <message>
-        <source>The following %1 files could not be restored:</source>
-        <translation>Die folgenden %1 Dateien konnten nicht wiederhergestellt werden:</translation>
-    </message>
-    <message>
         <source>Fix time</source>
         <translation>Zeit korrigieren</translation>
     </message>
@@ -318,17 +325,47 @@ ExifTool ist ein Perl-Programm, und im Suchpfad wurde kein &quot;perl&quot; gefu
         <source>Load files</source>
         <translation>Dateien laden</translation>
     </message>
-    <message>
-        <source>The following %1 files were fixed, but ExifTool warned that it changed more in them:</source>
-        <translation>Die folgenden %1 Dateien wurden korrigiert, doch ExifTool warnte, dass es mehr an ihnen geändert hat:</translation>
+    <message numerus="yes">
+        <source>Do you want to keep the changes in the other %n file(s)?</source>
+        <translation>
+            <numerusform>Möchten Sie die Änderungen an der anderen Datei behalten?</numerusform>
+            <numerusform>Möchten Sie die Änderungen an den anderen %n Dateien behalten?</numerusform>
+        </translation>
     </message>
-    <message>
-        <source>The following %1 files were left out:</source>
-        <translation>Die folgenden %1 Dateien wurden ausgelassen:</translation>
+    <message numerus="yes">
+        <source>The following %n file(s) could not be fixed:</source>
+        <translation>
+            <numerusform>Die folgende Datei konnte nicht korrigiert werden:</numerusform>
+            <numerusform>Die folgenden %n Dateien konnten nicht korrigiert werden:</numerusform>
+        </translation>
     </message>
-    <message>
-        <source>The following %1 files were restored, but ExifTool warned of changes that the undo does not take back:</source>
-        <translation>Die folgenden %1 Dateien wurden wiederhergestellt, doch ExifTool warnte vor Änderungen, die das Rückgängigmachen nicht zurücknimmt:</translation>
+    <message numerus="yes">
+        <source>The following %n file(s) could not be restored:</source>
+        <translation>
+            <numerusform>Die folgende Datei konnte nicht wiederhergestellt werden:</numerusform>
+            <numerusform>Die folgenden %n Dateien konnten nicht wiederhergestellt werden:</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The following %n file(s) were fixed, but ExifTool warned that it changed more in them:</source>
+        <translation>
+            <numerusform>Die folgende Datei wurde korrigiert, doch ExifTool warnte, dass es mehr an ihr geändert hat:</numerusform>
+            <numerusform>Die folgenden %n Dateien wurden korrigiert, doch ExifTool warnte, dass es mehr an ihnen geändert hat:</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The following %n file(s) were restored, but ExifTool warned of changes that the undo does not take back:</source>
+        <translation>
+            <numerusform>Die folgende Datei wurde wiederhergestellt, doch ExifTool warnte vor Änderungen, die das Rückgängigmachen nicht zurücknimmt:</numerusform>
+            <numerusform>Die folgenden %n Dateien wurden wiederhergestellt, doch ExifTool warnte vor Änderungen, die das Rückgängigmachen nicht zurücknimmt:</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The following %n file(s) were left out:</source>
+        <translation>
+            <numerusform>Die folgende Datei wurde ausgelassen:</numerusform>
+            <numerusform>Die folgenden %n Dateien wurden ausgelassen:</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -340,6 +377,13 @@ ExifTool ist ein Perl-Programm, und im Suchpfad wurde kein &quot;perl&quot; gefu
     <message>
         <source>The file has changed since it was fixed; its old dates were not written back.</source>
         <translation>Die Datei hat sich seit der Korrektur geändert; ihre alten Daten wurden nicht zurückgeschrieben.</translation>
+    </message>
+</context>
+<context>
+    <name>load_candidates</name>
+    <message>
+        <source>You may not read this file (its permissions forbid it), so it was not loaded.</source>
+        <translation>Sie dürfen diese Datei nicht lesen (ihre Zugriffsrechte verbieten es), daher wurde sie nicht geladen.</translation>
     </message>
 </context>
 <context>

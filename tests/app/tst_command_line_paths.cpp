@@ -9,10 +9,14 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <signal.h>
+#include <unistd.h>
+
+#include <functional>
 
 namespace {
 
@@ -27,6 +31,59 @@ bool make_photos(const QDir& dir)
         && test_files::write_jpeg(dir.filePath("album/sub/d.jpg"));
 }
 
+// Datewell (its own main(), saying what reaches the table and which boxes
+// it shows) started by `script`, a shell command line in which "$0" is the
+// program, so that names may be written as bytes that are not UTF-8. Its
+// standard output is read line by line until `enough` holds for the lines so
+// far; then it is stopped.
+class datewell_run
+{
+public:
+    QStringList lines;
+
+    bool run(const QString& folder, const QString& script, const std::function<bool(const QStringList&)>& enough)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder + QStringLiteral("/settings"));
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(folder);
+        process.start(QStringLiteral("/bin/sh"),
+                      {QStringLiteral("-c"), script, test_support::helper_path(QStringLiteral("helper_datewell_main"))});
+        if (!process.waitForStarted())
+            return false;
+        const auto read_enough = [&] {
+            unfinished_line += process.readAllStandardOutput();
+            for (int end = unfinished_line.indexOf('\n'); end >= 0; end = unfinished_line.indexOf('\n')) {
+                lines << QString::fromUtf8(unfinished_line.left(end));
+                unfinished_line.remove(0, end + 1);
+            }
+            return enough(lines) || process.state() == QProcess::NotRunning;
+        };
+        const bool got_enough = QTest::qWaitFor(read_enough, 60000) && enough(lines);
+        if (process.state() == QProcess::Running)
+            ::kill(pid_t(process.processId()), SIGTERM);
+        process.waitForFinished(60000);
+        if (!got_enough)
+            qWarning("%s", process.readAllStandardError().constData());
+        return got_enough;
+    }
+
+    QStringList starting_with(const QString& start) const
+    {
+        QStringList found;
+        for (const QString& line : lines) {
+            if (line.startsWith(start))
+                found << line;
+        }
+        return found;
+    }
+
+private:
+    QProcess process;
+    QByteArray unfinished_line;
+};
+
 } // namespace
 
 class tst_command_line_paths : public QObject
@@ -37,6 +94,8 @@ private slots:
     void sorts_arguments_data();
     void sorts_arguments();
     void opens_files_and_folders_of_the_command_line();
+    void names_undecodable_arguments_in_one_box();
+    void names_unreadable_files_of_a_folder();
 };
 
 void tst_command_line_paths::sorts_arguments_data()
@@ -137,6 +196,77 @@ void tst_command_line_paths::opens_files_and_folders_of_the_command_line()
              qPrintable(errors));
     QVERIFY2(!errors.contains(QLatin1String("\"-platform\"")) && !errors.contains(QLatin1String("\"offscreen\"")),
              qPrintable(errors));
+}
+
+void tst_command_line_paths::names_undecodable_arguments_in_one_box()
+{
+    QTemporaryDir temporary;
+    QVERIFY(temporary.isValid());
+    const QDir dir(temporary.path());
+    QVERIFY(make_photos(dir));
+
+    // Two names whose bytes are not UTF-8, around a photo.
+    datewell_run datewell;
+    const auto box_of_the_second_name_came = [](const QStringList& lines) {
+        return std::any_of(lines.cbegin(), lines.cend(), [](const QString& line) {
+            return line.startsWith(QLatin1String("box ")) && line.contains(QLatin1String("second"));
+        });
+    };
+    QVERIFY(datewell.run(dir.path(),
+                         QStringLiteral("exec \"$0\" \"$(printf 'first\\377.jpg')\" one.jpg \"$(printf 'second\\377.jpg')\""),
+                         box_of_the_second_name_came));
+
+    QCOMPARE(datewell.starting_with("row "), QStringList{"row " + dir.filePath("one.jpg")});
+    const QStringList boxes = datewell.starting_with("box ");
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY2(boxes[0].startsWith("box Load files: The following 2 files were left out:\\n"), qPrintable(boxes[0]));
+    for (const char* name : {"first", "second"}) {
+        QVERIFY2(boxes[0].contains(dir.filePath(QString::fromLatin1(name) + QChar(QChar::ReplacementCharacter) + ".jpg")),
+                 qPrintable(boxes[0]));
+    }
+}
+
+void tst_command_line_paths::names_unreadable_files_of_a_folder()
+{
+    QTemporaryDir temporary;
+    QVERIFY(temporary.isValid());
+    const QDir dir(temporary.path());
+    QVERIFY(make_photos(dir));
+    const QString secret = dir.filePath("album/secret.jpg");
+    QVERIFY(test_files::write_jpeg(secret));
+    QVERIFY(QFile::setPermissions(secret, {}));
+
+    // The superuser reads every file: Datewell then runs as "nobody", who
+    // may look into the folder but not into the file.
+    QString script = QStringLiteral("exec \"$0\" album");
+    if (::geteuid() == 0) {
+        if (QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+            QSKIP("running as root, and setpriv (util-linux), which would run Datewell as nobody, is missing");
+        for (const QString& path : {dir.path(), dir.filePath("album")})
+            QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                    | QFile::ReadOther | QFile::ExeOther));
+        QVERIFY(QFile::setPermissions(dir.filePath("album/b.jpg"), QFile::ReadOwner | QFile::ReadOther));
+        QVERIFY(QFile::setPermissions(dir.filePath("album/c.jpg"), QFile::ReadOwner | QFile::ReadOther));
+        // A home of its own, open to the user "nobody".
+        QVERIFY(dir.mkdir("nobody"));
+        QVERIFY(QFile::setPermissions(dir.filePath("nobody"), QFileDevice::Permissions(0x7777)));
+        script = QStringLiteral("HOME=\"$PWD/nobody\" XDG_CONFIG_HOME=\"$PWD/nobody\" exec setpriv --reuid=65534 "
+                                "--regid=65534 --clear-groups \"$0\" album");
+    }
+
+    datewell_run datewell;
+    QVERIFY(datewell.run(dir.path(), script, [](const QStringList& lines) {
+        return std::any_of(lines.cbegin(), lines.cend(),
+                           [](const QString& line) { return line.startsWith(QLatin1String("box ")); });
+    }));
+    QStringList rows = datewell.starting_with("row ");
+    rows.sort();
+    QCOMPARE(rows, (QStringList{"row " + dir.filePath("album/b.jpg"), "row " + dir.filePath("album/c.jpg")}));
+    const QStringList boxes = datewell.starting_with("box ");
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY2(boxes[0].startsWith("box Load files: The following file was left out:\\n" + secret + "\\n    "),
+             qPrintable(boxes[0]));
+    QVERIFY2(boxes[0].contains("You may not read this file"), qPrintable(boxes[0]));
 }
 
 QTEST_GUILESS_MAIN(tst_command_line_paths)

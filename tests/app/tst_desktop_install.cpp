@@ -92,12 +92,18 @@ void tst_desktop_install::entry_names_the_types_of_the_dialogs_extensions()
         const QString name = QStringLiteral("file.") + QString::fromUtf8(extension.data(), int(extension.size()));
         for (const QMimeType& type : database.mimeTypesForFileName(name)) {
             of_extensions.insert(type.name());
-            if (type.name().startsWith("image/") || type.name().startsWith("video/"))
+            if ((type.name().startsWith("image/") || type.name().startsWith("video/")) && type.name() != "image/x-eps")
                 QVERIFY2(listed.contains(type.name()), qPrintable(name + ": " + type.name()));
         }
     }
     for (const QString& type : listed)
         QVERIFY2(of_extensions.contains(type), qPrintable(type));
+    // Documents, drawings and sound are no photos or videos, even where
+    // ExifTool can write their metadata.
+    for (const QString& type : listed) {
+        QVERIFY2(type.startsWith("image/") || type.startsWith("video/"), qPrintable(type));
+        QVERIFY2(type != "image/x-eps", qPrintable(type)); // PostScript
+    }
     QVERIFY(!listed.contains(QStringLiteral("application/octet-stream")));
     QCOMPARE(listed.removeDuplicates(), 0);
 }

@@ -81,7 +81,7 @@ seen_list look_at_shown_question(const QList<failed_file>& files)
         qobject_cast<failed_files_question*>(modal)->keep_button()->click();
     });
     main_window_driver driver;
-    failed_files_question::ask_undo(driver.window()->centralWidget(), files);
+    failed_files_question::ask_undo(driver.window()->centralWidget(), files, 1);
     return seen;
 }
 

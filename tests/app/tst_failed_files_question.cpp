@@ -26,6 +26,8 @@ private slots:
 
     void list_names_each_file_and_its_reason_data();
     void list_names_each_file_and_its_reason();
+    void headings_count_the_files_data();
+    void headings_count_the_files();
     void answers_data();
     void answers();
     void many_failed_files_fit_the_screen_and_escape_keeps();
@@ -55,6 +57,38 @@ void tst_failed_files_question::list_names_each_file_and_its_reason()
     QCOMPARE(failed_files_question::list_text(files), expected);
     failed_files_question box(nullptr, files);
     QCOMPARE(box.findChild<QPlainTextEdit*>()->toPlainText(), expected);
+}
+
+void tst_failed_files_question::headings_count_the_files_data()
+{
+    using kind = failed_files_question::kind;
+    QTest::addColumn<int>("which");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("heading");
+    QTest::newRow("1 not fixed") << int(kind::fix_failed) << 1 << "The following file could not be fixed:";
+    QTest::newRow("2 not fixed") << int(kind::fix_failed) << 2 << "The following 2 files could not be fixed:";
+    QTest::newRow("1 of none fixed") << int(kind::nothing_fixed) << 1 << "The following file could not be fixed:";
+    QTest::newRow("1 not restored") << int(kind::undo_failed) << 1 << "The following file could not be restored:";
+    QTest::newRow("2 not restored") << int(kind::undo_failed) << 2 << "The following 2 files could not be restored:";
+    QTest::newRow("1 fixed, warned") << int(kind::written_with_warnings) << 1
+                                     << "The following file was fixed, but ExifTool warned that it changed more in it:";
+    QTest::newRow("2 restored, warned")
+        << int(kind::restored_with_warnings) << 2
+        << "The following 2 files were restored, but ExifTool warned of changes that the undo does not take back:";
+    QTest::newRow("1 left out") << int(kind::left_out) << 1 << "The following file was left out:";
+    QTest::newRow("2 left out") << int(kind::left_out) << 2 << "The following 2 files were left out:";
+}
+
+void tst_failed_files_question::headings_count_the_files()
+{
+    QFETCH(int, which);
+    QFETCH(int, count);
+    QFETCH(QString, heading);
+    QList<failed_file> files;
+    for (int i = 0; i < count; ++i)
+        files << failed_file{QStringLiteral("/a/%1.jpg").arg(i), QString()};
+    const failed_files_question box(nullptr, files, failed_files_question::kind(which));
+    QCOMPARE(box.text().section(QLatin1Char('\n'), 0, 0), heading);
 }
 
 void tst_failed_files_question::answers_data()
@@ -88,12 +122,12 @@ void tst_failed_files_question::answers()
         else
             box->close();
     });
-    QCOMPARE(failed_files_question::ask_undo(nullptr, {{"/a/1.jpg", ""}, {"/a/2.jpg", ""}}), undo);
+    QCOMPARE(failed_files_question::ask_undo(nullptr, {{"/a/1.jpg", ""}, {"/a/2.jpg", ""}}, 3), undo);
     QCOMPARE(title, QStringLiteral("Continue?"));
     QCOMPARE(keep_text, QStringLiteral("Keep changes"));
     QCOMPARE(undo_text, QStringLiteral("Undo Changes"));
     QCOMPARE(text, QStringLiteral("The following 2 files could not be fixed:\n/a/1.jpg\n/a/2.jpg\n\n"
-                                  " Do you want to keep the changes in the other files"));
+                                  " Do you want to keep the changes in the other 3 files?"));
 }
 
 void tst_failed_files_question::many_failed_files_fit_the_screen_and_escape_keeps()

@@ -72,6 +72,8 @@ private slots:
     void rows_without_a_time_are_named();
     void write_warnings_are_shown_beside_the_file();
     void write_warnings_are_still_told_after_the_undo();
+    void write_warnings_of_every_file_are_told_after_the_undo_button();
+    void nothing_to_keep_when_no_file_was_fixed();
     void files_left_out_at_load_are_named_data();
     void files_left_out_at_load_are_named();
 };
@@ -121,7 +123,7 @@ void tst_fix_from_file::file_replaced_after_loading_is_left_alone()
     driver->click("button_fix_time");
     QCOMPARE(answerer->seen.size(), 1);
     const QString text = answerer->seen[0].text;
-    QVERIFY2(text.startsWith("The following 1 files could not be fixed:\n" + loaded + "\n    "), qPrintable(text));
+    QVERIFY2(text.startsWith("The following file could not be fixed:\n" + loaded + "\n    "), qPrintable(text));
     QVERIFY2(text.contains(reason), qPrintable(text));
 
     if (how != "deleted")
@@ -218,7 +220,7 @@ void tst_fix_from_file::rows_without_a_time_are_named()
     driver->click("button_fix_time");
     QCOMPARE(answerer->seen.size(), 1);
     const QString text = answerer->seen[0].text;
-    QVERIFY2(text.startsWith("The following 1 files could not be fixed:\n" + in_gap + "\n    "), qPrintable(text));
+    QVERIFY2(text.startsWith("The following file could not be fixed:\n" + in_gap + "\n    "), qPrintable(text));
     QVERIFY2(text.contains("2020:03:29 02:30:00 does not exist"), qPrintable(text));
     QCOMPARE(test_files::bytes(in_gap), gap_bytes);
     QCOMPARE(exiftool_reader::dates(fine).value("ExifIFD:DateTimeOriginal"), QString("2019:07:05 15:03:59"));
@@ -238,7 +240,7 @@ void tst_fix_from_file::write_warnings_are_shown_beside_the_file()
     driver->click("button_fix_time");
     QCOMPARE(answerer->seen.size(), 1);
     const QString text = answerer->seen[0].text;
-    QVERIFY2(text.startsWith("The following 1 files were fixed, but ExifTool warned that it changed more in them:\n"
+    QVERIFY2(text.startsWith("The following file was fixed, but ExifTool warned that it changed more in it:\n"
                              + path + "\n    Deleted bad IFD1 directory"),
              qPrintable(text));
     const tag_dump fixed = exiftool_reader::dates(path);
@@ -262,15 +264,69 @@ void tst_fix_from_file::write_warnings_are_still_told_after_the_undo()
     driver->click("button_fix_time");
 
     QCOMPARE(answerer->seen.size(), 2);
-    QVERIFY2(answerer->seen[0].text.startsWith("The following 1 files could not be fixed:\n" + in_gap),
+    QVERIFY2(answerer->seen[0].text.startsWith("The following file could not be fixed:\n" + in_gap),
              qPrintable(answerer->seen[0].text));
     const QString text = answerer->seen[1].text;
     QCOMPARE(answerer->seen[1].title, QString("Undo"));
-    QVERIFY2(text.startsWith("The following 1 files were restored, but ExifTool warned of changes that the undo "
+    QVERIFY2(text.startsWith("The following file was restored, but ExifTool warned of changes that the undo "
                              "does not take back:\n"
                              + warned + "\n    Deleted bad IFD1 directory"),
              qPrintable(text));
     QCOMPARE(exiftool_reader::dates(warned).value("ExifIFD:DateTimeOriginal"), QString("2019:07:05 14:03:59"));
+    QVERIFY(!driver->button("button_undo")->isEnabled());
+}
+
+void tst_fix_from_file::write_warnings_of_every_file_are_told_after_the_undo_button()
+{
+    // The fix drops each file's bad thumbnail directory; the undo, chosen
+    // later with its button, cannot bring them back and says so for each.
+    QStringList warned;
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) {
+        warned << path_of(name);
+        QVERIFY(unusual_files::write_jpeg_with_bad_ifd1(warned.last(), {"-ExifIFD:DateTimeOriginal=2019:07:05 14:03:59"}));
+    }
+
+    driver->load(warned);
+    driver->type_offset("hour", "1");
+    answerer->queue(QMessageBox::Ok);
+    driver->click("button_fix_time");
+    QCOMPARE(answerer->seen.size(), 1);
+    QVERIFY2(answerer->seen[0].text.startsWith("The following 3 files were fixed, but ExifTool warned"),
+             qPrintable(answerer->seen[0].text));
+
+    answerer->queue(QMessageBox::Ok);
+    driver->click("button_undo");
+    QCOMPARE(answerer->seen.size(), 2);
+    const QString text = answerer->seen[1].text;
+    QVERIFY2(text.startsWith("The following 3 files were restored, but ExifTool warned of changes that the undo "
+                             "does not take back:\n"),
+             qPrintable(text));
+    for (const QString& path : warned) {
+        QVERIFY2(text.contains(path + "\n    Deleted bad IFD1 directory"), qPrintable(text));
+        QCOMPARE(exiftool_reader::dates(path).value("ExifIFD:DateTimeOriginal"), QString("2019:07:05 14:03:59"));
+    }
+}
+
+void tst_fix_from_file::nothing_to_keep_when_no_file_was_fixed()
+{
+    // 02:30 does not exist in Berlin that night; the other file is gone.
+    const QString in_gap = path_of("gap.jpg"), gone = path_of("gone.jpg");
+    QVERIFY(make_jpeg(in_gap, "2020:03:29 02:30:00"));
+    QVERIFY(make_jpeg(gone, "2019:07:05 14:03:59"));
+    driver->load({in_gap, gone});
+    QVERIFY(QFile::remove(gone));
+    driver->type_offset("hour", "1");
+    answerer->queue(QMessageBox::Ok);
+    driver->click("button_fix_time");
+
+    // No question whether to keep changes in other files: there are none.
+    QCOMPARE(answerer->seen.size(), 1);
+    QCOMPARE(answerer->seen[0].title, QString("Fix time"));
+    const QString text = answerer->seen[0].text;
+    QVERIFY2(text.startsWith("The following 2 files could not be fixed:\n"), qPrintable(text));
+    QVERIFY2(!text.contains("keep the changes"), qPrintable(text));
+    QCOMPARE(answerer->seen[0].yes_text, QString("OK")); // a report, no question
+    QVERIFY(answerer->seen[0].no_text.isEmpty());
     QVERIFY(!driver->button("button_undo")->isEnabled());
 }
 

@@ -399,7 +399,7 @@ void tst_fix_undo_dates::undo_names_the_files_it_could_not_restore()
     driver->click("button_undo");
     QCOMPARE(answerer->seen.size(), 1);
     const QString report = answerer->seen[0].text;
-    QVERIFY2(report.startsWith("The following 1 files could not be restored:\n" + spoiled + "\n    "), qPrintable(report));
+    QVERIFY2(report.startsWith("The following file could not be restored:\n" + spoiled + "\n    "), qPrintable(report));
     // Whatever is there now is not the file the old dates belong to.
     QVERIFY2(report.contains("has changed since it was fixed"), qPrintable(report));
     QCOMPARE(exiftool_reader::dates(kept), before);

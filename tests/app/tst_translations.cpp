@@ -3,6 +3,7 @@
 // translation files the program loads are in the resources; and no message
 // of the translation sources is unfinished or lost a placeholder.
 #include "app/dialog_settings.h"
+#include "app/failed_files_question.h"
 #include "app/mainwindow.h"
 #include "app/translators.h"
 #include "support/modal_answerer.h"
@@ -48,6 +49,8 @@ private slots:
 
     void sources_are_finished_and_keep_placeholders_data();
     void sources_are_finished_and_keep_placeholders();
+    void file_counts_are_german_data();
+    void file_counts_are_german();
 };
 
 namespace {
@@ -298,12 +301,41 @@ void tst_translations::sources_are_finished_and_keep_placeholders()
     for (const ts_message& m : messages) {
         const QString where = m.context + QStringLiteral(": ") + m.source;
         QVERIFY2(m.type.isEmpty(), qPrintable(m.type + QStringLiteral(" ") + where));
-        for (const QString& translation : m.forms) {
-            QVERIFY2(!translation.isEmpty(), qPrintable(where));
-            QVERIFY2(placeholders(translation) == placeholders(m.source), qPrintable(where));
-            QVERIFY2(translation.count(QLatin1Char('\n')) == m.source.count(QLatin1Char('\n')), qPrintable(where));
+        // German and English know one singular and one plural.
+        QVERIFY2(m.forms.size() == (m.source.contains(QLatin1String("%n")) ? 2 : 1), qPrintable(where));
+        for (const QString& form : m.forms) {
+            QVERIFY2(!form.isEmpty(), qPrintable(where));
+            QVERIFY2(placeholders(form) == placeholders(m.source), qPrintable(where));
+            QVERIFY2(form.count(QLatin1Char('\n')) == m.source.count(QLatin1Char('\n')), qPrintable(where));
         }
+        // The plural says how many; the singular may say "the file" instead.
+        if (m.forms.size() == 2)
+            QVERIFY2(m.forms[1].contains(QLatin1String("%n")), qPrintable(where));
     }
+}
+
+void tst_translations::file_counts_are_german_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<QString>("question");
+    QTest::newRow("one file, one kept") << 1 << "Die folgende Datei konnte nicht korrigiert werden:"
+                                         << "Möchten Sie die Änderungen an der anderen Datei behalten?";
+    QTest::newRow("three files, four kept") << 3 << "Die folgenden 3 Dateien konnten nicht korrigiert werden:"
+                                             << "Möchten Sie die Änderungen an den anderen 4 Dateien behalten?";
+}
+
+void tst_translations::file_counts_are_german()
+{
+    QFETCH(int, count);
+    QFETCH(QString, heading);
+    QFETCH(QString, question);
+    QList<failed_file> files;
+    for (int i = 0; i < count; ++i)
+        files << failed_file{QStringLiteral("/a/%1.jpg").arg(i), QString()};
+    const failed_files_question box(nullptr, files, failed_files_question::kind::fix_failed, count == 1 ? 1 : 4);
+    QVERIFY2(box.text().startsWith(heading + QLatin1Char('\n')), qPrintable(box.text()));
+    QVERIFY2(box.text().endsWith(question), qPrintable(box.text()));
 }
 
 QTEST_MAIN(tst_translations)

@@ -304,6 +304,11 @@ void tst_workflow::fix_then_undo_restores_every_tag()
         QCOMPARE(undone.value(path), before.value(path));
 }
 
+// The CR3 files are JPEGs under a CR3 name (Debian cannot make real ones):
+// after "Continue" ExifTool gets them like every other file and refuses
+// them, which proves they were sent.
+static const QString cr3_refused = QStringLiteral("The following 2 files could not be fixed:");
+
 void tst_workflow::warnings_data()
 {
     QTest::addColumn<QStringList>("names");
@@ -323,10 +328,6 @@ void tst_workflow::warnings_data()
     const QString iptc = "2 files do not have any timezone information set";
     const QString before_1972 = "2 files would be assigned a recording time prior to the 1st of January 1972";
 
-    // The CR3 files are JPEGs under a CR3 name (Debian cannot make real
-    // ones): after "Continue" ExifTool gets them like every other file and
-    // refuses them, which proves they were sent.
-    const QString cr3_refused = "The following 2 files could not be fixed:";
     QTest::newRow("CR3 with zone, abort") << QStringList{"IMG_1.CR3", "IMG_2.cr3"} << plain << "" << "1"
                                          << QList<int>{no} << QStringList{cr3} << true << false;
     QTest::newRow("CR3 with zone, continue") << QStringList{"IMG_1.CR3", "IMG_2.cr3"} << plain << "" << "1"
@@ -384,7 +385,8 @@ void tst_workflow::warnings()
 
     QCOMPARE(answerer->seen.size(), questions.size());
     for (int i = 0; i < questions.size(); ++i) {
-        QCOMPARE(answerer->seen[i].title, QString("Continue?"));
+        // No file fixed: a report of the failures, not a question.
+        QCOMPARE(answerer->seen[i].title, QString(questions[i] == cr3_refused ? "Fix time" : "Continue?"));
         QVERIFY2(answerer->seen[i].text.startsWith(questions[i]), qPrintable(answerer->seen[i].text));
         if (!questions[i].startsWith("The following")) {
             QCOMPARE(answerer->seen[i].yes_text, QString("Continue"));
@@ -453,7 +455,7 @@ void tst_workflow::failed_files()
             .arg(failed[0], failed[1]);
     const QString question = answerer->seen[0].text;
     QVERIFY2(question.startsWith(expected), qPrintable(question));
-    QVERIFY2(question.endsWith("\n\n Do you want to keep the changes in the other files"), qPrintable(question));
+    QVERIFY2(question.endsWith("\n\n Do you want to keep the changes in the other 2 files?"), qPrintable(question));
     QCOMPARE(answerer->seen[0].yes_text, QString("Keep changes"));
     QCOMPARE(answerer->seen[0].no_text, QString("Undo Changes"));
 
