@@ -120,7 +120,7 @@ QList<ts_message> read_ts(const QString& path)
 // "%1", "%2", ... and the progress bar's "%v" and "%m", sorted.
 QStringList placeholders(const QString& text)
 {
-    static const QRegularExpression pattern(QStringLiteral("%(\\d+|[vmn])"));
+    static const QRegularExpression pattern(QStringLiteral("%(\\d+|[vm])"));
     QStringList found;
     auto it = pattern.globalMatch(text);
     while (it.hasNext())
