@@ -14,6 +14,7 @@ packages=(
     libimage-exiftool-perl perl
     fonts-freefont-ttf
     xvfb imagemagick ffmpeg desktop-file-utils
+    exfatprogs exfat-fuse
 )
 
 install_dependencies() {
