@@ -26,11 +26,6 @@ bool exists_or_dangles(const QString& path)
     return info.exists() || info.isSymLink();
 }
 
-QString translated(const char* text)
-{
-    return QCoreApplication::translate("orv::exiftool", text);
-}
-
 QString system_error()
 {
     return QString::fromLocal8Bit(std::strerror(errno));
@@ -114,25 +109,27 @@ in_place_write::outcome in_place_write::copy_over_photo(int new_version_descript
 {
     const open_file photo(photo_path, O_RDWR);
     if (!photo.is_open())
-        return {false, translated("\"%1\" could not be opened to put its new version in place (%2); it was left "
-                                  "as it is.")
+        return {false, QCoreApplication::translate("orv::exiftool", "\"%1\" could not be opened to put its new "
+                                                                    "version in place (%2); it was left as it is.")
                            .arg(photo_path, system_error())};
     // Checked on the file that is open, so that nothing can be moved in
     // between.
     if (!before || file_identity::of_descriptor(photo.handle()) != before)
-        return {false, translated("\"%1\" was changed by another program while ExifTool wrote its new version; it "
-                                  "was left as it is.")
+        return {false, QCoreApplication::translate("orv::exiftool",
+                                                   "\"%1\" was changed by another program while ExifTool wrote its "
+                                                   "new version; it was left as it is.")
                            .arg(photo_path)};
 
     const copy_into_place_result copy = copy_into_place(new_version_descriptor, photo.handle());
     if (copy.state == copy_into_place_result::untouched)
-        return {false, translated("The new version of \"%1\" could not be put in place (%2); the file was left as "
-                                  "it is.")
+        return {false, QCoreApplication::translate("orv::exiftool", "The new version of \"%1\" could not be put in "
+                                                                    "place (%2); the file was left as it is.")
                            .arg(photo_path, copy.error)};
     if (copy.state == copy_into_place_result::cut_off)
         return {false,
-                translated("Putting the new version of \"%1\" in place failed half-way (%2). The file may be "
-                           "damaged; its complete new version is kept in \"%3\".")
+                QCoreApplication::translate("orv::exiftool",
+                                            "Putting the new version of \"%1\" in place failed half-way (%2). The "
+                                            "file may be damaged; its complete new version is kept in \"%3\".")
                     .arg(photo_path, copy.error, new_version_path),
                 true};
     return {true, {}};
@@ -146,7 +143,9 @@ in_place_write::outcome in_place_write::set_file_system_dates(int new_version_de
     const QString times =
         photo.is_open() ? set_modification_time(photo.handle(), new_version_descriptor) : system_error();
     if (!times.isEmpty())
-        return {false, translated("The modification date of \"%1\" could not be set (%2).").arg(photo_path, times)};
+        return {false, QCoreApplication::translate("orv::exiftool",
+                                                   "The modification date of \"%1\" could not be set (%2).")
+                           .arg(photo_path, times)};
     return {true, {}};
 }
 
