@@ -86,11 +86,6 @@ void restore_size(int target, qint64 size)
                   static_cast<long long>(size), std::strerror(errno));
 }
 
-int flush(int descriptor)
-{
-    return ::fdatasync(descriptor) == 0 ? 0 : errno;
-}
-
 copy_into_place_result failed(copy_into_place_result::state_t state, int error)
 {
     return {state, system_error(error)};
@@ -107,10 +102,6 @@ copy_into_place_result copy_into_place(int source, int target)
     const qint64 size = source_status.st_size;
     const qint64 old_size = target_status.st_size;
 
-    // The new version must outlast a crash before the photo is overwritten:
-    // until the copy is done it is the only complete one.
-    if (const int error = flush(source))
-        return failed(copy_into_place_result::untouched, error);
     if (const int error = reserve(target, size)) {
         restore_size(target, old_size);
         return failed(copy_into_place_result::untouched, error);
@@ -143,8 +134,6 @@ copy_into_place_result copy_into_place(int source, int target)
         if (::ftruncate(target, off_t(size)) != 0)
             return stop(errno);
     }
-    if (const int error = flush(target))
-        return stop(error);
     return {copy_into_place_result::done, {}};
 }
 

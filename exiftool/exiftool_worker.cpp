@@ -333,11 +333,10 @@ void exiftool_worker::schedule_execute(int delay_ms)
     QTimer::singleShot(delay_ms, Qt::PreciseTimer, this, &exiftool_worker::execute_task);
 }
 
-QString exiftool_worker::why_photo_changed(const exiftool_task& task)
+QString exiftool_worker::why_photo_changed(const exiftool_task& task, const std::optional<file_identity>& now)
 {
     if (!task.photo_as_read)
         return {};
-    const std::optional<file_identity> now = file_identity::of(task.photo);
     if (!now)
         return QCoreApplication::translate("orv::exiftool", "\"%1\" no longer exists.").arg(task.photo);
     if (*now == *task.photo_as_read)
@@ -358,7 +357,10 @@ void exiftool_worker::execute_task()
             queue.removeFirst();
             continue;
         }
-        const QString changed = why_photo_changed(task);
+        const bool writes_photo = task.operation == exiftool_task::write_operation() && !task.photo.isEmpty();
+        const std::optional<file_identity> photo_now =
+            writes_photo ? file_identity::of(task.photo) : std::optional<file_identity>();
+        const QString changed = why_photo_changed(task, photo_now);
         if (!changed.isEmpty()) {
             qCWarning(exiftool_log(), "%s: Not sending the %s command: %s", Q_FUNC_INFO,
                       qUtf8Printable(task.operation), qUtf8Printable(changed));
@@ -368,8 +370,9 @@ void exiftool_worker::execute_task()
             continue;
         }
         write_in_progress.reset();
-        if (task.operation == exiftool_task::write_operation() && !task.photo.isEmpty()) {
-            write_in_progress = in_place_write::begin(task.photo, task.new_version, task.file_modify_date);
+        if (writes_photo) {
+            write_in_progress =
+                in_place_write::begin(task.photo, task.new_version, task.file_modify_date, photo_now);
             if (!write_in_progress) {
                 const QString in_the_way =
                     QCoreApplication::translate("orv::exiftool",

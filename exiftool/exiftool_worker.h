@@ -119,9 +119,10 @@ private:
     void forget_output();
     void note_start_result();
     void set_start_failure(const QString& reason);
-    // Why the write `task` may not go to ExifTool: its photo is no longer the
-    // file its caller read. Empty when it may, and for any other task.
-    static QString why_photo_changed(const exiftool_task& task);
+    // Why the write `task` may not go to ExifTool: its photo, `now`, is no
+    // longer the file its caller read. Empty when it may, and for any other
+    // task.
+    static QString why_photo_changed(const exiftool_task& task, const std::optional<file_identity>& now);
 
     exiftool_process* process;
     int start_mode = QIODevice::ReadWrite | QIODevice::Text | QIODevice::Unbuffered;

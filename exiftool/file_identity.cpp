@@ -1,7 +1,7 @@
 #include "exiftool/file_identity.h"
 
-#include <QCryptographicHash>
 #include <QFile>
+#include <QHash>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -34,20 +34,30 @@ bool read_at(int descriptor, qint64 offset, qint64 length, QByteArray* bytes)
     return true;
 }
 
-// A hash of the first and the last block of a file of `size` bytes.
+// Hashes of `block` (Qt's fast hash of bytes, with two seeds): they tell an
+// accidental change, not one forged to go unnoticed.
+void add_hashes(const QByteArray& block, QByteArray* fingerprint)
+{
+    for (const uint seed : {0x2545f491u, 0x9e3779b9u}) {
+        const uint hash = qHashBits(block.constData(), size_t(block.size()), seed);
+        fingerprint->append(reinterpret_cast<const char*>(&hash), int(sizeof hash));
+    }
+}
+
+// The hashes of the first and the last block of a file of `size` bytes.
 std::optional<QByteArray> fingerprint_of(int descriptor, qint64 size)
 {
-    QCryptographicHash hash(QCryptographicHash::Sha1);
+    QByteArray fingerprint;
     QByteArray block;
     const qint64 head = qMin(size, file_identity::fingerprinted_block);
     if (!read_at(descriptor, 0, head, &block))
         return std::nullopt;
-    hash.addData(block);
+    add_hashes(block, &fingerprint);
     const qint64 tail_start = qMax(head, size - file_identity::fingerprinted_block);
     if (!read_at(descriptor, tail_start, size - tail_start, &block))
         return std::nullopt;
-    hash.addData(block);
-    return hash.result();
+    add_hashes(block, &fingerprint);
+    return fingerprint;
 }
 
 } // namespace

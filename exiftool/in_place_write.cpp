@@ -72,11 +72,12 @@ in_place_write::in_place_write(const QString& photo, const QString& new_version,
 }
 
 std::optional<in_place_write> in_place_write::begin(const QString& photo, const QString& new_version,
-                                                    const QString& modify_date)
+                                                    const QString& modify_date,
+                                                    const std::optional<file_identity>& photo_now)
 {
     if (!new_version.isEmpty() && exists_or_dangles(new_version))
         return std::nullopt;
-    return in_place_write(photo, new_version, modify_date, file_identity::of(photo));
+    return in_place_write(photo, new_version, modify_date, photo_now);
 }
 
 void in_place_write::discard() const

@@ -26,10 +26,12 @@ public:
     // write its new version into `new_version` (none: ExifTool sets the file
     // system's tags in place, and no byte of the file changes) and give it
     // the file modification date `modify_date` (ExifTool's text; empty when
-    // the write sets none). None when a file is at `new_version` already: it
-    // is not this write's.
+    // the write sets none); `photo_now` is the photo's identity, taken just
+    // now. None when a file is at `new_version` already: it is not this
+    // write's.
     static std::optional<in_place_write> begin(const QString& photo, const QString& new_version,
-                                               const QString& modify_date);
+                                               const QString& modify_date,
+                                               const std::optional<file_identity>& photo_now);
 
     // After a child that ended before it answered: what it made of the new
     // version is not known to be complete and is removed. The photo was not
