@@ -18,6 +18,7 @@
 #include <vector>
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -58,11 +59,25 @@ inline QByteArray read_command(const QString& path)
     return orv::exiftool_arguments::read_command(path, true).value_or(QByteArray());
 }
 
-// The command lines the bridge sends to write `tags` into a file in place.
+// Where the floor's ExifTool writes the new version of `path`.
+inline QString new_version_of(const QString& path)
+{
+    return path + QStringLiteral(".floor-new");
+}
+
+// The command lines the bridge sends to write `tags` into a new version of a
+// file; the floor then renames it over the file (put_in_place).
 inline QByteArray write_command(const QString& path, const exif_tag_map& tags,
                                 orv::write_mode mode = orv::write_mode::create_missing)
 {
-    return orv::exiftool_arguments::write_command(path, tags, mode).value_or(QByteArray());
+    return orv::exiftool_arguments::write_command(path, new_version_of(path), tags, mode).value_or(QByteArray());
+}
+
+// The least a write can do once ExifTool has written the new version of
+// `path`: rename it over the file.
+inline bool put_in_place(const QString& path)
+{
+    return std::rename(new_version_of(path).toLocal8Bit().constData(), path.toLocal8Bit().constData()) == 0;
 }
 
 class floor_exiftool

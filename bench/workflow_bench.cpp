@@ -174,12 +174,14 @@ std::optional<bench::span> floor_load(bench::floor_exiftool& floor, const QStrin
 
 // Sends the write commands through the floor's ExifTool; nothing when a file
 // was not written.
-std::optional<bench::span> floor_fix(bench::floor_exiftool& floor, const QList<QByteArray>& commands)
+std::optional<bench::span> floor_fix(bench::floor_exiftool& floor, const QList<QByteArray>& commands,
+                                     const QStringList& paths)
 {
     const bench::stopwatch watch(floor.pid());
-    for (const QByteArray& command : commands) {
-        std::optional<QByteArray> answer = floor.request(command);
-        if (!answer || orv::exif_answer::reports_failed_write(orv::exif_answer::text(*answer))) {
+    for (int i = 0; i < commands.size(); ++i) {
+        std::optional<QByteArray> answer = floor.request(commands.at(i));
+        if (!answer || orv::exif_answer::reports_failed_write(orv::exif_answer::text(*answer))
+            || !bench::put_in_place(paths.at(i))) {
             fail("the floor's ExifTool did not write a file");
             return std::nullopt;
         }
@@ -277,7 +279,7 @@ bool run_side_by_side(bench::floor_exiftool& floor, const QStringList& floor_pat
 
     const QList<QByteArray> commands = fix_commands(floor_paths, answers);
     bench::settle_disk();
-    const std::optional<bench::span> floor_fix_first = floor_fix(floor, commands.mid(0, half));
+    const std::optional<bench::span> floor_fix_first = floor_fix(floor, commands.mid(0, half), floor_first);
     if (!floor_fix_first)
         return false;
     bench::settle_disk();
@@ -286,7 +288,7 @@ bool run_side_by_side(bench::floor_exiftool& floor, const QStringList& floor_pat
         return fail("the fix did not end with an empty table");
     datewell_figures.fix.push_back(fix_watch.finish());
     bench::settle_disk();
-    const std::optional<bench::span> floor_fix_second = floor_fix(floor, commands.mid(half));
+    const std::optional<bench::span> floor_fix_second = floor_fix(floor, commands.mid(half), floor_second);
     if (!floor_fix_second)
         return false;
     floor_figures.fix.push_back(*floor_fix_first + *floor_fix_second);
@@ -387,7 +389,8 @@ bool run(const options& opts, const QString& work)
     const QStringList warm_up = bench::copy_photos(photo, work + QStringLiteral("/warm_up"), 2);
     bench::floor_exiftool floor;
     if (!floor.start() || !floor.request(bench::read_command(warm_up.at(0)))
-        || !floor.request(bench::write_command(warm_up.at(0), {{QStringLiteral("IFD0:Make"), QStringLiteral("x")}})))
+        || !floor.request(bench::write_command(warm_up.at(0), {{QStringLiteral("IFD0:Make"), QStringLiteral("x")}}))
+        || !bench::put_in_place(warm_up.at(0)))
         return fail("could not start the floor's ExifTool");
     datewell_road road;
     if (!road.usable())

@@ -35,7 +35,8 @@ exif_tag_map parse_tags(const QString& text)
 
 bool reports_failed_write(const QString& text)
 {
-    return text.contains(QLatin1String("files weren't updated due to errors"));
+    return text.contains(QLatin1String("files weren't updated due to errors"))
+           || text.contains(QLatin1String("files weren't created due to errors"));
 }
 
 bool reports_unchanged_file(const QString& text)
@@ -129,15 +130,6 @@ QStringList lines_of(const QString& error_text)
 }
 
 } // namespace
-
-QString replaced_instead_of_overwritten(const QString& error_text)
-{
-    for (const QString& line : lines_of(error_text)) {
-        if (line.contains(QLatin1String("Couldn't overwrite in place")))
-            return line;
-    }
-    return {};
-}
 
 QString message_of(const QString& line, const QString& file)
 {

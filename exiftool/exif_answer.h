@@ -16,18 +16,14 @@ QString text(const QByteArray& data);
 // same name; text after a second "=" is not part of the value.
 exif_tag_map parse_tags(const QString& text);
 
-// Whether the answer to a write says that the file was not updated.
+// Whether the answer to a write says that the file, or its new version, was
+// not written.
 bool reports_failed_write(const QString& text);
 
 // Whether the answer to a write counts no file as written ("0 image files
 // updated", "1 image files unchanged"): ExifTool found nothing it could do,
 // and the file is as it was.
 bool reports_unchanged_file(const QString& text);
-
-// ExifTool's line saying that it could not copy the new version over the
-// file and renamed it over the name instead (a full disk); empty when there
-// is none. The write did not happen in place then, whatever the answer says.
-QString replaced_instead_of_overwritten(const QString& error_text);
 
 // The message of one line of ExifTool's standard-error output, without its
 // "Warning:" or "Error:" and without the " - FILE" by which ExifTool names

@@ -137,11 +137,33 @@ bool exif_response::withdraw_unsent()
     return true;
 }
 
+bool exif_response::claim()
+{
+    QMutexLocker lock(&state_mutex);
+    if (failed.load() || answered.load())
+        return false;
+    claimed = true;
+    return true;
+}
+
+void exif_response::give_up(exif_error e, const QString& why)
+{
+    stop_timer();
+    {
+        QMutexLocker lock(&state_mutex);
+        if (claimed || failed.load() || answered.load())
+            return;
+        failure_text = why;
+        error_code.store(e);
+        failed.store(true);
+    }
+    emit error(e);
+    emit finished();
+}
+
 void exif_response::timeout()
 {
-    if (answered.load() && !failed.load())
-        return;
-    mark_error(task_timed_out);
+    give_up(task_timed_out);
 }
 
 bool exif_response::is_ready() const
@@ -218,15 +240,15 @@ bool exif_response::await(int ms)
 void exif_response::end_wait_soon()
 {
     if (quit_grace_ms <= 0) {
-        mark_error(task_aborted);
+        give_up(task_aborted);
         return;
     }
     auto* grace = new QTimer(this);
     grace->setSingleShot(true);
     connect(grace, &QTimer::timeout, this, [this] {
-        fail(task_aborted, QCoreApplication::translate("orv::exif_response",
+        give_up(task_aborted, QCoreApplication::translate("orv::exif_response",
                                                        "Datewell was quitting and ExifTool had not finished; the "
-                                                       "file may have been changed all the same."));
+                                                          "file was left as it was."));
     });
     grace->start(quit_grace_ms);
 }

@@ -54,6 +54,11 @@ public:
     // For a write that ExifTool answered: the file's identity right after
     // it, taken on the worker thread; nothing when it could not be taken.
     std::optional<orv::file_identity> identity_after;
+    // For a write: the file into which ExifTool writes the new version, which
+    // the worker then puts in place of `file`, and the file modification
+    // date the write sets (ExifTool's text; empty when none).
+    QString new_version;
+    QString file_modify_date;
     // How long a wait goes on once the application quits: reads change
     // nothing and end at once; a write gets the time to finish the file.
     int quit_grace_ms = 0;
@@ -67,6 +72,11 @@ public:
     void fail(orv::exif_error e, const QString& why);
     // Why the request failed, in words for the user; empty when nobody said.
     QString failure() const;
+    // Taken by the worker before it changes the caller's file on its own:
+    // from then on neither the time-out nor the end of the application's
+    // event loop fails the request, so that what its caller is told is what
+    // the file holds. False (and nothing changes) when the request has ended.
+    bool claim();
 
     // The worker's last word before it hands the command to ExifTool: true
     // when the request is still wanted (neither answered, failed nor taken
@@ -107,10 +117,14 @@ signals:
 private:
     void stop_timer();
     void end_wait_soon();
+    // Ends the request for its caller's side (time-out, quit), unless the
+    // worker claimed it.
+    void give_up(orv::exif_error e, const QString& why = QString());
 
     mutable QMutex state_mutex; // orders mark_ready and mark_error from two threads
     QString failure_text;
     bool sent = false; // guarded by state_mutex
+    bool claimed = false;
 };
 
 } // namespace orv

@@ -6,6 +6,7 @@
 #include "exiftool/exiftool_log.h"
 #include "exiftool/exiftool_task.h"
 #include "exiftool/exiftool_worker.h"
+#include "exiftool/in_place_write.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -14,6 +15,7 @@
 #include <QSemaphore>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <optional>
@@ -200,19 +202,39 @@ exif_tag_map read(const QString& file, const QString& operation, const std::opti
     return await_tags(submit_read(file, operation, command));
 }
 
+// The file modification date that a write of `tags` sets, named with or
+// without its group, as text or as raw value ("#"); empty when none.
+QString file_modify_date_of(const exif_tag_map& tags)
+{
+    for (const char* name : {"System:FileModifyDate", "FileModifyDate", "System:FileModifyDate#", "FileModifyDate#"}) {
+        const auto found = tags.constFind(QLatin1String(name));
+        if (found != tags.cend())
+            return found.value();
+    }
+    return {};
+}
+
 // Queues the write of a file that may be written; its response at once.
 owned_response submit_write(const QString& file, const exif_tag_map& tags, write_mode mode,
                             const std::optional<file_identity>& only_if_still = std::nullopt,
                             const QString& changed_text = QString())
 {
     exiftool_worker_init();
-    const std::optional<QByteArray> command = exiftool_arguments::write_command(file, tags, mode);
+    // Tags of the file system alone change no byte of the file: ExifTool sets
+    // them in place, and no new version is made.
+    const bool contents_change = std::any_of(tags.keyBegin(), tags.keyEnd(), [](const QString& tag) {
+        return !exiftool_arguments::is_file_system_tag(tag);
+    });
+    const QString new_version = contents_change ? in_place_write::new_version_name(file) : QString();
+    const std::optional<QByteArray> command = exiftool_arguments::write_command(file, new_version, tags, mode);
     if (!command)
         return submit(file, exiftool_task::write_operation(), std::nullopt);
     owned_response response(new_response(file));
     response->quit_grace_ms = write_quit_grace_ms;
     response->written_only_if = only_if_still;
     response->changed_text = changed_text;
+    response->new_version = new_version;
+    response->file_modify_date = file_modify_date_of(tags);
     hand_to_worker(response.get(), exiftool_task::write_operation(), *command);
     return response;
 }
@@ -371,25 +393,13 @@ bool exiftool::tags_written_by(owned_response response, const exif_tag_map& tags
     if (!result) {
         if (reason && !failure.isEmpty())
             *reason = failure;
-        // ExifTool may have hung after writing the file, or half-way through.
+        // A write that timed out never changes the file: only the worker
+        // puts a new version in place, and not once its caller gave up.
         else if (reason && error == task_timed_out)
             *reason = QCoreApplication::translate("orv::exiftool",
-                                                  "ExifTool gave no answer within 60 seconds; the file may have "
-                                                  "been changed all the same.");
-        return false;
-    }
-
-    const QString replaced = exif_answer::replaced_instead_of_overwritten(result->errors);
-    if (!replaced.isEmpty()) {
-        qCWarning(exiftool_log(), "%s: ExifTool did not write '%s' in place: '%s'.", Q_FUNC_INFO,
-                  qUtf8Printable(file), qUtf8Printable(replaced));
-        if (reason)
-            *reason = QCoreApplication::translate("orv::exiftool",
-                                                  "ExifTool could not write the file in place (is the disk full?) "
-                                                  "and put its new version under the name instead. A link to the "
-                                                  "file may now be a copy, and the file it pointed to may be "
-                                                  "damaged.\n%1")
-                          .arg(replaced);
+                                                  "ExifTool gave no answer within %1 seconds; the file was left "
+                                                  "as it was.")
+                          .arg((request_timeout_ms.load() + 999) / 1000);
         return false;
     }
     // ExifTool names the file in its messages as it was sent.

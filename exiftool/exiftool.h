@@ -61,7 +61,10 @@ public:
     // refused it, or that ExifTool did not answer in time (empty when there
     // are none, as when the child died without a word).
     // With write_mode::existing_only, tags the file does not have are not
-    // added.
+    // added. ExifTool writes the new version beside the file; the bridge
+    // copies it into the file itself, so the file keeps its inode, links,
+    // owner and mode. A write that failed or timed out before ExifTool
+    // answered leaves the file as it was.
     static bool write_tags(const QString& file, const exif_tag_map& tags, QString* reason = nullptr,
                            write_mode mode = write_mode::create_missing);
     // Queues the write and returns its response at once, to be handed to

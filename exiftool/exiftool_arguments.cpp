@@ -89,9 +89,15 @@ std::optional<QByteArray> read_command(const QString& path, bool group1)
     return encode(arguments);
 }
 
-std::optional<QByteArray> write_command(const QString& path, const exif_tag_map& tags, write_mode mode)
+std::optional<QByteArray> write_command(const QString& path, const QString& new_version, const exif_tag_map& tags,
+                                        write_mode mode)
 {
-    QStringList arguments{file_argument(path), QStringLiteral("-overwrite_original_in_place"), QStringLiteral("-m")};
+    QStringList arguments{file_argument(path)};
+    if (new_version.isEmpty())
+        arguments << QStringLiteral("-overwrite_original_in_place");
+    else
+        arguments << QStringLiteral("-o") << file_argument(new_version);
+    arguments << QStringLiteral("-m");
     if (mode == write_mode::existing_only)
         arguments << QStringLiteral("-wm") << QStringLiteral("w");
     else if (mode == write_mode::into_existing_groups)
@@ -102,6 +108,18 @@ std::optional<QByteArray> write_command(const QString& path, const exif_tag_map&
     if (command)
         command->prepend('\n');
     return command;
+}
+
+bool is_file_system_tag(const QString& tag)
+{
+    if (tag.startsWith(QLatin1String("System:")))
+        return true;
+    static const QStringList bare{QStringLiteral("FileModifyDate"), QStringLiteral("FileAccessDate"),
+                                  QStringLiteral("FileCreateDate"), QStringLiteral("FilePermissions")};
+    QString name = tag;
+    if (name.endsWith(QLatin1Char('#')))
+        name.chop(1);
+    return bare.contains(name);
 }
 
 } // namespace orv::exiftool_arguments

@@ -44,9 +44,16 @@ QString file_argument(const QString& path);
 // all reported. Nothing when the name cannot reach ExifTool intact.
 std::optional<QByteArray> read_command(const QString& path, bool group1);
 
-// The command lines that write `tags` into `path` in place (an empty value
-// deletes the tag). Nothing when an argument cannot reach ExifTool intact.
-std::optional<QByteArray> write_command(const QString& path, const exif_tag_map& tags,
+// The command lines that write `path` with `tags` (an empty value deletes
+// the tag) into the new file `new_version`, which the bridge then puts in
+// place of `path`; without a new version, ExifTool writes `path` in place
+// (for tags of the file system alone, which change no byte of the file).
+// Nothing when an argument cannot reach ExifTool intact.
+std::optional<QByteArray> write_command(const QString& path, const QString& new_version, const exif_tag_map& tags,
                                         write_mode mode = write_mode::create_missing);
+
+// Whether `tag` (with or without its group, or "#" for the raw value) is one
+// of the file system's, not of the file's contents: "System:FileModifyDate".
+bool is_file_system_tag(const QString& tag);
 
 } // namespace orv::exiftool_arguments

@@ -22,8 +22,10 @@ struct exiftool_task
     QString photo;                     // for a write: the file it changes in place
     std::optional<file_identity> photo_as_read; // for a write: sent only while the photo is still this
     QString changed_text;                       // for a write: what its caller is told when it is not
+    QString new_version;       // for a write: where ExifTool writes the new version of the photo
+    QString file_modify_date;  // for a write: the photo's modification date it sets; empty when none
 
-    // The operation name of a write; ExifTool writes through a temporary file.
+    // The operation name of a write.
     static QString write_operation() { return QStringLiteral("write"); }
 };
 

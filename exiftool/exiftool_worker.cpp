@@ -270,6 +270,8 @@ void exiftool_worker::add_task(exif_response* response, int id, QString operatio
             task.photo = r.file;
             task.photo_as_read = r.written_only_if;
             task.changed_text = r.changed_text;
+            task.new_version = r.new_version;
+            task.file_modify_date = r.file_modify_date;
         });
 
     // A NUL byte would end the command early and leave its execute line
@@ -358,12 +360,12 @@ void exiftool_worker::schedule_execute(int delay_ms)
     QTimer::singleShot(delay_ms, Qt::PreciseTimer, this, &exiftool_worker::execute_task);
 }
 
-QString exiftool_worker::why_not_sent(const exiftool_task& task)
+QString exiftool_worker::why_not_sent(const exiftool_task& task, std::optional<file_identity>& photo_now)
 {
     if (task.photo.isEmpty())
         return {};
     const disk_call_watch::call call(disk_calls, task.photo);
-    return why_write_not_sent(task.photo, task.photo_as_read, task.changed_text);
+    return why_write_not_sent(task.photo, task.photo_as_read, task.changed_text, photo_now);
 }
 
 bool exiftool_worker::claim(const exiftool_task& task)
@@ -390,7 +392,8 @@ void exiftool_worker::execute_task()
             queue.removeFirst();
             continue;
         }
-        const QString why_not = why_not_sent(task);
+        std::optional<file_identity> photo_now;
+        const QString why_not = why_not_sent(task, photo_now);
         // The disk may have held the worker long enough for everyone to give
         // up on it.
         if (abandoned.load())
@@ -411,6 +414,25 @@ void exiftool_worker::execute_task()
             queue.removeFirst();
             continue;
         }
+        write_in_progress.reset();
+        if (task.operation == exiftool_task::write_operation() && !task.photo.isEmpty()) {
+            const disk_call_watch::call call(disk_calls, task.photo);
+            write_in_progress =
+                in_place_write::begin(task.photo, task.new_version, task.file_modify_date, photo_now);
+            if (!write_in_progress) {
+                const QString in_the_way =
+                    QCoreApplication::translate("orv::exiftool",
+                                                "\"%1\" is in the way of the new version of \"%2\"; the file was "
+                                                "left as it is.")
+                        .arg(task.new_version, task.photo);
+                qCWarning(exiftool_log(), "%s: Not sending the %s command: %s", Q_FUNC_INFO,
+                          qUtf8Printable(task.operation), qUtf8Printable(in_the_way));
+                exif_response::use_if_alive(task.response, task.response_id,
+                                            [&](exif_response& r) { r.fail(task_aborted, in_the_way); });
+                queue.removeFirst();
+                continue;
+            }
+        }
         set_busy(true);
         output.expect(gen_marker(task.response_id));
         error_output.expect(gen_error_marker(task.response_id));
@@ -418,11 +440,6 @@ void exiftool_worker::execute_task()
         // everything before it there belongs to this command.
         const QByteArray command =
             "-echo4\n" + error_output.marker() + task.data + gen_execute(task.response_id);
-        write_in_progress.reset();
-        if (!task.photo.isEmpty()) {
-            const disk_call_watch::call call(disk_calls, task.photo);
-            write_in_progress = in_place_write::begin(task.photo);
-        }
         const WriteResult result = write(QString::fromUtf8(command));
         if (result == Written)
             return;
@@ -483,10 +500,11 @@ void exiftool_worker::finish_head_task()
     if (!busy || !output.has_part() || !error_output.has_part() || queue.isEmpty())
         return;
     const exiftool_task task = queue.takeFirst();
-    write_in_progress.reset(); // ExifTool has finished with the photo
     const QByteArray text = output.take_part();
     const QByteArray errors = error_output.take_part();
     set_busy(false);
+    const QString failure = complete_write(task);
+    // The undo writes back only into a file that is still the one written.
     std::optional<file_identity> identity_after;
     if (!task.photo.isEmpty()) {
         const disk_call_watch::call call(disk_calls, task.photo);
@@ -496,11 +514,38 @@ void exiftool_worker::finish_head_task()
         r.data = text;
         r.error_output = errors;
         r.identity_after = identity_after;
-        r.mark_ready();
+        if (failure.isEmpty())
+            r.mark_ready();
+        else
+            r.fail(task_aborted, failure);
     });
     if (!delivered)
         qCCritical(exiftool_log(), "%s: Current task response object was unset!", Q_FUNC_INFO);
     execute_task();
+}
+
+QString exiftool_worker::complete_write(const exiftool_task& task)
+{
+    // ExifTool has finished with the photo: only Datewell changes it now.
+    if (!write_in_progress)
+        return {};
+    const in_place_write write = *write_in_progress;
+    write_in_progress.reset();
+    bool claimed = false;
+    exif_response::use_if_alive(task.response, task.response_id, [&](exif_response& r) { claimed = r.claim(); });
+    if (!claimed) {
+        // Its caller stopped waiting and was told that the file was left as
+        // it was.
+        qCWarning(exiftool_log(), "%s: Not putting the new version of '%s' in place: its caller gave up.",
+                  Q_FUNC_INFO, qUtf8Printable(write.photo()));
+        write.discard();
+        return {};
+    }
+    const disk_call_watch::call call(disk_calls, write.photo());
+    const in_place_write::outcome outcome = write.put_in_place();
+    if (!outcome.failure.isEmpty())
+        qCWarning(exiftool_log(), "%s: %s", Q_FUNC_INFO, qUtf8Printable(outcome.failure));
+    return outcome.failure;
 }
 
 void exiftool_worker::forget_output()
@@ -524,33 +569,21 @@ void exiftool_worker::on_process_finished(int exit_code, QProcess::ExitStatus ex
         qCDebug(exiftool_log(), "In stdout: '%s'.", out.constData());
         qCDebug(exiftool_log(), "In stderr: '%s'.", err.constData());
     }
-    const in_place_write::settlement left = settle_interrupted_write();
+    settle_interrupted_write();
     if (busy && !stopping)
-        recover_head_task("exiftool ended before its answer", left);
+        recover_head_task("exiftool ended before its answer");
 }
 
-in_place_write::settlement exiftool_worker::settle_interrupted_write()
+void exiftool_worker::settle_interrupted_write()
 {
-    // The child ended in the middle of a write. A half-made temporary file
-    // would make every later write of that photo fail; a complete one may be
-    // all that is left of the photo.
+    // The child ended before it answered a write: the photo is untouched, and
+    // what the child made of the new version is not known to be complete.
     if (!write_in_progress)
-        return {};
+        return;
     const in_place_write write = *write_in_progress;
     write_in_progress.reset();
     const disk_call_watch::call call(disk_calls, write.photo());
-    const in_place_write::settlement left = write.settle();
-    if (left.may_retry)
-        return left;
-    qCWarning(exiftool_log(), "%s: exiftool ended while it replaced '%s': %s", Q_FUNC_INFO,
-              qUtf8Printable(write.photo()), qUtf8Printable(left.failure));
-    // The caller learns why, also when the worker itself ended the child.
-    if (busy && !queue.isEmpty()) {
-        const exiftool_task& head = queue.first();
-        exif_response::use_if_alive(head.response, head.response_id,
-                                    [&](exif_response& r) { r.fail(task_aborted, left.failure); });
-    }
-    return left;
+    write.discard();
 }
 
 void exiftool_worker::check_abandoned_task()
@@ -567,7 +600,7 @@ void exiftool_worker::check_abandoned_task()
     execute_task();
 }
 
-void exiftool_worker::recover_head_task(const char* reason, const in_place_write::settlement& left)
+void exiftool_worker::recover_head_task(const char* reason)
 {
     set_busy(false);
     forget_output();
@@ -576,7 +609,7 @@ void exiftool_worker::recover_head_task(const char* reason, const in_place_write
 
     exiftool_task& task = queue.first();
     ++task.attempts;
-    if (task.attempts >= max_attempts || !left.may_retry || !head_response_alive()) {
+    if (task.attempts >= max_attempts || !head_response_alive()) {
         qCWarning(exiftool_log(), "%s: The %s command (request %d) failed: %s.", Q_FUNC_INFO,
                   qUtf8Printable(task.operation), task.response_id, reason);
         fail_head_task();

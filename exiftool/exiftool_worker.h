@@ -30,11 +30,14 @@ class exif_response;
 // reached only through its slots and queued calls; none of the other threads
 // waits for it without a time limit (see abandon()).
 //
+// Writes: ExifTool writes a photo's new version into a file beside it and
+// answers; then the worker itself puts it in place (in_place_write), so the
+// child never touches the photo.
+//
 // Recovery: a command whose child ends or is killed before the answer is
 // written once more on a fresh process; when that fails too, or the process
-// cannot be started, its response fails at once. A write is sent again only
-// while its photo is untouched: once ExifTool has begun to copy the new
-// version over it, the complete copy is put back and the write fails. A command whose caller has
+// cannot be started, its response fails at once. What the child made of a
+// write's new version is removed then; the photo is untouched. A command whose caller has
 // given up (its response is gone) while the child still works on it gets the
 // child restarted, so later commands are not stuck behind it.
 class exiftool_worker : public QObject
@@ -108,7 +111,7 @@ private:
     void on_process_state_changed(QProcess::ProcessState state);
     void on_process_finished(int exit_code, QProcess::ExitStatus exit_status);
     void check_abandoned_task();
-    void recover_head_task(const char* reason, const in_place_write::settlement& left = {});
+    void recover_head_task(const char* reason);
     void fail_head_task();
     void fail_all_tasks();
     void set_busy(bool value);
@@ -121,7 +124,11 @@ private:
     void wait_for_child_end(int ms);
     void make_process(const QString& program, const QStringList& arguments);
     void let_go_of_process();
-    in_place_write::settlement settle_interrupted_write();
+    void settle_interrupted_write();
+    // Puts the new version that ExifTool made for the write `task` in place;
+    // why the write failed after all, empty when it did not (or `task` is no
+    // such write).
+    QString complete_write(const exiftool_task& task);
     bool head_response_alive() const;
     void finish_head_task();
     void forget_output();
@@ -129,7 +136,7 @@ private:
     void set_start_failure(const QString& reason);
     // Why the write `task` may not go to ExifTool now (see
     // why_write_not_sent). Empty when it may, and for any other task.
-    QString why_not_sent(const exiftool_task& task);
+    QString why_not_sent(const exiftool_task& task, std::optional<file_identity>& photo_now);
     // Whether the caller still wants `task`; from now on it counts as sent.
     static bool claim(const exiftool_task& task);
 
@@ -147,7 +154,7 @@ private:
     exiftool_answer_framing error_output;
 
     // The write in progress, with its photo as it was before the command was
-    // sent; none when a temporary file was there already.
+    // sent; none for any other command.
     std::optional<in_place_write> write_in_progress;
 
     mutable QMutex start_failure_mutex;

@@ -1,8 +1,13 @@
 #include "exiftool/file_identity.h"
 
 #include <QFile>
+#include <QHash>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 namespace orv {
 
@@ -13,13 +18,85 @@ qint64 nanoseconds(const struct timespec& time)
     return qint64(time.tv_sec) * 1000000000 + time.tv_nsec;
 }
 
+// Reads `length` bytes at `offset`; false when fewer could be read.
+bool read_at(int descriptor, qint64 offset, qint64 length, QByteArray* bytes)
+{
+    bytes->resize(int(length));
+    qint64 done = 0;
+    while (done < length) {
+        const ssize_t got = ::pread(descriptor, bytes->data() + done, size_t(length - done), off_t(offset + done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        done += got;
+    }
+    return true;
+}
+
+// Hashes of `block` (Qt's fast hash of bytes, with two seeds): they tell an
+// accidental change, not one forged to go unnoticed.
+void add_hashes(const QByteArray& block, QByteArray* fingerprint)
+{
+    for (const uint seed : {0x2545f491u, 0x9e3779b9u}) {
+        const uint hash = qHashBits(block.constData(), size_t(block.size()), seed);
+        fingerprint->append(reinterpret_cast<const char*>(&hash), int(sizeof hash));
+    }
+}
+
+// The hashes of the first and the last block of a file of `size` bytes.
+std::optional<QByteArray> fingerprint_of(int descriptor, qint64 size)
+{
+    QByteArray fingerprint;
+    QByteArray block;
+    const qint64 head = qMin(size, file_identity::fingerprinted_block);
+    if (!read_at(descriptor, 0, head, &block))
+        return std::nullopt;
+    add_hashes(block, &fingerprint);
+    const qint64 tail_start = qMax(head, size - file_identity::fingerprinted_block);
+    if (!read_at(descriptor, tail_start, size - tail_start, &block))
+        return std::nullopt;
+    add_hashes(block, &fingerprint);
+    return fingerprint;
+}
+
 } // namespace
 
 std::optional<file_identity> file_identity::of(const QString& path)
 {
+    const QByteArray name = QFile::encodeName(path);
+    const int descriptor = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (descriptor < 0) {
+        // A file this user may not read has an identity all the same, only
+        // without a fingerprint.
+        struct stat status = {};
+        if (errno != EACCES || ::stat(name.constData(), &status) != 0)
+            return std::nullopt;
+        return of_status(status);
+    }
+    std::optional<file_identity> identity = of_descriptor(descriptor);
+    ::close(descriptor);
+    return identity;
+}
+
+std::optional<file_identity> file_identity::of_descriptor(int descriptor)
+{
     struct stat status = {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+    if (::fstat(descriptor, &status) != 0)
         return std::nullopt;
+    file_identity identity = of_status(status);
+    // Only a regular file has contents to fingerprint.
+    if (S_ISREG(status.st_mode)) {
+        const std::optional<QByteArray> fingerprint = fingerprint_of(descriptor, identity.size);
+        if (!fingerprint)
+            return std::nullopt;
+        identity.fingerprint = *fingerprint;
+    }
+    return identity;
+}
+
+file_identity file_identity::of_status(const struct stat& status)
+{
     file_identity identity;
     identity.device = quint64(status.st_dev);
     identity.inode = quint64(status.st_ino);
@@ -37,7 +114,7 @@ std::optional<file_identity> file_identity::of(const QString& path)
 bool file_identity::operator==(const file_identity& other) const
 {
     return device == other.device && inode == other.inode && size == other.size && modified_ns == other.modified_ns
-           && status_changed_ns == other.status_changed_ns;
+           && status_changed_ns == other.status_changed_ns && fingerprint == other.fingerprint;
 }
 
 } // namespace orv

@@ -1,10 +1,20 @@
 #include "exiftool/in_place_write.h"
 
+#include "exiftool/copy_into_place.h"
+#include "exiftool/exif_file_time.h"
+#include "exiftool/exiftool_log.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace orv {
 
@@ -16,95 +26,152 @@ bool exists_or_dangles(const QString& path)
     return info.exists() || info.isSymLink();
 }
 
-// Copies all of `source` over `target` in place, so that the target keeps its
-// inode, links and attributes, and makes it durable.
-bool copy_in_place(const QString& source, const QString& target, QString* error)
+QString system_error()
 {
-    QFile from(source);
-    QFile to(target);
-    if (!from.open(QIODevice::ReadOnly)) {
-        *error = from.errorString();
-        return false;
-    }
-    if (!to.open(QIODevice::ReadWrite)) {
-        *error = to.errorString();
-        return false;
-    }
-    constexpr qint64 chunk_size = 1 << 20;
-    while (!from.atEnd()) {
-        const QByteArray chunk = from.read(chunk_size);
-        if (chunk.isEmpty() && from.error() != QFileDevice::NoError) {
-            *error = from.errorString();
-            return false;
-        }
-        if (to.write(chunk) != chunk.size()) {
-            *error = to.errorString();
-            return false;
-        }
-    }
-    if (!to.resize(from.size()) || !to.flush() || ::fsync(to.handle()) != 0) {
-        *error = to.errorString();
-        return false;
-    }
-    return true;
+    return QString::fromLocal8Bit(std::strerror(errno));
 }
+
+// Closes a file descriptor when it goes out of scope.
+class open_file
+{
+public:
+    open_file(const QString& path, int flags)
+        : descriptor(::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC))
+    {
+    }
+    ~open_file()
+    {
+        if (descriptor >= 0)
+            ::close(descriptor);
+    }
+    open_file(const open_file&) = delete;
+    open_file& operator=(const open_file&) = delete;
+
+    bool is_open() const { return descriptor >= 0; }
+    int handle() const { return descriptor; }
+
+private:
+    int descriptor;
+};
 
 } // namespace
 
-QString in_place_write::temporary_file_of(const QString& photo)
+QString in_place_write::new_version_name(const QString& photo)
 {
-    return photo + QStringLiteral("_exiftool_tmp");
+    const quint64 token = QRandomGenerator::system()->generate64();
+    return photo + QStringLiteral(".datewell-new-%1").arg(token, 16, 16, QLatin1Char('0'));
 }
 
-in_place_write::in_place_write(const QString& photo, const std::optional<file_identity>& before)
+in_place_write::in_place_write(const QString& photo, const QString& new_version, const QString& modify_date,
+                               const std::optional<file_identity>& before)
     : photo_path(photo)
-    , temporary_path(temporary_file_of(photo))
+    , new_version_path(new_version)
+    , modify_date(modify_date)
     , before(before)
 {
 }
 
-std::optional<in_place_write> in_place_write::begin(const QString& photo)
+std::optional<in_place_write> in_place_write::begin(const QString& photo, const QString& new_version,
+                                                    const QString& modify_date,
+                                                    const std::optional<file_identity>& photo_now)
 {
-    if (exists_or_dangles(temporary_file_of(photo)))
+    if (!new_version.isEmpty() && exists_or_dangles(new_version))
         return std::nullopt;
-    return in_place_write(photo, file_identity::of(photo));
+    return in_place_write(photo, new_version, modify_date, photo_now);
 }
 
-in_place_write::settlement in_place_write::settle() const
+void in_place_write::discard() const
 {
-    if (!exists_or_dangles(temporary_path))
-        return {};
-    if (file_identity::of(photo_path) == before) {
-        // The child ended while it made the copy: the photo is as it was.
-        QFile::remove(temporary_path);
-        return {};
-    }
+    if (!new_version_path.isEmpty() && exists_or_dangles(new_version_path) && !QFile::remove(new_version_path))
+        qCWarning(exiftool_log(), "%s: Could not remove '%s'.", Q_FUNC_INFO, qUtf8Printable(new_version_path));
+}
 
-    // The child ended while it copied the new version over the photo.
-    settlement result;
-    result.may_retry = false;
-    QString error;
-    if (put_back(&error)) {
-        result.failure = QCoreApplication::translate(
-            "orv::exiftool",
-            "ExifTool stopped while it put the new version in place. The file was completed from ExifTool's "
-            "copy; its dates in the file system may not have been set.");
-    } else {
-        result.failure = QCoreApplication::translate("orv::exiftool",
-                                                     "ExifTool stopped while it put the new version in place, and "
-                                                     "the file could not be completed (%1). The file may be "
-                                                     "damaged; its complete new version is kept in \"%2\".")
-                             .arg(error, temporary_path);
+in_place_write::outcome in_place_write::put_in_place() const
+{
+    if (new_version_path.isEmpty())
+        return set_file_system_dates(-1);
+    const open_file made(new_version_path, O_RDONLY | O_NOFOLLOW);
+    if (!made.is_open()) {
+        // ExifTool made no new version (it says why in its answer).
+        discard();
+        return {};
     }
+    outcome result = copy_over_photo(made.handle());
+    // Once the photo is closed: some file systems (exFAT through FUSE) give a
+    // file that was written the time it is closed.
+    if (result.placed)
+        result = set_file_system_dates(made.handle());
+    if (!result.new_version_kept)
+        discard();
     return result;
 }
 
-bool in_place_write::put_back(QString* error) const
+in_place_write::outcome in_place_write::copy_over_photo(int new_version_descriptor) const
 {
-    if (!copy_in_place(temporary_path, photo_path, error))
-        return false;
-    QFile::remove(temporary_path);
-    return true;
+    const open_file photo(photo_path, O_RDWR);
+    if (!photo.is_open())
+        return {false, QCoreApplication::translate("orv::exiftool", "\"%1\" could not be opened to put its new "
+                                                                    "version in place (%2); it was left as it is.")
+                           .arg(photo_path, system_error())};
+    // Checked on the file that is open, so that nothing can be moved in
+    // between.
+    if (!before || file_identity::of_descriptor(photo.handle()) != before)
+        return {false, QCoreApplication::translate("orv::exiftool",
+                                                   "\"%1\" was changed by another program while ExifTool wrote its "
+                                                   "new version; it was left as it is.")
+                           .arg(photo_path)};
+
+    const copy_into_place_result copy = copy_into_place(new_version_descriptor, photo.handle());
+    if (copy.state == copy_into_place_result::untouched)
+        return {false, QCoreApplication::translate("orv::exiftool", "The new version of \"%1\" could not be put in "
+                                                                    "place (%2); the file was left as it is.")
+                           .arg(photo_path, copy.error)};
+    if (copy.state == copy_into_place_result::cut_off)
+        return {false,
+                QCoreApplication::translate("orv::exiftool",
+                                            "Putting the new version of \"%1\" in place failed half-way (%2). The "
+                                            "file may be damaged; its complete new version is kept in \"%3\".")
+                    .arg(photo_path, copy.error, new_version_path),
+                true};
+    return {true, {}};
+}
+
+in_place_write::outcome in_place_write::set_file_system_dates(int new_version_descriptor) const
+{
+    if (modify_date.isEmpty())
+        return {true, {}};
+    const open_file photo(photo_path, O_RDONLY);
+    const QString times =
+        photo.is_open() ? set_modification_time(photo.handle(), new_version_descriptor) : system_error();
+    if (!times.isEmpty())
+        return {false, QCoreApplication::translate("orv::exiftool",
+                                                   "The modification date of \"%1\" could not be set (%2).")
+                           .arg(photo_path, times)};
+    return {true, {}};
+}
+
+QString in_place_write::set_modification_time(int photo_descriptor, int new_version_descriptor) const
+{
+    // Without a date of the write's own the photo keeps the time of the copy,
+    // as after any write.
+    if (modify_date.isEmpty())
+        return {};
+    struct stat photo_status = {};
+    if (::fstat(photo_descriptor, &photo_status) != 0)
+        return system_error();
+    std::optional<struct timespec> modified = file_time_from_exif(modify_date);
+    if (!modified) {
+        // ExifTool read a text this parser does not know and gave the new
+        // version (or the photo itself) its date.
+        struct stat status = photo_status;
+        if (new_version_descriptor >= 0 && ::fstat(new_version_descriptor, &status) != 0)
+            return system_error();
+        modified = status.st_mtim;
+    }
+    // The access time as it is, given rather than omitted: with an omitted
+    // one, exfat-fuse sets the present time instead.
+    const struct timespec times[2] = {photo_status.st_atim, *modified};
+    return ::futimens(photo_descriptor, times) == 0 ? QString() : system_error();
 }
 
 } // namespace orv

@@ -8,16 +8,17 @@
 namespace orv {
 
 QString why_write_not_sent(const QString& photo, const std::optional<file_identity>& only_if_still,
-                           const QString& changed_text)
+                           const QString& changed_text, std::optional<file_identity>& now)
 {
+    now.reset();
     const QFileInfo info(photo);
     if (!info.exists() && !info.isSymLink())
         return QCoreApplication::translate("orv::exiftool", "\"%1\" no longer exists.").arg(photo);
     if (!info.isFile())
         return QCoreApplication::translate("orv::exiftool", "\"%1\" is not a regular file; only files are written.")
             .arg(photo);
+    now = file_identity::of(photo);
     if (only_if_still) {
-        const std::optional<file_identity> now = file_identity::of(photo);
         if (!now)
             return QCoreApplication::translate("orv::exiftool", "\"%1\" no longer exists.").arg(photo);
         if (*now != *only_if_still)

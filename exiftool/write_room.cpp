@@ -39,6 +39,16 @@ file_system_room room_of(const QString& folder)
     return room;
 }
 
+// The bytes of the file at `path` that the disk does not hold yet: the holes
+// of a sparse file.
+qint64 holes_of(const QString& path)
+{
+    struct stat status = {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return 0;
+    return qMax<qint64>(0, qint64(status.st_size) - qint64(status.st_blocks) * 512);
+}
+
 QString megabytes(qint64 bytes)
 {
     return QString::number(double(bytes) / (1024.0 * 1024.0), 'f', 1);
@@ -59,17 +69,19 @@ QString lack_of_room_to_write(const QString& photo)
         return {};
 
     const qint64 copy = target.size() + growth_allowance;
+    // The photo needs room for its holes and for its growth.
+    const qint64 in_place = holes_of(target.filePath()) + growth_allowance;
     const bool shared = beside.device == where.device;
     qint64 needed = 0;
     qint64 available = 0;
     if (shared) {
-        needed = copy + growth_allowance;
+        needed = copy + in_place;
         available = beside.available;
     } else if (beside.available < copy) {
         needed = copy;
         available = beside.available;
     } else {
-        needed = growth_allowance;
+        needed = in_place;
         available = where.available;
     }
     if (available >= needed)

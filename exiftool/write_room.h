@@ -6,11 +6,11 @@ namespace orv {
 
 // Why the disk lacks the room to write `photo` in place safely; empty when
 // it has it (or cannot tell). ExifTool first writes the new version in full
-// beside the photo, then copies it over the photo, which grows it. When that
-// copy runs out of room, ExifTool renames its copy over the name it was given
-// instead: a symbolic link becomes a plain file, and the file that the link or
-// another hard link names is left cut short. Asked before each write, so that
-// ExifTool only starts a write it can finish.
+// beside the name of the photo; then it is copied over the photo where it
+// really is, which grows it and fills the holes of a sparse file. Asked
+// before each write, so that ExifTool only starts a write that can be
+// finished; the copy reserves its room before it overwrites a byte, which
+// also catches what this cannot see (a quota).
 QString lack_of_room_to_write(const QString& photo);
 
 } // namespace orv

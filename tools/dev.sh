@@ -16,6 +16,7 @@ packages=(
     xvfb imagemagick ffmpeg desktop-file-utils
     fuse3 python3-fusepy
     openbox xdotool x11-utils
+    exfatprogs exfat-fuse
 )
 
 install_dependencies() {

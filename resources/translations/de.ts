@@ -389,8 +389,8 @@ ExifTool ist ein Perl-Programm, und im Suchpfad wurde kein &quot;perl&quot; gefu
 <context>
     <name>orv::exif_response</name>
     <message>
-        <source>Datewell was quitting and ExifTool had not finished; the file may have been changed all the same.</source>
-        <translation>Datewell wurde beendet, bevor ExifTool fertig war; die Datei kann trotzdem verändert worden sein.</translation>
+        <source>Datewell was quitting and ExifTool had not finished; the file was left as it was.</source>
+        <translation>Datewell wurde beendet, bevor ExifTool fertig war; die Datei blieb, wie sie war.</translation>
     </message>
 </context>
 <context>
@@ -404,26 +404,8 @@ ExifTool ist ein Perl-Programm, und im Suchpfad wurde kein &quot;perl&quot; gefu
         <translation>&quot;%1&quot; ist keine reguläre Datei; nur Dateien werden geschrieben.</translation>
     </message>
     <message>
-        <source>ExifTool gave no answer within 60 seconds; the file may have been changed all the same.</source>
-        <translation>ExifTool hat innerhalb von 60 Sekunden nicht geantwortet; die Datei kann trotzdem verändert worden sein.</translation>
-    </message>
-    <message>
-        <source>ExifTool stopped while it put the new version in place. The file was completed from ExifTool&apos;s copy; its dates in the file system may not have been set.</source>
-        <translation>ExifTool hat angehalten, während es die neue Fassung an ihren Platz schrieb. Die Datei wurde aus der Kopie von ExifTool vervollständigt; ihre Daten im Dateisystem sind womöglich nicht gesetzt.</translation>
-    </message>
-    <message>
-        <source>ExifTool stopped while it put the new version in place, and the file could not be completed (%1). The file may be damaged; its complete new version is kept in &quot;%2&quot;.</source>
-        <translation>ExifTool hat angehalten, während es die neue Fassung an ihren Platz schrieb, und die Datei konnte nicht vervollständigt werden (%1). Die Datei ist womöglich beschädigt; ihre vollständige neue Fassung liegt in &quot;%2&quot;.</translation>
-    </message>
-    <message>
         <source>There is not enough free space on the disk to write &quot;%1&quot; safely: about %2 MB are needed, %3 MB are free.</source>
         <translation>Auf dem Datenträger ist nicht genug Platz, um &quot;%1&quot; sicher zu schreiben: etwa %2 MB werden gebraucht, %3 MB sind frei.</translation>
-    </message>
-    <message>
-        <source>ExifTool could not write the file in place (is the disk full?) and put its new version under the name instead. A link to the file may now be a copy, and the file it pointed to may be damaged.
-%1</source>
-        <translation>ExifTool konnte die Datei nicht an Ort und Stelle schreiben (ist der Datenträger voll?) und hat stattdessen ihre neue Fassung unter den Namen gelegt. Ein Verweis auf die Datei kann jetzt eine Kopie sein, und die Datei, auf die er zeigte, kann beschädigt sein.
-%1</translation>
     </message>
     <message>
         <source>&quot;%1&quot; no longer exists.</source>
@@ -444,6 +426,34 @@ ExifTool ist ein Perl-Programm, und im Suchpfad wurde kein &quot;perl&quot; gefu
     <message>
         <source>The disk that holds &quot;%1&quot; does not answer (a network share or card reader that is gone?). Nothing more was sent to ExifTool; check that file once the disk answers again.</source>
         <translation>Das Laufwerk mit &quot;%1&quot; antwortet nicht (eine Netzwerkfreigabe oder ein Kartenleser, der nicht mehr da ist?). ExifTool wurde nichts mehr geschickt; prüfen Sie die Datei, sobald das Laufwerk wieder antwortet.</translation>
+    </message>
+    <message>
+        <source>ExifTool gave no answer within %1 seconds; the file was left as it was.</source>
+        <translation>ExifTool hat innerhalb von %1 Sekunden nicht geantwortet; die Datei blieb, wie sie war.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is in the way of the new version of &quot;%2&quot;; the file was left as it is.</source>
+        <translation>&quot;%1&quot; steht der neuen Fassung von &quot;%2&quot; im Weg; die Datei blieb, wie sie war.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; could not be opened to put its new version in place (%2); it was left as it is.</source>
+        <translation>&quot;%1&quot; konnte nicht geöffnet werden, um die neue Fassung an ihren Platz zu schreiben (%2); die Datei blieb, wie sie war.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was changed by another program while ExifTool wrote its new version; it was left as it is.</source>
+        <translation>&quot;%1&quot; wurde von einem anderen Programm geändert, während ExifTool die neue Fassung schrieb; die Datei blieb, wie sie war.</translation>
+    </message>
+    <message>
+        <source>The new version of &quot;%1&quot; could not be put in place (%2); the file was left as it is.</source>
+        <translation>Die neue Fassung von &quot;%1&quot; konnte nicht an ihren Platz geschrieben werden (%2); die Datei blieb, wie sie war.</translation>
+    </message>
+    <message>
+        <source>Putting the new version of &quot;%1&quot; in place failed half-way (%2). The file may be damaged; its complete new version is kept in &quot;%3&quot;.</source>
+        <translation>Das Schreiben der neuen Fassung von &quot;%1&quot; an ihren Platz brach mittendrin ab (%2). Die Datei ist womöglich beschädigt; ihre vollständige neue Fassung liegt in &quot;%3&quot;.</translation>
+    </message>
+    <message>
+        <source>The modification date of &quot;%1&quot; could not be set (%2).</source>
+        <translation>Das Änderungsdatum von &quot;%1&quot; konnte nicht gesetzt werden (%2).</translation>
     </message>
 </context>
 <context>

@@ -197,7 +197,7 @@ void tst_fix_run::file_changed_while_its_write_waits_is_left_alone()
                 .isEmpty());
     const QString flag = dir.filePath(QStringLiteral("waits.flag"));
     QFile::remove(flag);
-    test_support::stop_next_exiftool_at(QStringLiteral("opened"), QStringLiteral("stop"), flag);
+    test_support::stop_next_exiftool_at(QStringLiteral("created"), QStringLiteral("stop"), flag);
     const auto run_through = qScopeGuard([] { test_support::let_exiftool_run_through(); });
 
     // ExifTool holds on at the first photo, while the write of the second

@@ -214,10 +214,6 @@ void tst_fix_undo_whole::undo_gives_back_the_whole_file()
         after.insert(tag, before.value(tag));
     }
     QVERIFY2(after == before, qPrintable("\n" + differences(before, after)));
-    // The undo sends the time with its fraction of a second, but ExifTool sets
-    // whole seconds only (Perl's utime without Time::HiRes) as long as it sets
-    // the time itself.
-    QEXPECT_FAIL("", "ExifTool sets the modification time in whole seconds", Continue);
     QCOMPARE(test_files::modification_time_ns(path), modified_with_fraction_ns);
 }
 

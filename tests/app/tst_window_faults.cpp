@@ -112,8 +112,8 @@ void tst_window_faults::hung_exiftool_costs_one_file_of_a_fix()
     QCOMPARE(hung.size(), 1);
     QCOMPARE(answerer->seen.size(), 1);
     // One file, not the first, is named as failed: the one ExifTool was
-    // writing when it stopped. Whether it got its new time depends on how far
-    // that write had come; every other file has it.
+    // writing when it stopped. It keeps its old time, as the message says;
+    // every other file has the new one.
     const QString question = answerer->seen.first().text;
     QStringList named;
     for (const QString& file : files) {
@@ -122,15 +122,12 @@ void tst_window_faults::hung_exiftool_costs_one_file_of_a_fix()
     }
     QCOMPARE(named.size(), 1);
     QVERIFY(named.first() != files.first());
-    QVERIFY2(question.contains(QLatin1String("may have been changed")), qPrintable(question));
-    for (const QString& file : files) {
-        const QString time = recording_time_in(file);
-        if (file == named.first())
-            QVERIFY2(time == original_time || time == QLatin1String("2019:07:05 15:03:59"), qPrintable(time));
-        else
-            QCOMPARE(time, QStringLiteral("2019:07:05 15:03:59"));
-    }
-    QCOMPARE(QDir(folder()).entryList({QStringLiteral("*_exiftool_tmp")}, QDir::Files), QStringList());
+    QVERIFY2(question.contains(QLatin1String("the file was left as it was")), qPrintable(question));
+    const QString new_time = QStringLiteral("2019:07:05 15:03:59");
+    for (const QString& file : files)
+        QCOMPARE(recording_time_in(file), file == named.first() ? original_time : new_time);
+    QCOMPARE(QDir(folder()).entryList({QStringLiteral("*_exiftool_tmp"), QStringLiteral("*.datewell-*")}, QDir::Files),
+             QStringList());
     QVERIFY(!test_support::process_alive(hung.first()));
 }
 

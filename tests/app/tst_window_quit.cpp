@@ -259,7 +259,9 @@ void tst_window_quit::quit_during_a_fix_finishes_the_file_in_flight()
     QVERIFY2(written < files.size(), "the fix went on after the quit");
     const QString said = QStringLiteral("the fix wrote %1 of %2 files").arg(written).arg(files.size());
     QVERIFY2(log.contains(said), qPrintable(log.messages().join(QLatin1Char('\n'))));
-    QCOMPARE(QDir(dir->path()).entryList({QStringLiteral("*_exiftool_tmp")}, QDir::Files), QStringList());
+    QCOMPARE(QDir(dir->path()).entryList({QStringLiteral("*_exiftool_tmp"), QStringLiteral("*.datewell-*")},
+                                         QDir::Files),
+             QStringList());
 }
 
 void tst_window_quit::quit_during_an_undo_finishes_the_file_in_flight()
@@ -342,7 +344,9 @@ void tst_window_quit::quit_during_a_fix_with_a_hung_exiftool()
     QVERIFY2(second == shifted_time || second == original_time, qPrintable(second));
     QCOMPARE(recording_time_in(files.at(2)), original_time);
     QCOMPARE(recording_time_in(files.at(3)), original_time);
-    QCOMPARE(QDir(dir->path()).entryList({QStringLiteral("*_exiftool_tmp")}, QDir::Files), QStringList());
+    QCOMPARE(QDir(dir->path()).entryList({QStringLiteral("*_exiftool_tmp"), QStringLiteral("*.datewell-*")},
+                                         QDir::Files),
+             QStringList());
 }
 
 void tst_window_quit::quit_before_the_first_write_writes_nothing()

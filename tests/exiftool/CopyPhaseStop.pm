@@ -1,10 +1,10 @@
 # Loaded into the real ExifTool by tests (PERL5OPT="-I<this folder> -MCopyPhaseStop")
-# to end the child at a chosen moment of an in-place write, when ExifTool has
-# written its temporary file in full and copies it over the photo:
-#   COPY_PHASE_STOP_AT   "opened": the photo is open for writing, nothing written yet;
-#                        "copied": every byte has been printed, the last ones still buffered.
-#   COPY_PHASE_STOP_HOW  "kill" (SIGKILL), "stop" (SIGSTOP: the child hangs) or, at
-#                        "copied", "fail" (the copy fails as on a full disk).
+# to end the child at a chosen moment of a write:
+#   COPY_PHASE_STOP_AT   "created": the file for the new version is made, still empty;
+#                        "finished": the write is done, the answer not yet given
+#                        (the new version is complete and closed or, when ExifTool
+#                        writes in place, copied over the photo and removed).
+#   COPY_PHASE_STOP_HOW  "kill" (SIGKILL) or "stop" (SIGSTOP: the child hangs).
 #   COPY_PHASE_STOP_FLAG a file made just before; a child that finds it goes on,
 #                        so a write sent again runs through.
 package CopyPhaseStop;
@@ -15,34 +15,47 @@ use Symbol qw(qualify_to_ref);
 my $at   = $ENV{COPY_PHASE_STOP_AT} // '';
 my $how  = $ENV{COPY_PHASE_STOP_HOW} // 'kill';
 my $flag = $ENV{COPY_PHASE_STOP_FLAG} // '';
+my $in_place_temporary = qr/_exiftool_tmp$/;
 
-sub is_photo_handle {
+sub is_output_handle {
     my ($handle) = @_;
-    return ref($handle) && eval { *{$handle}{NAME} eq 'ORIG_FILE' };
+    return ref($handle) && eval { *{$handle}{NAME} eq 'EXIFTOOL_OUTFILE' };
 }
 
-# True when the operation at $moment is to fail.
+# The name of the file open as $handle.
+sub name_of {
+    my ($handle) = @_;
+    my $number = fileno($handle);
+    return defined $number ? (readlink("/proc/$$/fd/$number") // '') : '';
+}
+
 sub stop_here {
     my ($moment) = @_;
-    return 0 if $at ne $moment or $flag eq '' or -e $flag;
+    return if $at ne $moment or $flag eq '' or -e $flag;
     my $made;
     close($made) if open($made, '>', $flag);
-    return 1 if $how eq 'fail';
     kill($how eq 'stop' ? 'STOP' : 'KILL', $$);
-    return 0;
 }
 
 BEGIN {
     *CORE::GLOBAL::binmode = sub (*;$) {
         my $handle = qualify_to_ref(shift, scalar caller);
-        stop_here('opened') if is_photo_handle($handle);
+        stop_here('created') if is_output_handle($handle);
         return @_ ? CORE::binmode($handle, $_[0]) : CORE::binmode($handle);
     };
-    *CORE::GLOBAL::truncate = sub (*$) {
-        my ($target, $length) = @_;
-        my $handle = qualify_to_ref($target, scalar caller);
-        return 0 if is_photo_handle($handle) and stop_here('copied');
-        return CORE::truncate($handle, $length);
+    *CORE::GLOBAL::close = sub (;*) {
+        return CORE::close() unless @_;
+        my $handle = qualify_to_ref(shift, scalar caller);
+        my $new_version = is_output_handle($handle) && name_of($handle) !~ $in_place_temporary;
+        my $closed = CORE::close($handle);
+        stop_here('finished') if $new_version and $closed;
+        return $closed;
+    };
+    *CORE::GLOBAL::unlink = sub (@) {
+        my @names = @_ ? @_ : ($_);
+        my $count = CORE::unlink(@names);
+        stop_here('finished') if grep { /$in_place_temporary/ } @names;
+        return $count;
     };
 }
 

@@ -18,6 +18,9 @@
 #include <QTest>
 
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <optional>
 
 using orv::exiftool;
@@ -34,12 +37,15 @@ private slots:
     void initTestCase();
     void first_request_has_id_zero();
     void written_tags_read_back();
+    void written_photo_keeps_its_inode_links_and_mode();
+    void modification_date_is_set_as_written_data();
+    void modification_date_is_set_as_written();
     void marker_in_a_folder_name_keeps_answers_apart();
     void failed_requests_data();
     void failed_requests();
     void partly_refused_write_fails_with_exiftools_words_data();
     void partly_refused_write_fails_with_exiftools_words();
-    void older_temporary_file_fails_the_write_with_exiftools_reason();
+    void someone_elses_temporary_file_is_neither_used_nor_removed();
     void write_problems_data();
     void write_problems();
     void warning_about_the_file_keeps_the_write();
@@ -211,16 +217,94 @@ void tst_exiftool_bridge::partly_refused_write_fails_with_exiftools_words()
     QCOMPARE(reason, QString());
 }
 
-void tst_exiftool_bridge::older_temporary_file_fails_the_write_with_exiftools_reason()
+void tst_exiftool_bridge::written_photo_keeps_its_inode_links_and_mode()
 {
-    const QString path = jpeg(QStringLiteral("blocked.jpg"));
+    // The new version goes into the photo's own inode: another hard link
+    // sees it, and the mode stays.
+    const QString path = jpeg(QStringLiteral("linked.jpg"));
+    const QString link = dir.filePath(QStringLiteral("linked_too.jpg"));
+    QVERIFY(!path.isEmpty() && ::link(QFile::encodeName(path), QFile::encodeName(link)) == 0);
+    QVERIFY(::chmod(QFile::encodeName(path).constData(), 0604) == 0);
+    struct stat before = {};
+    QVERIFY(::stat(QFile::encodeName(path).constData(), &before) == 0);
+
+    QVERIFY(exiftool::write_tags(path, {{QStringLiteral("XMP:Title"), QStringLiteral("linked")}}));
+    struct stat after = {};
+    QVERIFY(::stat(QFile::encodeName(path).constData(), &after) == 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_nlink, before.st_nlink);
+    QCOMPARE(after.st_mode, before.st_mode);
+    QCOMPARE(exiftool::read_tags(link).value(QStringLiteral("XMP-dc:Title")), QStringLiteral("linked"));
+    QStringList left = QDir(dir.path()).entryList({QStringLiteral("linked*")}, QDir::Files);
+    left.sort();
+    QCOMPARE(left, QStringList({QStringLiteral("linked.jpg"), QStringLiteral("linked_too.jpg")}));
+}
+
+void tst_exiftool_bridge::modification_date_is_set_as_written_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<bool>("alone"); // without a tag of the file's contents
+    QTest::addColumn<qint64>("seconds"); // since the epoch; -1: the time of the write
+    QTest::addColumn<qint64>("nanoseconds");
+    const QString key = QStringLiteral("System:FileModifyDate");
+    QTest::newRow("to the nanosecond, with a zone")
+        << key << QStringLiteral("2020:01:02 03:04:05.123456789+01:00") << false << qint64(1577930645)
+        << qint64(123456789);
+    QTest::newRow("a tenth, in UTC") << key << QStringLiteral("2020:01:02 03:04:05.1Z") << false
+                                     << qint64(1577934245) << qint64(100000000);
+    QTest::newRow("whole seconds, west of UTC")
+        << key << QStringLiteral("2020:01:02 03:04:05-0230") << false << qint64(1577943245) << qint64(0);
+    QTest::newRow("raw value, as the undo writes it")
+        << key + QLatin1Char('#') << QStringLiteral("2020:01:02 03:04:05.25+01:00") << false << qint64(1577930645)
+        << qint64(250000000);
+    QTest::newRow("the date alone") << key + QLatin1Char('#') << QStringLiteral("2020:01:02 03:04:05.5+01:00")
+                                    << true << qint64(1577930645) << qint64(500000000);
+    QTest::newRow("none: the time of the write") << QString() << QString() << false << qint64(-1) << qint64(0);
+}
+
+void tst_exiftool_bridge::modification_date_is_set_as_written()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, written);
+    QFETCH(bool, alone);
+    QFETCH(qint64, seconds);
+    QFETCH(qint64, nanoseconds);
+    const QString path = jpeg(QStringLiteral("dated.jpg"));
+    QVERIFY(!path.isEmpty());
+    const struct timespec long_ago[2] = {{1000000000, 0}, {1000000000, 0}};
+    QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), long_ago, 0) == 0);
+
+    exif_tag_map tags;
+    if (!alone)
+        tags.insert(QStringLiteral("XMP:Title"), QStringLiteral("dated"));
+    if (!key.isEmpty())
+        tags.insert(key, written);
+    QString reason;
+    QVERIFY2(exiftool::write_tags(path, tags, &reason), qPrintable(reason));
+    struct stat status = {};
+    QVERIFY(::stat(QFile::encodeName(path).constData(), &status) == 0);
+    if (seconds < 0) {
+        QVERIFY(status.st_mtim.tv_sec > long_ago[1].tv_sec);
+    } else {
+        QCOMPARE(qint64(status.st_mtim.tv_sec), seconds);
+        QCOMPARE(qint64(status.st_mtim.tv_nsec), nanoseconds);
+    }
+}
+
+void tst_exiftool_bridge::someone_elses_temporary_file_is_neither_used_nor_removed()
+{
+    // Another ExifTool's half-made temporary file beside the photo is no
+    // obstacle to the write, and not the bridge's to copy or remove.
+    const QString path = jpeg(QStringLiteral("beside.jpg"));
     QFile older(path + QStringLiteral("_exiftool_tmp"));
-    QVERIFY(older.open(QIODevice::WriteOnly));
+    QVERIFY(older.open(QIODevice::WriteOnly) && older.write("half") == 4);
     older.close();
     QString reason;
-    QVERIFY(!exiftool::write_tags(path, {{QStringLiteral("XMP:Title"), QStringLiteral("x")}}, &reason));
-    QVERIFY2(reason.contains(QStringLiteral("Temporary file already exists")), qPrintable(reason));
-    QVERIFY(older.exists()); // not the bridge's to remove
+    QVERIFY2(exiftool::write_tags(path, {{QStringLiteral("XMP:Title"), QStringLiteral("x")}}, &reason),
+             qPrintable(reason));
+    QCOMPARE(exiftool::read_tags(path).value(QStringLiteral("XMP-dc:Title")), QStringLiteral("x"));
+    QCOMPARE(test_files::bytes(older.fileName()), QByteArray("half"));
 }
 
 void tst_exiftool_bridge::write_problems_data()

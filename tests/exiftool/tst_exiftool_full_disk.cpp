@@ -1,8 +1,9 @@
 // A write through the bridge on a disk that has room for ExifTool's copy of
-// the photo but not for the photo to grow as well: it fails with a reason,
-// and every name of the photo (the file, a symbolic link to it, another hard
-// link) still holds the photo as it was. The disk is a small tmpfs mounted in
-// a mount namespace of the helper's own.
+// the photo but not for the photo to grow as well, or not for the holes of a
+// sparse photo to be filled: it fails with a reason, and every name of the
+// photo (the file, a symbolic link to it, another hard link) still holds the
+// photo as it was. The disk is a small tmpfs mounted in a mount namespace of
+// the helper's own.
 
 #include "support/child_process.h"
 #include "support/key_value_lines.h"
@@ -34,6 +35,7 @@ private slots:
 private:
     QTemporaryDir dir;
     QString source;
+    QString sparse_source; // a TIFF of some megabytes, most of them zeros
     qint64 new_size = 0;
 };
 
@@ -64,6 +66,16 @@ void tst_exiftool_full_disk::initTestCase()
     QVERIFY2(!written.crashed_or_failed(), qPrintable(written.stderr_text()));
     new_size = QFileInfo(sized).size();
     QVERIFY(new_size > QFileInfo(source).size() + comment_length);
+
+    // Black, uncompressed: its image data is zeros, holes on the disk.
+    sparse_source = dir.filePath(QStringLiteral("sparse.tif"));
+    const QStringList black{QStringLiteral("-size"),  QStringLiteral("2000x1400"), QStringLiteral("xc:black"),
+                            QStringLiteral("-type"),  QStringLiteral("TrueColor"), QStringLiteral("-depth"),
+                            QStringLiteral("8"),      QStringLiteral("-compress"), QStringLiteral("none"),
+                            sparse_source};
+    const test_support::child_result made = test_support::run_program(QStringLiteral("convert"), black);
+    QVERIFY2(!made.crashed_or_failed(), qPrintable(made.stderr_text()));
+    QVERIFY(QFileInfo(sparse_source).size() > 8000000);
 }
 
 void tst_exiftool_full_disk::write_without_room_to_grow_leaves_every_name_intact_data()
@@ -72,6 +84,7 @@ void tst_exiftool_full_disk::write_without_room_to_grow_leaves_every_name_intact
     QTest::newRow("plain file") << QStringLiteral("plain");
     QTest::newRow("symbolic link") << QStringLiteral("symlink");
     QTest::newRow("hard link") << QStringLiteral("hardlink");
+    QTest::newRow("sparse, with a hard link") << QStringLiteral("sparse");
 }
 
 void tst_exiftool_full_disk::write_without_room_to_grow_leaves_every_name_intact()
@@ -82,9 +95,10 @@ void tst_exiftool_full_disk::write_without_room_to_grow_leaves_every_name_intact
     const test_support::child_result run = test_support::run_program(
         QStringLiteral("unshare"),
         {QStringLiteral("-rm"), QStringLiteral("sh"), QStringLiteral("-c"),
-         QStringLiteral("mount -t tmpfs -o size=8m tmpfs \"$1\" && shift && exec \"$@\""), QStringLiteral("sh"), disk,
-         test_support::helper_path(QStringLiteral("helper_full_disk_write")), disk, layout, source,
-         QString::number(new_size), QString::number(comment_length)});
+         QStringLiteral("mount -t tmpfs -o size=24m tmpfs \"$1\" && shift && exec \"$@\""), QStringLiteral("sh"), disk,
+         test_support::helper_path(QStringLiteral("helper_full_disk_write")), disk, layout,
+         layout == QLatin1String("sparse") ? sparse_source : source, QString::number(new_size),
+         QString::number(comment_length)});
     QVERIFY2(!run.crashed_or_failed(), qPrintable(run.stdout_text() + run.stderr_text()));
 
     const QMap<QString, QString> said = test_support::key_values(run.stdout_lines());

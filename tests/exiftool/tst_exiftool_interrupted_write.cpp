@@ -1,7 +1,7 @@
-// The real ExifTool ended or failed in the middle of an in-place write, at the
-// moment it copies the complete new version over the photo: the photo is
-// afterwards exactly as it was or completely written, never reported as
-// written while damaged, and ExifTool's temporary file is gone.
+// The real ExifTool ended, hung or was overtaken by another program in the
+// middle of a write: afterwards the photo holds its old bytes (or those the
+// other program gave it) or its complete new version, what the caller is told
+// is what the photo holds, and nothing the write made is left beside it.
 //
 // The moment is chosen from inside the child (tests/exiftool/CopyPhaseStop.pm,
 // loaded into ExifTool's Perl), so no test depends on when a signal lands.
@@ -12,6 +12,7 @@
 #include "support/test_files.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -20,11 +21,31 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using orv::exiftool;
 
 namespace {
 
 const QString new_date = QStringLiteral("2021:03:04");
+const exif_tag_map new_tags{{QStringLiteral("IPTC:DateCreated"), new_date}};
+
+// What a program other than Datewell does to `photo`, with `other` (a
+// different photo) at hand.
+void change_by_another_program(const QString& change, const QString& photo, const QString& other)
+{
+    if (change == QLatin1String("permissions")) {
+        QVERIFY(::chmod(QFile::encodeName(photo).constData(), 0640) == 0);
+    } else if (change == QLatin1String("written over")) {
+        QFile file(photo);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QVERIFY(file.write(test_files::bytes(other)) > 0);
+    } else if (change == QLatin1String("moved over")) {
+        QVERIFY(QFile::remove(photo) && QFile::copy(other, photo));
+    } else {
+        QVERIFY(QFile::remove(photo));
+    }
+}
 
 } // namespace
 
@@ -35,11 +56,12 @@ class tst_exiftool_interrupted_write : public QObject
 private slots:
     void initTestCase();
     void cleanup();
-    void child_killed_during_the_copy_data();
-    void child_killed_during_the_copy();
-    void child_hung_during_the_copy_is_ended_by_shutdown();
-    void child_hung_during_the_copy_is_replaced_after_the_time_out();
-    void copy_that_cannot_be_finished_fails_the_write();
+    void photo_touched_while_the_new_version_was_begun_is_never_overwritten_data();
+    void photo_touched_while_the_new_version_was_begun_is_never_overwritten();
+    void child_killed_after_it_finished_is_sent_the_write_again();
+    void write_that_timed_out_leaves_the_photo_as_it_was();
+    void photo_changed_while_exiftool_wrote_is_left_alone_data();
+    void photo_changed_while_exiftool_wrote_is_left_alone();
     void photo_changed_while_its_write_waited_is_left_alone_data();
     void photo_changed_while_its_write_waited_is_left_alone();
 
@@ -47,16 +69,19 @@ private:
     // A fresh copy of the large photo, named `name`.
     QString photo_copy(const QString& name);
     void verify_completely_written(const QString& photo);
+    // Nothing that a write made is left beside the photos.
+    void verify_nothing_left_beside();
 
     QTemporaryDir dir;
     QString original;
+    QString other;
     QImage original_pixels;
 };
 
 void tst_exiftool_interrupted_write::initTestCase()
 {
     QVERIFY(dir.isValid());
-    // Noise does not compress: some megabytes, so the copy writes many blocks.
+    // Noise does not compress: some megabytes, so a copy writes many blocks.
     QImage noise(1600, 1200, QImage::Format_RGB32);
     QRandomGenerator random(24);
     for (int y = 0; y < noise.height(); ++y) {
@@ -69,6 +94,8 @@ void tst_exiftool_interrupted_write::initTestCase()
     QVERIFY(QFileInfo(original).size() > 1000000);
     QVERIFY(test_files::tag_write_error(original, {QStringLiteral("-IPTC:DateCreated=2019:07:05")}).isEmpty());
     QVERIFY(original_pixels.load(original));
+    other = dir.filePath(QStringLiteral("other.jpg"));
+    QVERIFY(test_files::write_jpeg(other));
 }
 
 void tst_exiftool_interrupted_write::cleanup()
@@ -89,98 +116,132 @@ void tst_exiftool_interrupted_write::verify_completely_written(const QString& ph
     QVERIFY2(pixels.load(photo), "the photo no longer decodes");
     QVERIFY2(pixels == original_pixels, "the photo's pixels changed");
     QCOMPARE(exiftool::read_tags(photo).value(QStringLiteral("IPTC:DateCreated")), new_date);
-    QVERIFY(!QFileInfo::exists(photo + QStringLiteral("_exiftool_tmp")));
+    verify_nothing_left_beside();
 }
 
-void tst_exiftool_interrupted_write::child_killed_during_the_copy_data()
+void tst_exiftool_interrupted_write::verify_nothing_left_beside()
 {
-    QTest::addColumn<QString>("moment");
-    QTest::addColumn<bool>("written");
-    // The photo is open for writing, not a byte changed: sent again, written.
-    QTest::newRow("photo opened, untouched") << QStringLiteral("opened") << true;
-    // The photo is half overwritten: the complete copy is put back, and the
-    // write is not sent again into the damaged photo.
-    QTest::newRow("photo half overwritten") << QStringLiteral("copied") << false;
+    const QStringList left = QDir(dir.path()).entryList(
+        {QStringLiteral("*.datewell-*"), QStringLiteral("*_exiftool_tmp")}, QDir::Files | QDir::Hidden);
+    QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1String(", "))));
 }
 
-void tst_exiftool_interrupted_write::child_killed_during_the_copy()
+void tst_exiftool_interrupted_write::photo_touched_while_the_new_version_was_begun_is_never_overwritten_data()
 {
-    QFETCH(QString, moment);
-    QFETCH(bool, written);
-    const QString photo = photo_copy(QStringLiteral("killed.jpg"));
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("end");
+    for (const char* change : {"permissions", "moved over"}) {
+        QTest::addRow("%s, child killed", change) << change << "kill";
+        QTest::addRow("%s, Datewell quits", change) << change << "quit";
+    }
+}
+
+void tst_exiftool_interrupted_write::photo_touched_while_the_new_version_was_begun_is_never_overwritten()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, end);
+    const QString photo = photo_copy(QStringLiteral("begun.jpg"));
     QVERIFY(!photo.isEmpty());
-    const QString flag = dir.filePath(QStringLiteral("killed.flag"));
+    const QString flag = dir.filePath(QStringLiteral("begun.flag"));
     QFile::remove(flag);
-    test_support::stop_next_exiftool_at(moment, QStringLiteral("kill"), flag);
+    test_support::stop_next_exiftool_at(QStringLiteral("created"), QStringLiteral("stop"), flag);
+
+    // ExifTool hangs with the file for the new version made and still empty.
+    orv::owned_response write =
+        exiftool::write_tags_async(photo, new_tags, orv::write_mode::create_missing, orv::file_identity::of(photo));
+    QTRY_VERIFY_WITH_TIMEOUT(test_support::exiftool_stopped(), 30000);
+    change_by_another_program(change, photo, other);
+    const QByteArray changed = test_files::bytes(photo);
+    if (end == QLatin1String("kill"))
+        test_support::kill_exiftool();
+    else
+        exiftool::shutdown();
 
     QString reason;
-    const bool result = exiftool::write_tags(photo, {{QStringLiteral("IPTC:DateCreated"), new_date}}, &reason);
-    QVERIFY2(QFileInfo::exists(flag), "ExifTool never reached the copy");
-    QCOMPARE(result, written);
-    QCOMPARE(reason.isEmpty(), written);
-    if (!written)
-        QVERIFY2(reason.contains(QStringLiteral("completed from ExifTool's copy")), qPrintable(reason));
+    QVERIFY(!exiftool::tags_written_by(std::move(write), new_tags, &reason));
+    if (end == QLatin1String("kill"))
+        QVERIFY2(reason.contains(QStringLiteral("changed by another program")), qPrintable(reason));
+    QCOMPARE(test_files::bytes(photo), changed);
+    verify_nothing_left_beside();
+}
+
+void tst_exiftool_interrupted_write::child_killed_after_it_finished_is_sent_the_write_again()
+{
+    const QString photo = photo_copy(QStringLiteral("finished.jpg"));
+    QVERIFY(!photo.isEmpty());
+    const QString flag = dir.filePath(QStringLiteral("finished.flag"));
+    QFile::remove(flag);
+    test_support::stop_next_exiftool_at(QStringLiteral("finished"), QStringLiteral("kill"), flag);
+
+    // ExifTool is killed with its work done, before it answers: the write
+    // counts as written exactly when the photo holds it.
+    QString reason;
+    orv::owned_response write =
+        exiftool::write_tags_async(photo, new_tags, orv::write_mode::create_missing, orv::file_identity::of(photo));
+    QVERIFY2(exiftool::tags_written_by(std::move(write), new_tags, &reason), qPrintable(reason));
+    QVERIFY2(QFileInfo::exists(flag), "ExifTool never finished the write");
     test_support::let_exiftool_run_through();
     verify_completely_written(photo);
 }
 
-void tst_exiftool_interrupted_write::child_hung_during_the_copy_is_ended_by_shutdown()
-{
-    const QString photo = photo_copy(QStringLiteral("hung.jpg"));
-    QVERIFY(!photo.isEmpty());
-    const QString flag = dir.filePath(QStringLiteral("hung.flag"));
-    QFile::remove(flag);
-    test_support::stop_next_exiftool_at(QStringLiteral("copied"), QStringLiteral("stop"), flag);
-
-    orv::owned_response write = exiftool::write_tags_async(photo, {{QStringLiteral("IPTC:DateCreated"), new_date}});
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(flag), 30000);
-    // The child hangs half-way through the copy; quitting ends it.
-    exiftool::shutdown();
-    QString reason;
-    QVERIFY(!exiftool::tags_written_by(std::move(write), {{QStringLiteral("IPTC:DateCreated"), new_date}}, &reason));
-    QVERIFY2(reason.contains(QStringLiteral("completed from ExifTool's copy")), qPrintable(reason));
-    test_support::let_exiftool_run_through();
-    verify_completely_written(photo);
-}
-
-void tst_exiftool_interrupted_write::child_hung_during_the_copy_is_replaced_after_the_time_out()
+void tst_exiftool_interrupted_write::write_that_timed_out_leaves_the_photo_as_it_was()
 {
     const QString photo = photo_copy(QStringLiteral("timed_out.jpg"));
     QVERIFY(!photo.isEmpty());
     const QString flag = dir.filePath(QStringLiteral("timed_out.flag"));
     QFile::remove(flag);
-    test_support::stop_next_exiftool_at(QStringLiteral("copied"), QStringLiteral("stop"), flag);
+    test_support::stop_next_exiftool_at(QStringLiteral("created"), QStringLiteral("stop"), flag);
     exiftool::set_request_timeout_for_tests(test_support::hung_exiftool_timeout_ms);
     const auto program_time_out = qScopeGuard([] { exiftool::set_request_timeout_for_tests(60000); });
 
-    // The child hangs half-way through the copy until the write times out.
     QString reason;
-    QVERIFY(!exiftool::write_tags(photo, {{QStringLiteral("IPTC:DateCreated"), new_date}}, &reason));
-    QVERIFY2(QFileInfo::exists(flag), "ExifTool never reached the copy");
-    QVERIFY2(reason.contains(QStringLiteral("may have been changed")), qPrintable(reason));
-    // The next request replaces the hung child; what it left of the photo is
-    // completed from its copy, not deleted, and the write is not sent again.
-    QCOMPARE(exiftool::read_tags(photo).value(QStringLiteral("IPTC:DateCreated")), new_date);
-    verify_completely_written(photo);
+    QVERIFY(!exiftool::write_tags(photo, new_tags, &reason));
+    QVERIFY2(QFileInfo::exists(flag), "ExifTool never began the new version");
+    const QString waited = QStringLiteral("%1 seconds").arg(test_support::hung_exiftool_timeout_ms / 1000);
+    QVERIFY2(reason.contains(waited), qPrintable(reason));
+    QVERIFY2(reason.contains(QStringLiteral("left as it was")), qPrintable(reason));
+    // The next request replaces the hung child; the write is not completed
+    // behind its caller's back.
+    QCOMPARE(exiftool::read_tags(photo).value(QStringLiteral("IPTC:DateCreated")), QStringLiteral("2019:07:05"));
+    QCOMPARE(test_files::bytes(photo), test_files::bytes(original));
+    verify_nothing_left_beside();
 }
 
-void tst_exiftool_interrupted_write::copy_that_cannot_be_finished_fails_the_write()
+void tst_exiftool_interrupted_write::photo_changed_while_exiftool_wrote_is_left_alone_data()
 {
-    // As on a full disk: ExifTool cannot finish the copy over the photo, says
-    // "Couldn't overwrite in place" and renames its copy over the name. The
-    // write does not count as written in place.
-    const QString photo = photo_copy(QStringLiteral("unfinished.jpg"));
-    QVERIFY(!photo.isEmpty());
-    const QString flag = dir.filePath(QStringLiteral("unfinished.flag"));
-    QFile::remove(flag);
-    test_support::stop_next_exiftool_at(QStringLiteral("copied"), QStringLiteral("fail"), flag);
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("reason");
+    // ExifTool reads on while it writes: what it makes of bytes changed under
+    // it is its own affair, and it may fail with words of its own.
+    QTest::newRow("written over in place") << "written over" << "";
+    QTest::newRow("another file moved over it") << "moved over" << "was changed by another program";
+    QTest::newRow("deleted") << "deleted" << "could not be opened";
+}
 
-    QString reason;
-    QVERIFY(!exiftool::write_tags(photo, {{QStringLiteral("IPTC:DateCreated"), new_date}}, &reason));
-    QVERIFY2(QFileInfo::exists(flag), "ExifTool never reached the copy");
-    QVERIFY2(reason.contains(QStringLiteral("Couldn't overwrite in place")), qPrintable(reason));
-    test_support::let_exiftool_run_through();
-    verify_completely_written(photo);
+void tst_exiftool_interrupted_write::photo_changed_while_exiftool_wrote_is_left_alone()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, reason);
+    const QString photo = photo_copy(QStringLiteral("overtaken.jpg"));
+    QVERIFY(!photo.isEmpty());
+    const QString flag = dir.filePath(QStringLiteral("overtaken.flag"));
+    QFile::remove(flag);
+    test_support::stop_next_exiftool_at(QStringLiteral("created"), QStringLiteral("stop"), flag);
+
+    // Another program changes the photo after ExifTool read it: the new
+    // version, made from the old bytes, must not replace the other's.
+    orv::owned_response write = exiftool::write_tags_async(photo, new_tags);
+    QTRY_VERIFY_WITH_TIMEOUT(test_support::exiftool_stopped(), 30000);
+    change_by_another_program(change, photo, other);
+    const QByteArray changed = test_files::bytes(photo);
+    test_support::continue_exiftool();
+
+    QString said;
+    QVERIFY(!exiftool::tags_written_by(std::move(write), new_tags, &said));
+    QVERIFY2(!said.isEmpty() && said.contains(reason), qPrintable(said));
+    QCOMPARE(test_files::bytes(photo), changed);
+    QCOMPARE(QFileInfo::exists(photo), change != QLatin1String("deleted"));
+    verify_nothing_left_beside();
 }
 
 void tst_exiftool_interrupted_write::photo_changed_while_its_write_waited_is_left_alone_data()
@@ -198,38 +259,28 @@ void tst_exiftool_interrupted_write::photo_changed_while_its_write_waited_is_lef
     QFETCH(QString, reason);
     const QString first = photo_copy(QStringLiteral("first.jpg"));
     const QString second = photo_copy(QStringLiteral("second.jpg"));
-    const QString other = dir.filePath(QStringLiteral("other.jpg"));
-    QVERIFY(!first.isEmpty() && !second.isEmpty() && test_files::write_jpeg(other));
+    QVERIFY(!first.isEmpty() && !second.isEmpty());
     const QString flag = dir.filePath(QStringLiteral("waited.flag"));
     QFile::remove(flag);
-    test_support::stop_next_exiftool_at(QStringLiteral("opened"), QStringLiteral("stop"), flag);
-    const exif_tag_map tags{{QStringLiteral("IPTC:DateCreated"), new_date}};
+    test_support::stop_next_exiftool_at(QStringLiteral("created"), QStringLiteral("stop"), flag);
     const std::optional<orv::file_identity> second_as_read = orv::file_identity::of(second);
 
     // ExifTool holds on at the first photo while the second one's write waits.
-    orv::owned_response first_write = exiftool::write_tags_async(first, tags);
+    orv::owned_response first_write = exiftool::write_tags_async(first, new_tags);
     QTRY_VERIFY_WITH_TIMEOUT(test_support::exiftool_stopped(), 30000);
     orv::owned_response second_write =
-        exiftool::write_tags_async(second, tags, orv::write_mode::create_missing, second_as_read);
-    if (change == QLatin1String("written over")) {
-        QFile file(second);
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        QVERIFY(file.write(test_files::bytes(other)) > 0);
-    } else if (change == QLatin1String("moved over")) {
-        QVERIFY(QFile::remove(second) && QFile::rename(other, second));
-    } else {
-        QVERIFY(QFile::remove(second));
-    }
+        exiftool::write_tags_async(second, new_tags, orv::write_mode::create_missing, second_as_read);
+    change_by_another_program(change, second, other);
     const QByteArray left = test_files::bytes(second);
     test_support::continue_exiftool();
 
-    QVERIFY(exiftool::tags_written_by(std::move(first_write), tags));
+    QVERIFY(exiftool::tags_written_by(std::move(first_write), new_tags));
     QString said;
-    QVERIFY(!exiftool::tags_written_by(std::move(second_write), tags, &said));
+    QVERIFY(!exiftool::tags_written_by(std::move(second_write), new_tags, &said));
     QVERIFY2(said.contains(reason), qPrintable(said));
     QCOMPARE(test_files::bytes(second), left);
     QCOMPARE(QFileInfo::exists(second), change != QLatin1String("deleted"));
-    test_support::let_exiftool_run_through();
+    verify_nothing_left_beside();
 }
 
 QTEST_GUILESS_MAIN(tst_exiftool_interrupted_write)

@@ -69,11 +69,21 @@ public:
         return response;
     }
 
-    // A write of `photo`, as the bridge sends it.
+    // A write of `photo`, as the bridge sends it, whose new version goes to
+    // new_version_of(photo).
     response_ptr send_write(int id, const QString& photo, const QByteArray& data)
     {
-        return send(id, data, QStringLiteral("write"), photo);
+        response_ptr response(new exif_response);
+        response->id = id;
+        response->file = photo;
+        response->new_version = new_version_of(photo);
+        QMetaObject::invokeMethod(worker, "add_task", Qt::BlockingQueuedConnection,
+                                  Q_ARG(orv::exif_response*, response.get()), Q_ARG(QString, QStringLiteral("write")),
+                                  Q_ARG(QByteArray, data));
+        return response;
     }
+
+    static QString new_version_of(const QString& photo) { return photo + QStringLiteral(".datewell-new-test"); }
 
     QThread thread;
     exiftool_worker* worker = nullptr;
@@ -115,7 +125,7 @@ private slots:
     void child_that_cannot_start_fails_requests_quickly();
     void child_ended_during_a_write_leaves_no_temporary_file_data();
     void child_ended_during_a_write_leaves_no_temporary_file();
-    void older_temporary_file_is_left_alone();
+    void file_in_the_way_of_the_new_version_is_left_alone();
     void shutdown_iterations_data();
     void shutdown_iterations();
     void stopped_child_is_killed_at_shutdown_without_stop_attempts();
@@ -312,7 +322,7 @@ void tst_exiftool_worker::child_ended_during_a_write_leaves_no_temporary_file()
 {
     QFETCH(QString, how);
     const QString photo = dir->filePath(QStringLiteral("photo.jpg"));
-    const QString temporary = photo + QStringLiteral("_exiftool_tmp");
+    const QString temporary = worker_on_thread::new_version_of(photo);
     touch(photo);
     worker_on_thread child(stand_in());
     response_ptr write = child.send_write(1, photo, "tmp-hang=" + temporary.toUtf8() + "\nsay=written\n");
@@ -336,17 +346,21 @@ void tst_exiftool_worker::child_ended_during_a_write_leaves_no_temporary_file()
     QVERIFY(!QFileInfo::exists(temporary));
 }
 
-void tst_exiftool_worker::older_temporary_file_is_left_alone()
+void tst_exiftool_worker::file_in_the_way_of_the_new_version_is_left_alone()
 {
+    // A file at the new version's name is not this write's: the write is not
+    // sent, and the file stays.
     const QString photo = dir->filePath(QStringLiteral("photo.jpg"));
-    const QString temporary = photo + QStringLiteral("_exiftool_tmp");
+    const QString in_the_way = worker_on_thread::new_version_of(photo);
     touch(photo);
-    touch(temporary);
-    const QString flag = dir->filePath(QStringLiteral("died"));
-    worker_on_thread child(stand_in());
-    response_ptr write = child.send_write(1, photo, "die-once=" + flag.toUtf8() + "\nsay=again\n");
-    QVERIFY(write->await(20000));
-    QVERIFY(QFileInfo::exists(temporary));
+    touch(in_the_way);
+    const QString log = dir->filePath(QStringLiteral("in_the_way.log"));
+    worker_on_thread child(stand_in({QStringLiteral("--log=") + log}));
+    response_ptr write = child.send_write(1, photo, "say=written\n");
+    QVERIFY(!write->await(20000));
+    QVERIFY2(write->failure().contains(QStringLiteral("is in the way")), qPrintable(write->failure()));
+    QVERIFY(QFileInfo::exists(in_the_way));
+    QVERIFY(!read_file(log).contains("say=written"));
 }
 
 void tst_exiftool_worker::shutdown_iterations_data()

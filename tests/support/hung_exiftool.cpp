@@ -42,6 +42,12 @@ void continue_exiftool()
         ::kill(pid_t(pid), SIGCONT);
 }
 
+void kill_exiftool()
+{
+    for (qint64 pid : exiftool_children())
+        ::kill(pid_t(pid), SIGKILL);
+}
+
 void stop_next_exiftool_at(const QString& moment, const QString& how, const QString& flag)
 {
     orv::exiftool::shutdown(); // the next request starts a child with these settings

@@ -17,12 +17,13 @@ QList<qint64> stop_exiftool();
 bool exiftool_stopped();
 // Lets stopped ExifTool children of this process run on (SIGCONT).
 void continue_exiftool();
+// Kills (SIGKILL) the ExifTool children of this process.
+void kill_exiftool();
 
-// Makes the next ExifTool child stop at `moment` of an in-place write, when
-// ExifTool has written its temporary file in full and copies it over the
-// photo ("opened": the photo is open for writing; "copied": every byte is
-// printed), `how` ("kill", "stop" or at "copied" "fail"), the first time it
-// gets there while the file `flag` does not exist (it makes the file then).
+// Makes the next ExifTool child stop at `moment` of a write ("created": the
+// file for the new version is made, still empty; "finished": the write is
+// done, the answer not yet given), `how` ("kill" or "stop"), the first time
+// it gets there while the file `flag` does not exist (it makes the file then).
 // See tests/exiftool/CopyPhaseStop.pm. Ends the running child.
 void stop_next_exiftool_at(const QString& moment, const QString& how, const QString& flag);
 // Ends that arrangement and the child that was started with it.
