@@ -41,15 +41,18 @@ bool reports_failed_write(const QString& text)
 
 bool reports_unchanged_file(const QString& text)
 {
-    // One summary line per outcome, each with its count of files.
+    // One summary line per outcome, each with its count of files. Written
+    // to a new file, an unchanged one is "copied".
     static const QRegularExpression count_line(
-        QStringLiteral("^\\s*(\\d+) image files (updated|created|unchanged)\\s*$"), QRegularExpression::MultilineOption);
+        QStringLiteral("^\\s*(\\d+) image files (updated|created|unchanged|copied)\\s*$"),
+        QRegularExpression::MultilineOption);
     bool counted = false;
     int written = 0;
     for (auto it = count_line.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch line = it.next();
         counted = true;
-        if (line.captured(2) != QLatin1String("unchanged"))
+        const QString outcome = line.captured(2);
+        if (outcome != QLatin1String("unchanged") && outcome != QLatin1String("copied"))
             written += line.captured(1).toInt();
     }
     return counted && written == 0;
@@ -155,6 +158,12 @@ QStringList write_problems(const QString& error_text, const exif_tag_map& tags, 
             problems << line;
     }
     return problems;
+}
+
+bool counts_as_written(const QString& text, const QString& error_text, const exif_tag_map& tags, const QString& file)
+{
+    return !reports_failed_write(text) && !reports_unchanged_file(text)
+           && write_problems(error_text, tags, file).isEmpty();
 }
 
 QStringList write_warnings(const QString& error_text, const exif_tag_map& tags, const QString& file)

@@ -39,6 +39,11 @@ QString message_of(const QString& line, const QString& file);
 // tag written and are not among them.
 QStringList write_problems(const QString& error_text, const exif_tag_map& tags, const QString& file);
 
+// Whether a write whose answer is `text`, with `error_text` on standard
+// error, did all it was asked for `file`: ExifTool neither failed, nor left the
+// file as it was, nor reported a write problem.
+bool counts_as_written(const QString& text, const QString& error_text, const exif_tag_map& tags, const QString& file);
+
 // The messages of the warnings of a write that are not write problems: the
 // tags were written, but ExifTool says what else it did to the file (such as
 // dropping a damaged directory).

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "exiftool/exif_tag_map.h"
 #include "exiftool/file_identity.h"
 
 #include <QByteArray>
@@ -59,6 +60,8 @@ public:
     // date the write sets (ExifTool's text; empty when none).
     QString new_version;
     QString file_modify_date;
+    // For a write: the tags it sends, by which its answer is judged.
+    exif_tag_map written_tags;
     // How long a wait goes on once the application quits: reads change
     // nothing and end at once; a write gets the time to finish the file.
     int quit_grace_ms = 0;

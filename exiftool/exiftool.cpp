@@ -235,6 +235,7 @@ owned_response submit_write(const QString& file, const exif_tag_map& tags, write
     response->changed_text = changed_text;
     response->new_version = new_version;
     response->file_modify_date = file_modify_date_of(tags);
+    response->written_tags = tags;
     hand_to_worker(response.get(), exiftool_task::write_operation(), *command);
     return response;
 }
@@ -404,10 +405,8 @@ bool exiftool::tags_written_by(owned_response response, const exif_tag_map& tags
     }
     // ExifTool names the file in its messages as it was sent.
     const QString sent_as = exiftool_arguments::file_argument(file);
-    const QStringList problems = exif_answer::write_problems(result->errors, tags, sent_as);
-    const bool not_updated = exif_answer::reports_failed_write(result->text);
-    const bool unchanged = exif_answer::reports_unchanged_file(result->text);
-    if (!not_updated && !unchanged && problems.isEmpty()) {
+    // The worker put the new version in place by the same judgement.
+    if (exif_answer::counts_as_written(result->text, result->errors, tags, sent_as)) {
         if (warnings)
             *warnings = exif_answer::write_warnings(result->errors, tags, sent_as);
         if (identity_after)
@@ -415,7 +414,9 @@ bool exiftool::tags_written_by(owned_response response, const exif_tag_map& tags
         return true;
     }
 
-    if (not_updated || unchanged)
+    const QStringList problems = exif_answer::write_problems(result->errors, tags, sent_as);
+    const bool unchanged = exif_answer::reports_unchanged_file(result->text);
+    if (problems.isEmpty())
         qCWarning(exiftool_log(), "%s: Failed to execute command on '%s': '%s'.", Q_FUNC_INFO,
                   qUtf8Printable(file), qUtf8Printable(result->text));
     else

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "exiftool/exif_tag_map.h"
 #include "exiftool/file_identity.h"
 
 #include <QByteArray>
@@ -24,6 +25,7 @@ struct exiftool_task
     QString changed_text;                       // for a write: what its caller is told when it is not
     QString new_version;       // for a write: where ExifTool writes the new version of the photo
     QString file_modify_date;  // for a write: the photo's modification date it sets; empty when none
+    exif_tag_map written_tags;  // for a write: the tags it sends
 
     // The operation name of a write.
     static QString write_operation() { return QStringLiteral("write"); }

@@ -1,5 +1,8 @@
 #include "exiftool/exiftool_worker.h"
 
+#include "exiftool/exif_answer.h"
+#include "exiftool/exiftool_arguments.h"
+
 #include "exiftool/exif_response.h"
 #include "exiftool/exiftool_log.h"
 #include "exiftool/write_precheck.h"
@@ -272,6 +275,7 @@ void exiftool_worker::add_task(exif_response* response, int id, QString operatio
             task.changed_text = r.changed_text;
             task.new_version = r.new_version;
             task.file_modify_date = r.file_modify_date;
+            task.written_tags = r.written_tags;
         });
 
     // A NUL byte would end the command early and leave its execute line
@@ -503,7 +507,7 @@ void exiftool_worker::finish_head_task()
     const QByteArray text = output.take_part();
     const QByteArray errors = error_output.take_part();
     set_busy(false);
-    const QString failure = complete_write(task);
+    const QString failure = complete_write(task, exif_answer::text(text), exif_answer::text(errors));
     // The undo writes back only into a file that is still the one written.
     std::optional<file_identity> identity_after;
     if (!task.photo.isEmpty()) {
@@ -524,13 +528,22 @@ void exiftool_worker::finish_head_task()
     execute_task();
 }
 
-QString exiftool_worker::complete_write(const exiftool_task& task)
+QString exiftool_worker::complete_write(const exiftool_task& task, const QString& answer, const QString& errors)
 {
     // ExifTool has finished with the photo: only Datewell changes it now.
     if (!write_in_progress)
         return {};
     const in_place_write write = *write_in_progress;
     write_in_progress.reset();
+    // A write ExifTool refused, did in part or found nothing to do in leaves
+    // the photo as it is, its times included: its caller lists it as not
+    // written.
+    if (!exif_answer::counts_as_written(answer, errors, task.written_tags,
+                                        exiftool_arguments::file_argument(task.photo))) {
+        const disk_call_watch::call call(disk_calls, write.photo());
+        write.discard();
+        return {};
+    }
     bool claimed = false;
     exif_response::use_if_alive(task.response, task.response_id, [&](exif_response& r) { claimed = r.claim(); });
     if (!claimed) {

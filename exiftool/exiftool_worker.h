@@ -125,10 +125,11 @@ private:
     void make_process(const QString& program, const QStringList& arguments);
     void let_go_of_process();
     void settle_interrupted_write();
-    // Puts the new version that ExifTool made for the write `task` in place;
-    // why the write failed after all, empty when it did not (or `task` is no
-    // such write).
-    QString complete_write(const exiftool_task& task);
+    // Puts the new version that ExifTool made for the write `task` in place,
+    // unless its `answer` and `errors` say that the write failed, was done in
+    // part or changed nothing; why the write failed after all, empty when it
+    // did not (or `task` is no such write).
+    QString complete_write(const exiftool_task& task, const QString& answer, const QString& errors);
     bool head_response_alive() const;
     void finish_head_task();
     void forget_output();

@@ -204,13 +204,15 @@ void tst_exiftool_bridge::partly_refused_write_fails_with_exiftools_words()
     QFETCH(QString, words);
     const QString path = jpeg(QStringLiteral("partly.jpg"));
     QVERIFY(!path.isEmpty());
+    const QByteArray before = test_files::bytes(path);
     QString reason = QStringLiteral("stale");
-    // ExifTool writes the title, refuses the other tag and still reports the
-    // file as updated.
+    // ExifTool writes the title into its new version, refuses the other tag
+    // and still reports the file as created: the write failed, so the new
+    // version is not put in place, and the file holds what it held.
     const exif_tag_map tags{{QStringLiteral("XMP:Title"), QStringLiteral("written")}, {tag, value}};
     QVERIFY(!exiftool::write_tags(path, tags, &reason));
     QVERIFY2(reason.contains(words), qPrintable(reason));
-    QCOMPARE(exiftool::read_tags(path, true, false).value(QStringLiteral("XMP-dc:Title")), QStringLiteral("written"));
+    QCOMPARE(test_files::bytes(path), before);
 
     // The warning belongs to that write alone.
     QVERIFY(exiftool::write_tags(path, {{QStringLiteral("XMP:Title"), QStringLiteral("again")}}, &reason));
@@ -381,7 +383,6 @@ void tst_exiftool_bridge::write_that_changed_nothing_fails_data()
     QTest::newRow("deleting a tag the file lacks")
         << false << orv::write_mode::create_missing << exif_tag_map{{QStringLiteral("XMP:Title"), QString()}}
         << unchanged;
-    // ExifTool counts the file as updated: it did set the modification time.
     QTest::newRow("X3F of an SD9")
         << true << orv::write_mode::create_missing
         << exif_tag_map{{QStringLiteral("ExifIFD:DateTimeOriginal"), QStringLiteral("2019:07:05 15:03:59")},
@@ -398,11 +399,16 @@ void tst_exiftool_bridge::write_that_changed_nothing_fails()
     const QString path = sd9_x3f ? dir.filePath(QStringLiteral("sd9.x3f")) : jpeg(QStringLiteral("unchanged.jpg"));
     QVERIFY(sd9_x3f ? unusual_files::write_sd9_x3f(path) : !path.isEmpty());
     const QByteArray before = test_files::bytes(path);
+    const qint64 modified_before = test_files::modification_time_ns(path);
 
     QString reason;
     QVERIFY(!exiftool::write_tags(path, tags, &reason, mode));
     QVERIFY2(reason.contains(words), qPrintable(reason));
     QCOMPARE(test_files::bytes(path), before);
+    // Not even its modification time changes: the file is listed as not
+    // written, so no undo would give the time back.
+    QCOMPARE(test_files::modification_time_ns(path), modified_before);
+    QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("*.datewell-new-*")}, QDir::Files), QStringList());
 }
 
 void tst_exiftool_bridge::unchanged_file_counts_as_not_written_data()
@@ -414,6 +420,7 @@ void tst_exiftool_bridge::unchanged_file_counts_as_not_written_data()
         << QStringLiteral("    0 image files updated\n    1 image files unchanged\n") << true;
     QTest::newRow("none updated") << QStringLiteral("    0 image files updated\n") << true;
     QTest::newRow("one created") << QStringLiteral("    1 image files created\n") << false;
+    QTest::newRow("copied to its new version unchanged") << QStringLiteral("    1 image files copied\n") << true;
     QTest::newRow("failed") << QStringLiteral("    0 image files updated\n    1 files weren't updated due to errors\n")
                             << true;
     QTest::newRow("no summary") << QString() << false;

@@ -78,8 +78,8 @@ public:
         response->file = photo;
         response->new_version = new_version_of(photo);
         QMetaObject::invokeMethod(worker, "add_task", Qt::BlockingQueuedConnection,
-                                  Q_ARG(orv::exif_response*, response.get()), Q_ARG(QString, QStringLiteral("write")),
-                                  Q_ARG(QByteArray, data));
+                                  Q_ARG(orv::exif_response*, response.get()), Q_ARG(int, id),
+                                  Q_ARG(QString, QStringLiteral("write")), Q_ARG(QByteArray, data));
         return response;
     }
 
