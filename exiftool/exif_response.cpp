@@ -95,16 +95,7 @@ void exif_response::mark_error(exif_error e)
 void exif_response::fail(exif_error e, const QString& why)
 {
     stop_timer();
-    {
-        QMutexLocker lock(&state_mutex);
-        if (failed.load() || answered.load())
-            return;
-        failure_text = why;
-        error_code.store(e);
-        failed.store(true);
-    }
-    emit error(e);
-    emit finished();
+    end_in_failure(e, why, nullptr);
 }
 
 QString exif_response::failure() const
@@ -115,50 +106,48 @@ QString exif_response::failure() const
 
 bool exif_response::claim_for_sending()
 {
-    QMutexLocker lock(&state_mutex);
-    if (failed.load() || answered.load())
-        return false;
-    sent = true;
-    return true;
+    return mark_while_pending(&exif_response::sent);
 }
 
 bool exif_response::withdraw_unsent()
 {
-    {
-        QMutexLocker lock(&state_mutex);
-        if (sent || failed.load() || answered.load())
-            return false;
-        error_code.store(task_aborted);
-        failed.store(true);
-    }
-    stop_timer();
-    emit error(task_aborted);
-    emit finished();
-    return true;
+    return end_in_failure(task_aborted, QString(), &exif_response::sent);
 }
 
 bool exif_response::claim()
 {
-    QMutexLocker lock(&state_mutex);
-    if (failed.load() || answered.load())
-        return false;
-    claimed = true;
-    return true;
+    return mark_while_pending(&exif_response::claimed);
 }
 
 void exif_response::give_up(exif_error e, const QString& why)
 {
     stop_timer();
+    end_in_failure(e, why, &exif_response::claimed);
+}
+
+bool exif_response::mark_while_pending(bool exif_response::*mark)
+{
+    QMutexLocker lock(&state_mutex);
+    if (failed.load() || answered.load())
+        return false;
+    this->*mark = true;
+    return true;
+}
+
+bool exif_response::end_in_failure(exif_error e, const QString& why, bool exif_response::*held)
+{
     {
         QMutexLocker lock(&state_mutex);
-        if (claimed || failed.load() || answered.load())
-            return;
+        if (failed.load() || answered.load() || (held && this->*held))
+            return false;
         failure_text = why;
         error_code.store(e);
         failed.store(true);
     }
+    stop_timer();
     emit error(e);
     emit finished();
+    return true;
 }
 
 void exif_response::timeout()

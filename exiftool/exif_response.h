@@ -124,10 +124,17 @@ private:
     // worker claimed it.
     void give_up(orv::exif_error e, const QString& why = QString());
 
+    // Sets `mark` while the request has neither an answer nor a failure;
+    // false when it has one.
+    bool mark_while_pending(bool exif_response::*mark);
+    // Ends the request with failure, unless it has ended already or `held`
+    // (when given) is set; true when it ended it.
+    bool end_in_failure(orv::exif_error e, const QString& why, bool exif_response::*held);
+
     mutable QMutex state_mutex; // orders mark_ready and mark_error from two threads
     QString failure_text;
     bool sent = false; // guarded by state_mutex
-    bool claimed = false;
+    bool claimed = false; // guarded by state_mutex
 };
 
 } // namespace orv
