@@ -507,40 +507,37 @@ void exiftool_worker::finish_head_task()
     const QByteArray text = output.take_part();
     const QByteArray errors = error_output.take_part();
     set_busy(false);
-    const QString failure = complete_write(task, exif_answer::text(text), exif_answer::text(errors));
-    // The undo writes back only into a file that is still the one written.
-    std::optional<file_identity> identity_after;
-    if (!task.photo.isEmpty()) {
-        const disk_call_watch::call call(disk_calls, task.photo);
-        identity_after = file_identity::of(task.photo);
-    }
+    const in_place_write::outcome written =
+        complete_write(task, exif_answer::text(text), exif_answer::text(errors));
     const bool delivered = exif_response::use_if_alive(task.response, task.response_id, [&](exif_response& r) {
         r.data = text;
         r.error_output = errors;
-        r.identity_after = identity_after;
-        if (failure.isEmpty())
+        // The undo writes back only into a file that is still the one written.
+        r.identity_after = written.identity_after;
+        if (written.failure.isEmpty())
             r.mark_ready();
         else
-            r.fail(task_aborted, failure);
+            r.fail(task_aborted, written.failure);
     });
     if (!delivered)
         qCCritical(exiftool_log(), "%s: Current task response object was unset!", Q_FUNC_INFO);
     execute_task();
 }
 
-QString exiftool_worker::complete_write(const exiftool_task& task, const QString& answer, const QString& errors)
+in_place_write::outcome exiftool_worker::complete_write(const exiftool_task& task, const QString& answer,
+                                                        const QString& errors)
 {
     // ExifTool has finished with the photo: only Datewell changes it now.
     if (!write_in_progress)
         return {};
     const in_place_write write = *write_in_progress;
     write_in_progress.reset();
+    const disk_call_watch::call call(disk_calls, write.photo());
     // A write ExifTool refused, did in part or found nothing to do in leaves
     // the photo as it is, its times included: its caller lists it as not
     // written.
     if (!exif_answer::counts_as_written(answer, errors, task.written_tags,
                                         exiftool_arguments::file_argument(task.photo))) {
-        const disk_call_watch::call call(disk_calls, write.photo());
         write.discard();
         return {};
     }
@@ -554,11 +551,10 @@ QString exiftool_worker::complete_write(const exiftool_task& task, const QString
         write.discard();
         return {};
     }
-    const disk_call_watch::call call(disk_calls, write.photo());
     const in_place_write::outcome outcome = write.put_in_place();
     if (!outcome.failure.isEmpty())
         qCWarning(exiftool_log(), "%s: %s", Q_FUNC_INFO, qUtf8Printable(outcome.failure));
-    return outcome.failure;
+    return outcome;
 }
 
 void exiftool_worker::forget_output()

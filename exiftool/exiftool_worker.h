@@ -127,9 +127,9 @@ private:
     void settle_interrupted_write();
     // Puts the new version that ExifTool made for the write `task` in place,
     // unless its `answer` and `errors` say that the write failed, was done in
-    // part or changed nothing; why the write failed after all, empty when it
-    // did not (or `task` is no such write).
-    QString complete_write(const exiftool_task& task, const QString& answer, const QString& errors);
+    // part or changed nothing. Its failure is empty when it did not fail (or
+    // `task` is no such write).
+    in_place_write::outcome complete_write(const exiftool_task& task, const QString& answer, const QString& errors);
     bool head_response_alive() const;
     void finish_head_task();
     void forget_output();

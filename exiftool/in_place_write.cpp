@@ -138,24 +138,25 @@ in_place_write::outcome in_place_write::copy_over_photo(int new_version_descript
 
 in_place_write::outcome in_place_write::set_file_system_dates(int new_version_descriptor) const
 {
-    if (modify_date.isEmpty())
-        return {true, {}};
     const open_file photo(photo_path, O_RDONLY);
-    const QString times =
-        photo.is_open() ? set_modification_time(photo.handle(), new_version_descriptor) : system_error();
+    // Without a date of the write's own the photo keeps the time of the copy,
+    // as after any write.
+    const QString times = !photo.is_open()     ? system_error()
+                          : modify_date.isEmpty() ? QString()
+                                                  : set_modification_time(photo.handle(), new_version_descriptor);
     if (!times.isEmpty())
         return {false, QCoreApplication::translate("orv::exiftool",
                                                    "The modification date of \"%1\" could not be set (%2).")
                            .arg(photo_path, times)};
-    return {true, {}};
+    // Taken on the open file: another program that touches the path from now
+    // on changes what the undo finds, not what it expects.
+    outcome placed(true);
+    placed.identity_after = file_identity::of_descriptor(photo.handle());
+    return placed;
 }
 
 QString in_place_write::set_modification_time(int photo_descriptor, int new_version_descriptor) const
 {
-    // Without a date of the write's own the photo keeps the time of the copy,
-    // as after any write.
-    if (modify_date.isEmpty())
-        return {};
     struct stat photo_status = {};
     if (::fstat(photo_descriptor, &photo_status) != 0)
         return system_error();

@@ -40,9 +40,19 @@ public:
 
     struct outcome
     {
+        outcome(bool placed = false, const QString& failure = QString(), bool new_version_kept = false)
+            : placed(placed)
+            , failure(failure)
+            , new_version_kept(new_version_kept)
+        {
+        }
+
         bool placed = false; // the photo holds the new version
         QString failure;     // why the photo does not, for the caller; empty when it does or nothing was made
         bool new_version_kept = false; // the copy was cut off: the new version stays, named in `failure`
+        // The photo as this write left it, taken on its own open file once
+        // its dates were set; nothing when it was not placed.
+        std::optional<file_identity> identity_after;
     };
     // After ExifTool answered: puts its new version (if it made one) in place
     // of the photo, sets the photo's modification date and removes the new
