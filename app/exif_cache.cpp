@@ -4,7 +4,6 @@
 #include "exiftool/exiftool.h"
 
 #include <QDateTime>
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QtDebug>
@@ -23,14 +22,13 @@ const QString text_false = QStringLiteral("false");
 // when this copy of the file was made (a copy, a download, an unpacked
 // archive), while copying tools keep the modification time of the original:
 // the earlier of the two is the closer one to when the picture was made.
-QDateTime creation_time(const QString& path)
+QDateTime creation_time(const orv::file_times& times)
 {
-    const QFileInfo info(path);
-    QDateTime created = info.birthTime();
+    QDateTime created = times.born;
     if (!created.isValid())
-        created = info.metadataChangeTime();
+        created = times.status_changed;
 #if defined(Q_OS_LINUX)
-    const QDateTime modified = info.lastModified();
+    const QDateTime& modified = times.modified;
     if (modified.isValid() && (!created.isValid() || modified < created))
         return modified;
 #endif
@@ -238,39 +236,57 @@ exif_cache::~exif_cache()
 
 void exif_cache::load_file(const QString& path)
 {
-    const auto started = reads_ahead.find(path);
-    if (started == reads_ahead.end()) {
-        identities[path] = file_identity::of(path);
-        load_tags(path, orv::exiftool::read_tags(path, true, false));
-        return;
+    const file_read read = take_read(path);
+    identities[path] = read.before.identity;
+    load_tags(path, read.tags, read.before.times);
+}
+
+exif_cache::file_read exif_cache::take_read(const QString& path)
+{
+    const auto done = reads_done.find(path);
+    if (done != reads_done.end()) {
+        file_read read = std::move(done->second);
+        reads_done.erase(done);
+        return read;
     }
+    read_ahead(path);
+    const auto started = reads_ahead.find(path);
     orv::owned_response response = std::move(started->second);
     reads_ahead.erase(started);
-    load_tags(path, orv::exiftool::tags_read_by(std::move(response)));
+    file_read read;
+    read.tags = orv::exiftool::tags_read_by(std::move(response), &read.before);
+    return read;
 }
 
 void exif_cache::read_ahead(const QString& path)
 {
-    if (reads_ahead.count(path) != 0)
+    if (reads_ahead.count(path) != 0 || reads_done.count(path) != 0)
         return;
-    // Taken before ExifTool reads: a file replaced meanwhile then counts as changed.
-    identities[path] = file_identity::of(path);
+    // The worker takes the file's identity just before ExifTool reads it: a
+    // file replaced meanwhile then counts as changed.
     reads_ahead.emplace(path, orv::exiftool::read_tags_async(path, true));
+}
+
+QString exif_cache::why_not_read(const QString& path)
+{
+    file_read read = take_read(path);
+    const QString refusal = read.before.refusal;
+    if (refusal.isEmpty())
+        reads_done[path] = std::move(read);
+    return refusal;
 }
 
 void exif_cache::drop_reads_ahead()
 {
     // A read nobody waits for: one still queued is taken back, so ExifTool
     // never reads the file; one it is reading already ends unread.
-    for (const auto& [path, response] : reads_ahead) {
-        if (!tags.contains(path))
-            identities.remove(path);
+    for (const auto& [path, response] : reads_ahead)
         orv::exiftool::withdraw(response);
-    }
     reads_ahead.clear();
+    reads_done.clear();
 }
 
-void exif_cache::load_tags(const QString& path, const exif_tag_map& tags_read)
+void exif_cache::load_tags(const QString& path, const exif_tag_map& tags_read, const orv::file_times& times)
 {
     const exif_tag_map file_tags = with_iptc_of_trailers(tags_read);
     tags[path] = file_tags;
@@ -285,8 +301,7 @@ void exif_cache::load_tags(const QString& path, const exif_tag_map& tags_read)
         // ExifTool read nothing (it could not be started, or the read failed):
         // the file gets no recording time rather than one that merely looks right.
     } else if (recording_time.isEmpty()) {
-        use_creation_date(path);
-        use_creation_time(path);
+        use_creation_time(path, times);
         values[path][exif_key::rec_from_file_system] = text_true;
     } else if (is_film_date(source.tag)) {
         parse_recording_time(path, utc_text_of_film_date(recording_time));
@@ -332,19 +347,15 @@ void exif_cache::read_iptc_fields(const QString& path, const exif_tag_map& file_
     file_values[exif_key::iptc_timezone] = trailing_zone(file_tags.value(iptc_time_created));
 }
 
-void exif_cache::use_creation_date(const QString& path)
+void exif_cache::use_creation_time(const QString& path, const orv::file_times& times)
 {
-    const QDate date = creation_time(path).date();
+    const QDateTime created = creation_time(times);
+    const QDate date = created.date();
+    const QTime time = created.time();
     value_map& file_values = values[path];
     file_values[exif_key::rec_year] = QString::number(date.year());
     file_values[exif_key::rec_month] = two_digits(date.month());
     file_values[exif_key::rec_day] = two_digits(date.day());
-}
-
-void exif_cache::use_creation_time(const QString& path)
-{
-    const QTime time = creation_time(path).time();
-    value_map& file_values = values[path];
     file_values[exif_key::rec_hour] = two_digits(time.hour());
     file_values[exif_key::rec_minute] = two_digits(time.minute());
     file_values[exif_key::rec_second] = two_digits(time.second());

@@ -76,26 +76,34 @@ public:
     // XMP); without one, the first other date tag of the file that holds a
     // valid date and time (a date alone only when no tag holds a time); only
     // a file without any (or whose read failed) takes its creation time.
+    // Every look at the file itself is the bridge's worker's, never the
+    // calling thread's: a disk that does not answer holds only the worker.
     void load_file(const QString& path);
 
     // Has ExifTool start reading `path` now, behind the requests before it,
     // so that it works while the caller is busy with another file; the next
     // load_file(path) takes this read's answer instead of asking again.
     void read_ahead(const QString& path);
+    // Waits for the read of `path` (started now unless read_ahead started it)
+    // and keeps its answer for load_file. Returns why the file was not read
+    // (this user may not read it, ...), keeping nothing then; empty when it
+    // was read, or its read failed otherwise.
+    QString why_not_read(const QString& path);
     // Forgets the reads started ahead that no load_file has taken.
     void drop_reads_ahead();
 
     // The part of load_file after the read: stores file_tags as the file's
     // tags (an IPTC date or time that the file keeps only in a trailer also
     // under its plain "IPTC:" name, the name by which ExifTool writes it
-    // there) and derives its values from them.
-    void load_tags(const QString& path, const exif_tag_map& file_tags);
+    // there) and derives its values from them; `times` are the file's times
+    // as the read found them, of which a file without a date tag takes its
+    // creation time.
+    void load_tags(const QString& path, const exif_tag_map& file_tags, const orv::file_times& times = {});
 
     // The steps of a load.
     void parse_recording_time(const QString& path, const QString& text);
     void read_iptc_fields(const QString& path, const exif_tag_map& file_tags);
-    void use_creation_date(const QString& path);
-    void use_creation_time(const QString& path);
+    void use_creation_time(const QString& path, const orv::file_times& times);
 
     // Forgets every file: the reads started ahead, the derived values, then
     // the tags.
@@ -111,8 +119,20 @@ public:
     QMap<QString, std::optional<file_identity>> identities;
 
 private:
+    // What a read found: the file's tags and what the worker saw of the file
+    // just before ExifTool read it.
+    struct file_read
+    {
+        exif_tag_map tags;
+        orv::read_precheck before;
+    };
+    // The read of `path`: the answer of one started ahead, else of one made now.
+    file_read take_read(const QString& path);
+
     // Reads started by read_ahead, per path.
     std::map<QString, orv::owned_response> reads_ahead;
+    // Reads answered and waiting for their load_file, per path.
+    std::map<QString, file_read> reads_done;
 };
 
 // The recording time that a file's derived values hold: invalid without a

@@ -1,6 +1,5 @@
 #include "app/load_candidates.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -57,16 +56,6 @@ QStringList files_of_open_request(const QString& path)
             files << candidate;
     }
     return files;
-}
-
-QString why_not_readable(const QString& path)
-{
-    const QFileInfo file(path);
-    if (path.contains(QChar::ReplacementCharacter) || !file.exists() || file.isReadable())
-        return QString();
-    return QCoreApplication::translate("load_candidates",
-                                       "You may not read this file (its permissions forbid it), so it was not "
-                                       "loaded.");
 }
 
 bool is_loadable_path(const QString& path)

@@ -16,11 +16,6 @@ QStringList files_in_folder(const QString& folder);
 // itself, or the non-hidden files directly inside a folder.
 QStringList files_of_open_request(const QString& path);
 
-// Why the file at `path` cannot be loaded because this user may not read it;
-// empty when it may be read (or when its name did not decode, which is a
-// reason of its own).
-QString why_not_readable(const QString& path);
-
 // Whether `path` goes on to the load: a regular file, or a name whose bytes
 // did not decode. Such a name cannot be looked at, as its bytes are gone; the
 // load names it among the files it left out, with the reason, instead of

@@ -65,27 +65,31 @@ void MainWindow::load_files(QStringList filenames)
     work.between_files();
 
     // ExifTool reads the next file while the window adds the current one's
-    // row and paints, instead of waiting for the window between files.
+    // row and paints, instead of waiting for the window between files. Only
+    // the bridge's worker looks at the files themselves: a disk that stops
+    // answering holds it, never the window.
     const auto cache = exif_cache::instance();
-    // A file this user may not read is named with the reason, not added.
-    QStringList unreadable;
-    for (const QString& path : qAsConst(filenames))
-        unreadable << why_not_readable(path);
+    const auto to_read = [&](int i) {
+        return orv::exiftool::addressable(filenames.at(i)) && !model->holds(filenames.at(i));
+    };
     const auto read_ahead = [&](int i) {
-        if (i < filenames.size() && unreadable.at(i).isEmpty() && !model->holds(filenames.at(i)))
+        if (i < filenames.size() && to_read(i))
             cache->read_ahead(filenames.at(i));
     };
     read_ahead(0);
     failed_files left_out;
     for (int i = 0; i < filenames.size() && !quit_requested(); ++i) {
         read_ahead(i + 1);
-        const QString why_not = orv::exiftool::why_not_addressable(filenames.at(i));
-        if (!unreadable.at(i).isEmpty()) {
-            left_out << failed_file{filenames.at(i), unreadable.at(i)};
-        } else {
+        const QString& path = filenames.at(i);
+        const QString why_not = orv::exiftool::why_not_addressable(path);
+        // A file this user may not read is named with the reason, not added.
+        const QString not_read = to_read(i) ? cache->why_not_read(path) : QString();
+        if (!not_read.isEmpty()) {
+            left_out << failed_file{path, not_read};
+        } else if (!quit_requested()) {
             if (!why_not.isEmpty())
-                left_out << failed_file{filenames.at(i), why_not}; // the table refuses it
-            model->add_file(filenames.at(i), true);
+                left_out << failed_file{path, why_not}; // the table refuses it
+            model->add_file(path, true);
         }
         load_progress->setValue(i + 1);
         work.between_files(50);

@@ -109,6 +109,13 @@ bool exif_response::claim_for_sending()
     return mark_while_pending(&exif_response::sent);
 }
 
+void exif_response::note_before_read(const read_precheck& found)
+{
+    QMutexLocker lock(&state_mutex);
+    if (!failed.load() && !answered.load())
+        before_read = found;
+}
+
 bool exif_response::withdraw_unsent()
 {
     return end_in_failure(task_aborted, QString(), &exif_response::sent);

@@ -2,6 +2,7 @@
 
 #include "exiftool/exif_tag_map.h"
 #include "exiftool/file_identity.h"
+#include "exiftool/read_precheck.h"
 
 #include <QByteArray>
 #include <QMutex>
@@ -55,6 +56,10 @@ public:
     // For a write that ExifTool answered: the file's identity right after
     // it, taken on the worker thread; nothing when it could not be taken.
     std::optional<orv::file_identity> identity_after;
+    // For a read: what the worker found on the file just before it sent the
+    // read, or why it did not send it (see check_before_read); nothing when
+    // the read never got that far. Read it once the request has ended.
+    std::optional<orv::read_precheck> before_read;
     // For a write: the file into which ExifTool writes the new version, which
     // the worker then puts in place of `file`, and the file modification
     // date the write sets (ExifTool's text; empty when none).
@@ -85,6 +90,10 @@ public:
     // when the request is still wanted (neither answered, failed nor taken
     // back), and from then on it counts as sent.
     bool claim_for_sending();
+    // Keeps what the worker found on the file before the read, while the
+    // request is pending: once its caller has stopped waiting, nothing
+    // changes.
+    void note_before_read(const orv::read_precheck& found);
     // Takes the request back while it has not been sent: it fails at once
     // and the worker drops it. False when it was sent, answered or failed.
     bool withdraw_unsent();

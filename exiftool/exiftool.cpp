@@ -324,7 +324,8 @@ bool exiftool::withdraw(const owned_response& response)
 
 exif_tag_map exiftool::read_tags(const QString& file, bool group1, bool verbose)
 {
-    const exif_tag_map tags = read(file, QStringLiteral("read"), exiftool_arguments::read_command(file, group1));
+    const exif_tag_map tags =
+        read(file, exiftool_task::read_operation(), exiftool_arguments::read_command(file, group1));
     if (verbose && exiftool_log().isDebugEnabled()) {
         QString line;
         QDebug(&line) << file << tags;
@@ -336,13 +337,16 @@ exif_tag_map exiftool::read_tags(const QString& file, bool group1, bool verbose)
 owned_response exiftool::read_tags_async(const QString& file, bool group1)
 {
     if (refused(file, Q_FUNC_INFO))
-        return submit(file, QStringLiteral("read"), std::nullopt);
-    return submit_read(file, QStringLiteral("read"), exiftool_arguments::read_command(file, group1));
+        return submit(file, exiftool_task::read_operation(), std::nullopt);
+    return submit_read(file, exiftool_task::read_operation(), exiftool_arguments::read_command(file, group1));
 }
 
-exif_tag_map exiftool::tags_read_by(owned_response response)
+exif_tag_map exiftool::tags_read_by(owned_response response, read_precheck* before_read)
 {
-    return await_tags(response);
+    const exif_tag_map tags = await_tags(response);
+    if (before_read)
+        *before_read = response->before_read.value_or(read_precheck());
+    return tags;
 }
 
 exif_tag_map exiftool::read_specific_tags(const QString& file, const QStringList& names)

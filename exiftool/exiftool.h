@@ -3,6 +3,7 @@
 #include "exiftool/exif_tag_map.h"
 #include "exiftool/exiftool_arguments.h"
 #include "exiftool/file_identity.h"
+#include "exiftool/read_precheck.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -50,8 +51,12 @@ public:
     // response at once, to be handed to tags_read_by.
     static owned_response read_tags_async(const QString& file, bool group1 = true);
     // Waits for a response of read_tags_async, at most 60 s, and returns its
-    // tags; an empty map when the read failed or timed out.
-    static exif_tag_map tags_read_by(owned_response response);
+    // tags; an empty map when the read failed or timed out. `before_read`
+    // (when given) receives what the worker found on the file just before it
+    // sent the read: the file's identity and times, or why the read was not
+    // sent (check_before_read); nothing found when the read never got that
+    // far. The calling thread never touches the file's disk.
+    static exif_tag_map tags_read_by(owned_response response, read_precheck* before_read = nullptr);
     // Only the tags `names` of `file` (bare names, no group in the keys).
     static exif_tag_map read_specific_tags(const QString& file, const QStringList& names);
     // Writes `tags` into `file` in place; false when the request failed, timed

@@ -20,7 +20,7 @@ struct exiftool_task
     int response_id = 0;               // the response's id, which frames the command
     QByteArray data;                   // argument lines, each ending with "\n", without the execute line
     int attempts = 0;                  // writes of this command that ended without its answer
-    QString photo;                     // for a write: the file it changes in place
+    QString photo;                     // for a read or write: the file it reads or changes in place
     std::optional<file_identity> photo_as_read; // for a write: sent only while the photo is still this
     QString changed_text;                       // for a write: what its caller is told when it is not
     QString new_version;       // for a write: where ExifTool writes the new version of the photo
@@ -29,6 +29,9 @@ struct exiftool_task
 
     // The operation name of a write.
     static QString write_operation() { return QStringLiteral("write"); }
+    // The operation name of the read of a file's tags, which the worker
+    // checks the file for just before it sends it (see check_before_read).
+    static QString read_operation() { return QStringLiteral("read"); }
 };
 
 } // namespace orv

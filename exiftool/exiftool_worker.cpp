@@ -5,6 +5,7 @@
 
 #include "exiftool/exif_response.h"
 #include "exiftool/exiftool_log.h"
+#include "exiftool/read_precheck.h"
 #include "exiftool/write_precheck.h"
 
 #include <QCoreApplication>
@@ -268,6 +269,8 @@ void exiftool_worker::add_task(exif_response* response, int id, QString operatio
     task.response = response;
     task.response_id = id;
     task.data = data;
+    if (operation == exiftool_task::read_operation())
+        exif_response::use_if_alive(response, task.response_id, [&](exif_response& r) { task.photo = r.file; });
     if (operation == exiftool_task::write_operation())
         exif_response::use_if_alive(response, task.response_id, [&](exif_response& r) {
             task.photo = r.file;
@@ -369,7 +372,17 @@ QString exiftool_worker::why_not_sent(const exiftool_task& task, std::optional<f
     if (task.photo.isEmpty())
         return {};
     const disk_call_watch::call call(disk_calls, task.photo);
+    if (task.operation == exiftool_task::read_operation())
+        return why_read_not_sent(task);
     return why_write_not_sent(task.photo, task.photo_as_read, task.changed_text, photo_now);
+}
+
+QString exiftool_worker::why_read_not_sent(const exiftool_task& task)
+{
+    const read_precheck found = check_before_read(task.photo);
+    exif_response::use_if_alive(task.response, task.response_id,
+                                [&](exif_response& r) { r.note_before_read(found); });
+    return found.refusal;
 }
 
 bool exiftool_worker::claim(const exiftool_task& task)

@@ -284,7 +284,7 @@ void tst_exif_cache::recording_time_source()
     QFETCH(QStringList, fields);
     QFETCH(bool, in_ifd0);
     const auto cache = exif_cache::instance();
-    cache->load_tags(file, tags);
+    cache->load_tags(file, tags, orv::file_times::of(file));
 
     QCOMPARE(cache->tags.value(file), tags);
     const exif_cache::value_map values = cache->values.value(file);
@@ -363,7 +363,7 @@ void tst_exif_cache::missing_file_has_no_creation_date()
 {
     // A file that does not exist has no creation time: the date reads as 0.
     const QString missing = dir.filePath(QStringLiteral("missing.jpg"));
-    exif_cache::instance()->load_tags(missing, exif_tag_map{{"File:FileType", "JPEG"}});
+    exif_cache::instance()->load_tags(missing, exif_tag_map{{"File:FileType", "JPEG"}}, orv::file_times::of(missing));
     QCOMPARE(stored_fields(missing).mid(0, 3), (QStringList{"0", "00", "00"}));
 }
 
@@ -391,7 +391,7 @@ void tst_exif_cache::creation_time_is_the_earlier_of_birth_and_modification()
     QVERIFY(born.isValid());
     const QDateTime expected = qMin(born, modified);
 
-    exif_cache::instance()->load_tags(file, exif_tag_map{{"File:FileType", "JPEG"}});
+    exif_cache::instance()->load_tags(file, exif_tag_map{{"File:FileType", "JPEG"}}, orv::file_times::of(file));
     QCOMPARE(stored_fields(file).join(QLatin1Char(' ')), expected.toString(QStringLiteral("yyyy MM dd HH mm ss")));
 }
 

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "exiftool/file_identity.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+namespace orv {
+
+// The times the file system keeps for a file, in local time; invalid where
+// it keeps none (or there was no file).
+struct file_times
+{
+    QDateTime born;
+    QDateTime status_changed;
+    QDateTime modified;
+
+    // The times of the file at `path`, following links. Touches its disk.
+    static file_times of(const QString& path);
+};
+
+// What the worker learns about a photo just before it sends ExifTool the
+// command that reads it, so that the thread that asked for the read never
+// touches the photo's disk itself.
+struct read_precheck
+{
+    // Why the read was not sent (the photo may not be read); empty when it
+    // was.
+    QString refusal;
+    // The photo's identity, taken before ExifTool reads it: a file replaced
+    // meanwhile then counts as changed. Nothing when no file is there.
+    std::optional<file_identity> identity;
+    file_times times;
+};
+
+// Looks at `photo` for its read: whether it may be read, its identity and its
+// times. Every call touches the photo's disk, so it runs on the worker thread,
+// just before the command is sent.
+read_precheck check_before_read(const QString& photo);
+
+} // namespace orv
