@@ -25,6 +25,11 @@
 
 #include <signal.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 namespace {
 
 const QString original_time = QStringLiteral("2019:07:05 14:03:59");
@@ -111,6 +116,51 @@ private:
     QTimer timer;
 };
 
+// Lets a disk that does not answer answer again when the window has not said
+// within `limit` that it still handles events: a window held by the disk
+// then goes on, and its test fails instead of waiting for the disk.
+class frozen_window_watch
+{
+public:
+    frozen_window_watch(test_support::unanswering_disk& disk, std::chrono::seconds limit)
+        : watcher([this, &disk, limit] {
+            std::unique_lock<std::mutex> lock(mutex);
+            if (!woken.wait_for(lock, limit, [this] { return answered; })) {
+                fired = true;
+                disk.answer_again();
+            }
+        })
+    {
+    }
+    ~frozen_window_watch()
+    {
+        window_answered();
+        watcher.join();
+    }
+    frozen_window_watch(const frozen_window_watch&) = delete;
+    frozen_window_watch& operator=(const frozen_window_watch&) = delete;
+
+    void window_answered()
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        answered = true;
+        woken.notify_all();
+    }
+    // Whether the window stayed silent and the disk was let go.
+    bool window_froze()
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        return fired;
+    }
+
+private:
+    std::mutex mutex;
+    std::condition_variable woken;
+    bool answered = false;
+    bool fired = false;
+    std::thread watcher;
+};
+
 } // namespace
 
 class tst_window_quit : public QObject
@@ -130,6 +180,7 @@ private slots:
     void quit_during_a_fix_with_a_hung_exiftool();
     void quit_before_the_first_write_writes_nothing();
     void quit_while_the_photos_disk_does_not_answer();
+    void quit_while_a_load_waits_for_the_photos_disk();
 
 private:
     QStringList dated_photos(int count, const QStringList& more = {});
@@ -428,6 +479,61 @@ void tst_window_quit::quit_while_the_photos_disk_does_not_answer()
         QCOMPARE(recording_time_in(files.at(i)), original_time);
     QCOMPARE(QDir(disk.backing_path(QString())).entryList(QDir::Files | QDir::Hidden),
              QStringList({"photo0.jpg", "photo1.jpg", "photo2.jpg", "photo3.jpg"}));
+}
+
+void tst_window_quit::quit_while_a_load_waits_for_the_photos_disk()
+{
+    test_support::unanswering_disk disk;
+    if (!disk.why_not().isEmpty())
+        QSKIP(qPrintable(disk.why_not()));
+    const QStringList behind = dated_photos_in(disk.backing_path(QString()), 4);
+    QVERIFY(!behind.isEmpty());
+    QStringList files;
+    for (const QString& file : behind)
+        files << disk.mounted_path(QFileInfo(file).fileName());
+
+    // The disk stops answering as the second photo's turn comes. While it
+    // holds, the window goes on handling events (this timer's), and then the
+    // quit comes.
+    disk.stop_answering_from(QStringLiteral("photo1.jpg"));
+    frozen_window_watch watch(disk, std::chrono::seconds(20));
+    QList<qint64> children;
+    QElapsedTimer quitting;
+    int beats_while_held = 0;
+    QTimer beat;
+    beat.setInterval(10);
+    connect(&beat, &QTimer::timeout, this, [&] {
+        if (!disk.holding() || ++beats_while_held < 3)
+            return;
+        beat.stop();
+        watch.window_answered();
+        children = test_support::children_of(QCoreApplication::applicationPid(), QStringLiteral("exiftool"));
+        quitting.start();
+        ::kill(::getpid(), SIGTERM);
+    });
+    beat.start();
+    driver->load(files);
+    const qint64 load_end_ms = quitting.isValid() ? quitting.elapsed() : -1;
+
+    QVERIFY2(!watch.window_froze(), "the window handled no event while the photos' disk did not answer");
+    QVERIFY2(quitting.isValid(), "the disk never stopped answering");
+    QVERIFY(quit_requested());
+    QVERIFY(disk.holding());
+    // Within seconds, well within one request time-out (60 s).
+    QVERIFY2(load_end_ms < 10000, qPrintable(QString::number(load_end_ms)));
+    QCOMPARE(driver->rows().size(), 1);
+    finish_quit();
+    QVERIFY2(quitting.elapsed() < 30000, qPrintable(QString::number(quitting.elapsed())));
+    QCOMPARE(children.size(), 1);
+    QTRY_VERIFY(!test_support::process_alive(children.first()));
+
+    // Once the disk answers again, nothing is left behind and no photo changed.
+    disk.answer_again();
+    for (const QString& file : files)
+        QCOMPARE(recording_time_in(file), original_time);
+    QCOMPARE(QDir(disk.backing_path(QString())).entryList(QDir::Files | QDir::Hidden),
+             QStringList({"photo0.jpg", "photo1.jpg", "photo2.jpg", "photo3.jpg"}));
+    QCOMPARE(test_support::children_of(QCoreApplication::applicationPid(), QStringLiteral("exiftool")), {});
 }
 
 int main(int argc, char* argv[])
