@@ -380,13 +380,6 @@ ExifTool ist ein Perl-Programm, und im Suchpfad wurde kein &quot;perl&quot; gefu
     </message>
 </context>
 <context>
-    <name>load_candidates</name>
-    <message>
-        <source>You may not read this file (its permissions forbid it), so it was not loaded.</source>
-        <translation>Sie dürfen diese Datei nicht lesen (ihre Zugriffsrechte verbieten es), daher wurde sie nicht geladen.</translation>
-    </message>
-</context>
-<context>
     <name>orv::exif_response</name>
     <message>
         <source>Datewell was quitting and ExifTool had not finished; the file was left as it was.</source>
@@ -454,6 +447,10 @@ ExifTool ist ein Perl-Programm, und im Suchpfad wurde kein &quot;perl&quot; gefu
     <message>
         <source>The modification date of &quot;%1&quot; could not be set (%2).</source>
         <translation>Das Änderungsdatum von &quot;%1&quot; konnte nicht gesetzt werden (%2).</translation>
+    </message>
+    <message>
+        <source>You may not read this file (its permissions forbid it), so it was not loaded.</source>
+        <translation>Sie dürfen diese Datei nicht lesen (ihre Zugriffsrechte verbieten es), daher wurde sie nicht geladen.</translation>
     </message>
 </context>
 <context>
