@@ -1,6 +1,7 @@
 #include "app/command_line_paths.h"
 
 #include "app/load_candidates.h"
+#include "app/off_window.h"
 
 #include "orv/message_handler.h"
 
@@ -23,6 +24,13 @@ void tell_refused(const QString& argument)
     std::cerr << line.toLocal8Bit().constData() << std::endl;
 }
 
+// What the command line offers the load.
+struct command_line_offer
+{
+    command_line_paths sorted;
+    QStringList files; // the files of `sorted.paths`, folders listed
+};
+
 } // namespace
 
 command_line_paths sort_command_line(const QStringList& arguments_after_program)
@@ -40,24 +48,33 @@ command_line_paths sort_command_line(const QStringList& arguments_after_program)
 
 void open_command_line_paths(QWidget* window)
 {
-    const command_line_paths sorted = sort_command_line(QCoreApplication::arguments().mid(1));
-    for (const QString& argument : sorted.refused)
-        tell_refused(argument);
-    if (sorted.paths.isEmpty())
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    if (arguments.isEmpty())
         return;
 
     // Once the event loop runs, one load of everything the arguments name,
     // as one open-file request would load one of them: one progress, one
-    // sort, and one message naming every file left out. The call goes to
-    // the window itself; the application object would pass a call queued
-    // to it on to the window, which would run it a second time.
+    // sort, and one message naming every file left out. The arguments are
+    // looked at, and their folders listed, away from the window: their disk
+    // may not answer. The call goes to the window itself; the application
+    // object would pass a call queued to it on to the window, which would
+    // run it a second time.
     QMetaObject::invokeMethod(
         window,
-        [window, paths = sorted.paths] {
-            QStringList files;
-            for (const QString& path : paths)
-                files << files_of_open_request(path);
-            QMetaObject::invokeMethod(window, "load_files", Qt::DirectConnection, Q_ARG(QStringList, files));
+        [window, arguments] {
+            const auto offered = off_window<command_line_offer>([arguments] {
+                command_line_offer offer;
+                offer.sorted = sort_command_line(arguments);
+                offer.files = files_offered(offer.sorted.paths);
+                return offer;
+            });
+            if (!offered)
+                return;
+            for (const QString& argument : offered->sorted.refused)
+                tell_refused(argument);
+            if (!offered->sorted.paths.isEmpty())
+                QMetaObject::invokeMethod(window, "load_files", Qt::DirectConnection,
+                                          Q_ARG(QStringList, offered->files));
         },
         Qt::QueuedConnection);
 }

@@ -20,9 +20,9 @@ struct command_line_paths
 
 command_line_paths sort_command_line(const QStringList& arguments_after_program);
 
-// Says on standard error which arguments are no existing path, then, once the
-// event loop runs, has the main window `window` load the files they name (a
+// Once the event loop runs, says on standard error which arguments are no
+// existing path and has the main window `window` load the files they name (a
 // folder's files as an open-file request takes them) with its `load_files`,
-// all in one load. Reads what Qt left of the command line once it took its
+// all in one load; the disk is looked at away from the window. Reads what Qt left of the command line once it took its
 // own options (-platform, -style, ...). Call after the window has been shown.
 void open_command_line_paths(QWidget* window);

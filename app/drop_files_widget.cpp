@@ -1,32 +1,26 @@
 #include "app/drop_files_widget.h"
 
 #include "app/load_candidates.h"
+#include "app/off_window.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QMimeData>
 #include <QUrl>
 
 namespace {
 
-// Local paths of the dropped URLs; a folder stands for the files directly
-// inside it. Web links are skipped.
-QStringList candidate_paths(const QMimeData& mime)
+// Local paths of the dropped URLs; web links are skipped.
+QStringList local_paths(const QMimeData& mime)
 {
-    QStringList candidates;
+    QStringList paths;
     if (!mime.hasUrls())
-        return candidates;
+        return paths;
     for (const QUrl& url : mime.urls()) {
-        if (!url.isLocalFile())
-            continue;
-        const QString path = url.toLocalFile();
-        if (QFileInfo(path).isDir())
-            candidates << files_in_folder(path);
-        else
-            candidates << path;
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
     }
-    return candidates;
+    return paths;
 }
 
 } // namespace
@@ -44,11 +38,10 @@ void drop_files_widget::dragEnterEvent(QDragEnterEvent* e)
 
 void drop_files_widget::dropEvent(QDropEvent* e)
 {
-    QStringList files;
-    for (const QString& path : candidate_paths(*e->mimeData())) {
-        if (is_loadable_path(path))
-            files.append(path);
-    }
-    emit files_dropped(files);
+    // Folders are listed away from the window: their disk may not answer.
+    const QStringList paths = local_paths(*e->mimeData());
+    const std::optional<QStringList> files = off_window<QStringList>([paths] { return files_offered(paths); });
+    if (files)
+        emit files_dropped(*files);
     e->acceptProposedAction();
 }

@@ -58,6 +58,14 @@ QStringList files_of_open_request(const QString& path)
     return files;
 }
 
+QStringList files_offered(const QStringList& paths)
+{
+    QStringList files;
+    for (const QString& path : paths)
+        files << files_of_open_request(path);
+    return files;
+}
+
 bool is_loadable_path(const QString& path)
 {
     return QFileInfo(path).isFile() || path.contains(QChar::ReplacementCharacter);

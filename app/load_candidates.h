@@ -16,6 +16,10 @@ QStringList files_in_folder(const QString& folder);
 // itself, or the non-hidden files directly inside a folder.
 QStringList files_of_open_request(const QString& path);
 
+// The files that the paths of a drop, an open-file request or the command
+// line offer, in their order: each file itself, each folder's files.
+QStringList files_offered(const QStringList& paths);
+
 // Whether `path` goes on to the load: a regular file, or a name whose bytes
 // did not decode. Such a name cannot be looked at, as its bytes are gone; the
 // load names it among the files it left out, with the reason, instead of

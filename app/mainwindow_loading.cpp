@@ -5,6 +5,7 @@
 #include "app/exiftool_missing_notice.h"
 #include "app/failed_files_question.h"
 #include "app/load_candidates.h"
+#include "app/off_window.h"
 #include "app/quit_request.h"
 #include "app/table_data_model.h"
 #include "app/working_through_files.h"
@@ -122,7 +123,10 @@ bool MainWindow::event(QEvent* e)
     if (e->type() != QEvent::FileOpen)
         return QMainWindow::event(e);
 
-    load_files(files_of_open_request(static_cast<QFileOpenEvent*>(e)->file()));
+    // The folder is listed away from the window: its disk may not answer.
+    const QString path = static_cast<QFileOpenEvent*>(e)->file();
+    if (const auto files = off_window<QStringList>([path] { return files_of_open_request(path); }))
+        load_files(*files);
     return true;
 }
 

@@ -22,6 +22,8 @@
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QRegularExpression>
+#include <QTimer>
+#include <QUrl>
 
 #include <signal.h>
 
@@ -181,6 +183,8 @@ private slots:
     void quit_before_the_first_write_writes_nothing();
     void quit_while_the_photos_disk_does_not_answer();
     void quit_while_a_load_waits_for_the_photos_disk();
+    void quit_while_a_folder_on_a_silent_disk_is_listed_data();
+    void quit_while_a_folder_on_a_silent_disk_is_listed();
 
 private:
     QStringList dated_photos(int count, const QStringList& more = {});
@@ -534,6 +538,61 @@ void tst_window_quit::quit_while_a_load_waits_for_the_photos_disk()
     QCOMPARE(QDir(disk.backing_path(QString())).entryList(QDir::Files | QDir::Hidden),
              QStringList({"photo0.jpg", "photo1.jpg", "photo2.jpg", "photo3.jpg"}));
     QCOMPARE(test_support::children_of(QCoreApplication::applicationPid(), QStringLiteral("exiftool")), {});
+}
+
+void tst_window_quit::quit_while_a_folder_on_a_silent_disk_is_listed_data()
+{
+    QTest::addColumn<bool>("dropped");
+    QTest::newRow("dropped") << true;
+    QTest::newRow("open-file request") << false;
+}
+
+void tst_window_quit::quit_while_a_folder_on_a_silent_disk_is_listed()
+{
+    QFETCH(bool, dropped);
+    test_support::unanswering_disk disk;
+    if (!disk.why_not().isEmpty())
+        QSKIP(qPrintable(disk.why_not()));
+    QVERIFY(!dated_photos_in(disk.backing_path(QString()), 2).isEmpty());
+    const QString folder = disk.mounted_path(QString());
+
+    // The disk no longer answers when the folder is offered. While it holds,
+    // the window goes on handling events (this timer's), and then the quit
+    // comes.
+    disk.stop_answering();
+    frozen_window_watch watch(disk, std::chrono::seconds(20));
+    QElapsedTimer quitting;
+    int beats_while_held = 0;
+    QTimer beat;
+    beat.setInterval(10);
+    connect(&beat, &QTimer::timeout, this, [&] {
+        if (!disk.holding() || ++beats_while_held < 3)
+            return;
+        beat.stop();
+        watch.window_answered();
+        quitting.start();
+        ::kill(::getpid(), SIGTERM);
+    });
+    beat.start();
+    if (dropped)
+        driver->drop({QUrl::fromLocalFile(folder)});
+    else
+        driver->open_request(folder);
+    const qint64 offer_end_ms = quitting.isValid() ? quitting.elapsed() : -1;
+
+    QVERIFY2(!watch.window_froze(), "the window handled no event while the folder's disk did not answer");
+    QVERIFY2(quitting.isValid(), "the disk never stopped answering");
+    QVERIFY(quit_requested());
+    QVERIFY(disk.holding());
+    QVERIFY2(offer_end_ms < 10000, qPrintable(QString::number(offer_end_ms)));
+    QCOMPARE(driver->rows().size(), 0);
+    finish_quit();
+
+    // Once the disk answers again, the listing left to itself loads nothing.
+    disk.answer_again();
+    QTRY_VERIFY(!disk.holding());
+    QCoreApplication::processEvents();
+    QCOMPARE(driver->rows().size(), 0);
 }
 
 int main(int argc, char* argv[])
