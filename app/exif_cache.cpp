@@ -239,14 +239,19 @@ exif_cache::~exif_cache()
 void exif_cache::load_file(const QString& path)
 {
     const auto started = reads_ahead.find(path);
+    QString failure;
     if (started == reads_ahead.end()) {
         identities[path] = file_identity::of(path);
-        load_tags(path, orv::exiftool::read_tags(path, true, false));
-        return;
+        load_tags(path, orv::exiftool::read_tags(path, true, false, &failure));
+    } else {
+        orv::owned_response response = std::move(started->second);
+        reads_ahead.erase(started);
+        load_tags(path, orv::exiftool::tags_read_by(std::move(response), &failure));
     }
-    orv::owned_response response = std::move(started->second);
-    reads_ahead.erase(started);
-    load_tags(path, orv::exiftool::tags_read_by(std::move(response)));
+    if (failure.isEmpty())
+        read_failures.remove(path);
+    else
+        read_failures[path] = failure;
 }
 
 void exif_cache::read_ahead(const QString& path)
@@ -356,4 +361,5 @@ void exif_cache::clear()
     values.clear();
     tags.clear();
     identities.clear();
+    read_failures.clear();
 }

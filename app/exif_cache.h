@@ -98,7 +98,7 @@ public:
     void use_creation_time(const QString& path);
 
     // Forgets every file: the reads started ahead, the derived values, then
-    // the tags.
+    // the tags and the reasons of failed reads.
     void clear();
 
     // Per file path: the derived values (keys in exif_key) and the tags as
@@ -109,6 +109,9 @@ public:
     // Per file path: the file's identity, taken just before its tags were
     // read; nothing when there was no file.
     QMap<QString, std::optional<file_identity>> identities;
+    // Per file path: why its last read failed, in the bridge's words; absent
+    // when it did not fail or there are no words for it.
+    QMap<QString, QString> read_failures;
 
 private:
     // Reads started by read_ahead, per path.

@@ -85,7 +85,12 @@ void MainWindow::load_files(QStringList filenames)
         } else {
             if (!why_not.isEmpty())
                 left_out << failed_file{filenames.at(i), why_not}; // the table refuses it
+            const bool new_row = !model->holds(filenames.at(i));
             model->add_file(filenames.at(i), true);
+            // Its row shows no time: the reason is told with the files left out.
+            const QString read_failure = cache->read_failures.value(filenames.at(i));
+            if (new_row && !read_failure.isEmpty())
+                left_out << failed_file{filenames.at(i), read_failure};
         }
         load_progress->setValue(i + 1);
         work.between_files(50);

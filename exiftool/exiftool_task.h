@@ -20,6 +20,7 @@ struct exiftool_task
     int response_id = 0;               // the response's id, which frames the command
     QByteArray data;                   // argument lines, each ending with "\n", without the execute line
     int attempts = 0;                  // writes of this command that ended without its answer
+    QString file;                      // the file the command reads or writes; empty when none
     QString photo;                     // for a write: the file it changes in place
     std::optional<file_identity> photo_as_read; // for a write: sent only while the photo is still this
     QString changed_text;                       // for a write: what its caller is told when it is not

@@ -5,6 +5,7 @@
 
 #include "exiftool/exif_response.h"
 #include "exiftool/exiftool_log.h"
+#include "exiftool/kept_new_version.h"
 #include "exiftool/write_precheck.h"
 
 #include <QCoreApplication>
@@ -268,6 +269,7 @@ void exiftool_worker::add_task(exif_response* response, int id, QString operatio
     task.response = response;
     task.response_id = id;
     task.data = data;
+    exif_response::use_if_alive(response, task.response_id, [&](exif_response& r) { task.file = r.file; });
     if (operation == exiftool_task::write_operation())
         exif_response::use_if_alive(response, task.response_id, [&](exif_response& r) {
             task.photo = r.file;
@@ -366,9 +368,12 @@ void exiftool_worker::schedule_execute(int delay_ms)
 
 QString exiftool_worker::why_not_sent(const exiftool_task& task, std::optional<file_identity>& photo_now)
 {
-    if (task.photo.isEmpty())
+    if (task.file.isEmpty())
         return {};
-    const disk_call_watch::call call(disk_calls, task.photo);
+    const disk_call_watch::call call(disk_calls, task.file);
+    const QString kept = kept_new_version_in_the_way(task.file);
+    if (!kept.isEmpty() || task.photo.isEmpty())
+        return kept;
     return why_write_not_sent(task.photo, task.photo_as_read, task.changed_text, photo_now);
 }
 
@@ -424,11 +429,7 @@ void exiftool_worker::execute_task()
             write_in_progress =
                 in_place_write::begin(task.photo, task.new_version, task.file_modify_date, photo_now);
             if (!write_in_progress) {
-                const QString in_the_way =
-                    QCoreApplication::translate("orv::exiftool",
-                                                "\"%1\" is in the way of the new version of \"%2\"; the file was "
-                                                "left as it is.")
-                        .arg(task.new_version, task.photo);
+                const QString in_the_way = in_place_write::in_the_way(task.new_version, task.photo);
                 qCWarning(exiftool_log(), "%s: Not sending the %s command: %s", Q_FUNC_INFO,
                           qUtf8Printable(task.operation), qUtf8Printable(in_the_way));
                 exif_response::use_if_alive(task.response, task.response_id,

@@ -135,8 +135,9 @@ private:
     void forget_output();
     void note_start_result();
     void set_start_failure(const QString& reason);
-    // Why the write `task` may not go to ExifTool now (see
-    // why_write_not_sent). Empty when it may, and for any other task.
+    // Why `task` may not go to ExifTool now: a new version of its file kept
+    // beside it (see kept_new_version_in_the_way) or, for a write, what
+    // why_write_not_sent finds. Empty when it may.
     QString why_not_sent(const exiftool_task& task, std::optional<file_identity>& photo_now);
     // Whether the caller still wants `task`; from now on it counts as sent.
     static bool claim(const exiftool_task& task);
