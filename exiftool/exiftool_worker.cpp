@@ -269,16 +269,17 @@ void exiftool_worker::add_task(exif_response* response, int id, QString operatio
     task.response = response;
     task.response_id = id;
     task.data = data;
-    exif_response::use_if_alive(response, task.response_id, [&](exif_response& r) { task.file = r.file; });
-    if (operation == exiftool_task::write_operation())
-        exif_response::use_if_alive(response, task.response_id, [&](exif_response& r) {
-            task.photo = r.file;
-            task.photo_as_read = r.written_only_if;
-            task.changed_text = r.changed_text;
-            task.new_version = r.new_version;
-            task.file_modify_date = r.file_modify_date;
-            task.written_tags = r.written_tags;
-        });
+    exif_response::use_if_alive(response, task.response_id, [&](exif_response& r) {
+        task.file = r.file;
+        if (operation != exiftool_task::write_operation())
+            return;
+        task.photo = r.file;
+        task.photo_as_read = r.written_only_if;
+        task.changed_text = r.changed_text;
+        task.new_version = r.new_version;
+        task.file_modify_date = r.file_modify_date;
+        task.written_tags = r.written_tags;
+    });
 
     // A NUL byte would end the command early and leave its execute line
     // unwritten, so the next command would run together with this one.
