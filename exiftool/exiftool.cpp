@@ -161,12 +161,6 @@ std::optional<reply> wait_for_reply(const owned_response& response, exif_error* 
     return result;
 }
 
-std::optional<QString> wait_for_answer(const owned_response& response)
-{
-    const std::optional<reply> result = wait_for_reply(response);
-    return result ? std::optional<QString>(result->text) : std::nullopt;
-}
-
 // Whether `file` is not sent to ExifTool at all. Only its name is looked at
 // here: what the file is, and the room on its disk, the worker checks just
 // before it sends a write (see why_write_not_sent), since a disk that does
@@ -189,17 +183,23 @@ owned_response submit_read(const QString& file, const QString& operation, const 
     return submit(file, operation, command);
 }
 
-exif_tag_map await_tags(const owned_response& response)
+// The tags of a read; without them, `reason` (when given) receives why, in
+// the bridge's words when it has them.
+exif_tag_map await_tags(const owned_response& response, QString* reason = nullptr)
 {
-    const std::optional<QString> answer = wait_for_answer(response);
-    return answer ? exif_answer::parse_tags(*answer) : exif_tag_map();
+    QString failure;
+    const std::optional<reply> result = wait_for_reply(response, nullptr, &failure);
+    if (reason)
+        *reason = result ? QString() : failure;
+    return result ? exif_answer::parse_tags(result->text) : exif_tag_map();
 }
 
-exif_tag_map read(const QString& file, const QString& operation, const std::optional<QByteArray>& command)
+exif_tag_map read(const QString& file, const QString& operation, const std::optional<QByteArray>& command,
+                  QString* reason = nullptr)
 {
-    if (refused(file, Q_FUNC_INFO))
+    if (refused(file, Q_FUNC_INFO, reason))
         return {};
-    return await_tags(submit_read(file, operation, command));
+    return await_tags(submit_read(file, operation, command), reason);
 }
 
 // The file modification date that a write of `tags` sets, named with or
@@ -225,7 +225,7 @@ owned_response submit_write(const QString& file, const exif_tag_map& tags, write
     const bool contents_change = std::any_of(tags.keyBegin(), tags.keyEnd(), [](const QString& tag) {
         return !exiftool_arguments::is_file_system_tag(tag);
     });
-    const QString new_version = contents_change ? in_place_write::new_version_name(file) : QString();
+    const QString new_version = contents_change ? in_place_write::part_name(file) : QString();
     const std::optional<QByteArray> command = exiftool_arguments::write_command(file, new_version, tags, mode);
     if (!command)
         return submit(file, exiftool_task::write_operation(), std::nullopt);
@@ -322,10 +322,10 @@ bool exiftool::withdraw(const owned_response& response)
     return response->withdraw_unsent();
 }
 
-exif_tag_map exiftool::read_tags(const QString& file, bool group1, bool verbose)
+exif_tag_map exiftool::read_tags(const QString& file, bool group1, bool verbose, QString* reason)
 {
     const exif_tag_map tags =
-        read(file, exiftool_task::read_operation(), exiftool_arguments::read_command(file, group1));
+        read(file, exiftool_task::read_operation(), exiftool_arguments::read_command(file, group1), reason);
     if (verbose && exiftool_log().isDebugEnabled()) {
         QString line;
         QDebug(&line) << file << tags;

@@ -46,7 +46,11 @@ public:
     ~exiftool() override;
 
     // All tags of `file`; an empty map when the request failed or timed out.
-    static exif_tag_map read_tags(const QString& file, bool group1 = true, bool verbose = false);
+    // Then `reason` (when given) receives why the bridge did not send it or
+    // why it failed (empty when there are no words for it, as when the child
+    // died without a word).
+    static exif_tag_map read_tags(const QString& file, bool group1 = true, bool verbose = false,
+                                  QString* reason = nullptr);
     // Queues the read that read_tags(file, group1) makes and returns its
     // response at once, to be handed to tags_read_by.
     static owned_response read_tags_async(const QString& file, bool group1 = true);

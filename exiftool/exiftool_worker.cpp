@@ -5,6 +5,7 @@
 
 #include "exiftool/exif_response.h"
 #include "exiftool/exiftool_log.h"
+#include "exiftool/kept_new_version.h"
 #include "exiftool/read_precheck.h"
 #include "exiftool/write_precheck.h"
 
@@ -374,6 +375,9 @@ QString exiftool_worker::why_not_sent(const exiftool_task& task, std::optional<f
     const disk_call_watch::call call(disk_calls, task.photo);
     if (task.operation == exiftool_task::read_operation())
         return why_read_not_sent(task);
+    const QString kept = kept_new_version_in_the_way(task.photo);
+    if (!kept.isEmpty())
+        return kept;
     return why_write_not_sent(task.photo, task.photo_as_read, task.changed_text, photo_now);
 }
 
@@ -437,11 +441,7 @@ void exiftool_worker::execute_task()
             write_in_progress =
                 in_place_write::begin(task.photo, task.new_version, task.file_modify_date, photo_now);
             if (!write_in_progress) {
-                const QString in_the_way =
-                    QCoreApplication::translate("orv::exiftool",
-                                                "\"%1\" is in the way of the new version of \"%2\"; the file was "
-                                                "left as it is.")
-                        .arg(task.new_version, task.photo);
+                const QString in_the_way = in_place_write::in_the_way(task.new_version, task.photo);
                 qCWarning(exiftool_log(), "%s: Not sending the %s command: %s", Q_FUNC_INFO,
                           qUtf8Printable(task.operation), qUtf8Printable(in_the_way));
                 exif_response::use_if_alive(task.response, task.response_id,

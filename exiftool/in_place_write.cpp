@@ -3,6 +3,7 @@
 #include "exiftool/copy_into_place.h"
 #include "exiftool/exif_file_time.h"
 #include "exiftool/exiftool_log.h"
+#include "exiftool/move_without_replacing.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -24,6 +25,12 @@ bool exists_or_dangles(const QString& path)
 {
     const QFileInfo info(path);
     return info.exists() || info.isSymLink();
+}
+
+void remove_if_there(const QString& path)
+{
+    if (exists_or_dangles(path) && !QFile::remove(path))
+        qCWarning(exiftool_log(), "%s: Could not remove '%s'.", Q_FUNC_INFO, qUtf8Printable(path));
 }
 
 QString system_error()
@@ -56,10 +63,23 @@ private:
 
 } // namespace
 
-QString in_place_write::new_version_name(const QString& photo)
+QString in_place_write::part_name(const QString& photo)
 {
     const quint64 token = QRandomGenerator::system()->generate64();
-    return photo + QStringLiteral(".datewell-new-%1").arg(token, 16, 16, QLatin1Char('0'));
+    return photo + QStringLiteral(".datewell-part-%1").arg(token, 16, 16, QLatin1Char('0'));
+}
+
+QString in_place_write::complete_name(const QString& photo)
+{
+    return photo + QStringLiteral(".datewell-new");
+}
+
+QString in_place_write::in_the_way(const QString& file, const QString& photo)
+{
+    return QCoreApplication::translate("orv::exiftool",
+                                       "\"%1\" is in the way of the new version of \"%2\"; the file was left as it "
+                                       "is.")
+        .arg(file, photo);
 }
 
 in_place_write::in_place_write(const QString& photo, const QString& new_version, const QString& modify_date,
@@ -82,8 +102,8 @@ std::optional<in_place_write> in_place_write::begin(const QString& photo, const 
 
 void in_place_write::discard() const
 {
-    if (!new_version_path.isEmpty() && exists_or_dangles(new_version_path) && !QFile::remove(new_version_path))
-        qCWarning(exiftool_log(), "%s: Could not remove '%s'.", Q_FUNC_INFO, qUtf8Printable(new_version_path));
+    if (!new_version_path.isEmpty())
+        remove_if_there(new_version_path);
 }
 
 in_place_write::outcome in_place_write::put_in_place() const
@@ -96,17 +116,18 @@ in_place_write::outcome in_place_write::put_in_place() const
         discard();
         return {};
     }
-    outcome result = copy_over_photo(made.handle());
+    QString named = new_version_path;
+    outcome result = copy_over_photo(made.handle(), named);
     // Once the photo is closed: some file systems (exFAT through FUSE) give a
     // file that was written the time it is closed.
     if (result.placed)
         result = set_file_system_dates(made.handle());
     if (!result.new_version_kept)
-        discard();
+        remove_if_there(named);
     return result;
 }
 
-in_place_write::outcome in_place_write::copy_over_photo(int new_version_descriptor) const
+in_place_write::outcome in_place_write::copy_over_photo(int new_version_descriptor, QString& named) const
 {
     const open_file photo(photo_path, O_RDWR);
     if (!photo.is_open())
@@ -121,7 +142,18 @@ in_place_write::outcome in_place_write::copy_over_photo(int new_version_descript
                                                    "new version; it was left as it is.")
                            .arg(photo_path)};
 
-    const copy_into_place_result copy = copy_into_place(new_version_descriptor, photo.handle());
+    // From here on the new version is known to be complete: a Datewell ended
+    // during the copy leaves it under the name that says so.
+    const QString complete = complete_name(photo_path);
+    const int renamed = move_without_replacing(new_version_path, complete);
+    if (renamed == EEXIST)
+        return {false, in_the_way(complete, photo_path)};
+    if (renamed == 0)
+        named = complete;
+    const copy_into_place_result copy =
+        renamed == 0 ? copy_into_place(new_version_descriptor, photo.handle())
+                     : copy_into_place_result{copy_into_place_result::untouched,
+                                              QString::fromLocal8Bit(std::strerror(renamed))};
     if (copy.state == copy_into_place_result::untouched)
         return {false, QCoreApplication::translate("orv::exiftool", "The new version of \"%1\" could not be put in "
                                                                     "place (%2); the file was left as it is.")
@@ -131,7 +163,7 @@ in_place_write::outcome in_place_write::copy_over_photo(int new_version_descript
                 QCoreApplication::translate("orv::exiftool",
                                             "Putting the new version of \"%1\" in place failed half-way (%2). The "
                                             "file may be damaged; its complete new version is kept in \"%3\".")
-                    .arg(photo_path, copy.error, new_version_path),
+                    .arg(photo_path, copy.error, named),
                 true};
     return {true, {}};
 }

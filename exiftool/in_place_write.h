@@ -15,12 +15,39 @@ namespace orv {
 // ends the write, the photo holds its old bytes or its complete new version;
 // only when the copy over the photo itself is cut off does the complete new
 // version stay beside it, under a name the caller is told.
+//
+// The names tell how far the new version got. ExifTool writes it under
+// part_name(), which means "not known to be complete"; only once ExifTool
+// has answered that it wrote it, and just before the copy over the photo
+// begins, is it renamed to complete_name(), and it goes once the copy is
+// done. A file under the complete name that is not this write's own is
+// therefore what a Datewell ended during its copy left (see
+// kept_new_version.h), and a part is never copied over anything.
 class in_place_write
 {
 public:
-    // A name for a new version of `photo`: beside it, unique and marked as
-    // Datewell's, ending in no extension that ExifTool knows.
-    static QString new_version_name(const QString& photo);
+    // The name ExifTool writes a new version of `photo` under: beside it,
+    // marked as Datewell's and as not complete, ending in no extension that
+    // ExifTool knows, and this write's own (a random part).
+    //
+    // Why each write has a part of its own, and one left by a Datewell that
+    // was ended (killed while its ExifTool wrote) is never removed: nothing
+    // tells such a part from one that another Datewell's ExifTool is writing
+    // at this moment, perhaps on another computer that shares the folder.
+    // Were one fixed name cleared before each write, that other Datewell
+    // would rename this write's unfinished part, found under its name, as
+    // its own complete one and copy it over the photo. A part of a name of
+    // its own stands in no later write's way, and only the write that made
+    // it ever renames it.
+    static QString part_name(const QString& photo);
+    // The one name the complete new version of `photo` bears while it is
+    // copied over the photo: fixed, so that a version left there is found
+    // with a single look-up, however big the folder.
+    static QString complete_name(const QString& photo);
+
+    // Why a write of `photo` was not sent or not put in place: `file` stands
+    // where its new version was to go.
+    static QString in_the_way(const QString& file, const QString& photo);
 
     // Taken just before the write of `photo` goes to ExifTool, which is to
     // write its new version into `new_version` (none: ExifTool sets the file
@@ -54,10 +81,13 @@ public:
         // its dates were set; nothing when it was not placed.
         std::optional<file_identity> identity_after;
     };
-    // After ExifTool answered: puts its new version (if it made one) in place
-    // of the photo, sets the photo's modification date and removes the new
-    // version. The photo is left as it is when it changed since the write was
-    // sent, or when the disk lacks room for the new version.
+    // After ExifTool answered that it wrote the new version: renames it to
+    // the complete name (never over a file there: another Datewell's, or one
+    // left by a Datewell that was ended), puts it in place of the photo, sets
+    // the photo's modification date and removes the new version. The photo is
+    // left as it is when it changed since the write was sent, when the
+    // complete name is taken, or when the disk lacks room for the new
+    // version.
     outcome put_in_place() const;
 
     const QString& photo() const { return photo_path; }
@@ -66,7 +96,8 @@ public:
 private:
     in_place_write(const QString& photo, const QString& new_version, const QString& modify_date,
                    const std::optional<file_identity>& before);
-    outcome copy_over_photo(int new_version_descriptor) const;
+    // `named` is the new version's name, the complete one once renamed.
+    outcome copy_over_photo(int new_version_descriptor, QString& named) const;
     // Gives the photo, its contents in place, the modification date the write
     // asked for (to the nanosecond; ExifTool sets it to the microsecond at
     // best). `new_version_descriptor` is -1 without a new version.
@@ -75,7 +106,7 @@ private:
     QString set_modification_time(int photo_descriptor, int new_version_descriptor) const;
 
     QString photo_path;
-    QString new_version_path;
+    QString new_version_path; // where ExifTool writes: a part name
     QString modify_date;
     std::optional<file_identity> before; // the photo as it was when the write was sent
 };

@@ -1,5 +1,7 @@
 #include "exiftool/read_precheck.h"
 
+#include "exiftool/kept_new_version.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 
@@ -20,7 +22,7 @@ QString why_read_not_sent(const QFileInfo& photo)
         return QCoreApplication::translate("orv::exiftool",
                                            "You may not read this file (its permissions forbid it), so it was not "
                                            "loaded.");
-    return {};
+    return kept_new_version_in_the_way(photo.filePath());
 }
 
 } // namespace

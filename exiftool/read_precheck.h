@@ -26,7 +26,8 @@ struct file_times
 // touches the photo's disk itself.
 struct read_precheck
 {
-    // Why the read was not sent (the photo may not be read); empty when it
+    // Why the read was not sent (the photo may not be read, or a new version
+    // of it was left beside it: kept_new_version_in_the_way); empty when it
     // was.
     QString refusal;
     // The photo's identity, taken before ExifTool reads it: a file replaced

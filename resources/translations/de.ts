@@ -452,6 +452,10 @@ ExifTool ist ein Perl-Programm, und im Suchpfad wurde kein &quot;perl&quot; gefu
         <source>You may not read this file (its permissions forbid it), so it was not loaded.</source>
         <translation>Sie dürfen diese Datei nicht lesen (ihre Zugriffsrechte verbieten es), daher wurde sie nicht geladen.</translation>
     </message>
+    <message>
+        <source>Datewell was ended while it put a new version in place of &quot;%1&quot;, so &quot;%1&quot; may be damaged. Its complete new version is &quot;%2&quot;. Put &quot;%2&quot; in place of &quot;%1&quot; (or delete &quot;%2&quot; if &quot;%1&quot; is fine), then load &quot;%1&quot; again.</source>
+        <translation>Datewell wurde beendet, während es eine neue Fassung an die Stelle von &quot;%1&quot; setzte; &quot;%1&quot; kann daher beschädigt sein. Die vollständige neue Fassung ist &quot;%2&quot;. Setzen Sie &quot;%2&quot; an die Stelle von &quot;%1&quot; (oder löschen Sie &quot;%2&quot;, wenn &quot;%1&quot; in Ordnung ist) und laden Sie &quot;%1&quot; dann erneut.</translation>
+    </message>
 </context>
 <context>
     <name>orv::exiftool_worker</name>

@@ -408,7 +408,7 @@ void tst_exiftool_bridge::write_that_changed_nothing_fails()
     // Not even its modification time changes: the file is listed as not
     // written, so no undo would give the time back.
     QCOMPARE(test_files::modification_time_ns(path), modified_before);
-    QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("*.datewell-new-*")}, QDir::Files), QStringList());
+    QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("*.datewell-*")}, QDir::Files), QStringList());
 }
 
 void tst_exiftool_bridge::unchanged_file_counts_as_not_written_data()

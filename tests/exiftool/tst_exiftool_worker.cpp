@@ -83,7 +83,7 @@ public:
         return response;
     }
 
-    static QString new_version_of(const QString& photo) { return photo + QStringLiteral(".datewell-new-test"); }
+    static QString new_version_of(const QString& photo) { return photo + QStringLiteral(".datewell-part-test"); }
 
     QThread thread;
     exiftool_worker* worker = nullptr;

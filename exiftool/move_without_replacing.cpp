@@ -1,0 +1,56 @@
+#include "exiftool/move_without_replacing.h"
+
+#include <QFile>
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace orv {
+
+namespace {
+
+// The file system knows no such way of renaming (or linking).
+bool unsupported(int error)
+{
+    return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP || error == EPERM;
+}
+
+} // namespace
+
+int move_without_replacing(const QString& from, const QString& to)
+{
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        return errno;
+
+    // Network shares and FUSE file systems of the old interface: a second
+    // name that is not made when `to` is taken, then the first one goes.
+    if (::link(source.constData(), target.constData()) == 0) {
+        if (::unlink(source.constData()) == 0)
+            return 0;
+        const int error = errno;
+        ::unlink(target.constData());
+        return error;
+    }
+    if (!unsupported(errno))
+        return errno;
+
+    // FAT and exFAT, which know neither: a look, then the rename. Only a
+    // Datewell that puts a new version of the same photo in place at the
+    // very same moment could come in between.
+    struct stat status = {};
+    if (::lstat(target.constData(), &status) == 0)
+        return EEXIST;
+    if (errno != ENOENT)
+        return errno;
+    return ::rename(source.constData(), target.constData()) == 0 ? 0 : errno;
+}
+
+} // namespace orv

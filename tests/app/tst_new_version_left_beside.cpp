@@ -1,0 +1,79 @@
+// A complete new version that a Datewell ended during its copy left beside a
+// photo is told to the user, naming both files, wherever the photo comes up
+// next: in the load's list of files left out and in the fix's list of files
+// not fixed. Real files, the real ExifTool.
+#include "app/mainwindow.h"
+#include "exiftool/in_place_write.h"
+#include "support/main_window_driver.h"
+#include "support/modal_answerer.h"
+#include "support/test_files.h"
+#include "support/window_test_fixture.h"
+
+#include <QFile>
+#include <QtTest>
+
+class tst_new_version_left_beside : public QObject, private window_test_fixture
+{
+    Q_OBJECT
+private slots:
+    void init() { set_up(); }
+    void cleanup() { tear_down(); }
+
+    void kept_new_version_is_named_data();
+    void kept_new_version_is_named();
+};
+
+void tst_new_version_left_beside::kept_new_version_is_named_data()
+{
+    QTest::addColumn<QString>("found_at");
+    QTest::addColumn<QString>("heading");
+    QTest::newRow("load") << "load" << "The following file was left out:\n";
+    QTest::newRow("fix") << "fix" << "The following file could not be fixed:\n";
+}
+
+void tst_new_version_left_beside::kept_new_version_is_named()
+{
+    QFETCH(QString, found_at);
+    QFETCH(QString, heading);
+    const QString cut_off = path_of("cut_off.jpg"), fine = path_of("fine.jpg");
+    for (const QString& path : {cut_off, fine})
+        QVERIFY(test_files::make_media(path, "jpg")
+                && test_files::set_tags(path, {"-ExifIFD:DateTimeOriginal=2019:07:05 14:03:59"}));
+    const QString kept = orv::in_place_write::complete_name(cut_off);
+    QByteArray kept_bytes;
+    const auto leave_new_version = [&] {
+        const bool left = QFile::copy(cut_off, kept)
+                          && test_files::set_tags(kept, {"-ExifIFD:DateTimeOriginal=2019:07:05 15:03:59",
+                                                         "-Comment=new"});
+        kept_bytes = test_files::bytes(kept);
+        return left;
+    };
+    if (found_at == "load")
+        QVERIFY(leave_new_version());
+    const QByteArray cut_off_bytes = test_files::bytes(cut_off);
+
+    answerer->queue(QMessageBox::Ok);
+    driver->load({cut_off, fine});
+    if (found_at == "fix") {
+        QVERIFY(answerer->seen.isEmpty());
+        QVERIFY(leave_new_version());
+        driver->type_offset("hour", "1");
+        answerer->queue(QMessageBox::Yes); // keep the change in the other file
+        driver->click("button_fix_time");
+    }
+    QCOMPARE(answerer->seen.size(), 1);
+    const QString text = answerer->seen[0].text;
+    QVERIFY2(text.startsWith(heading + cut_off + "\n    "), qPrintable(text));
+    QVERIFY2(text.contains(QString("Datewell was ended while it put a new version in place of \"%1\"").arg(cut_off)),
+             qPrintable(text));
+    QVERIFY2(text.contains(QString("Its complete new version is \"%1\"").arg(kept)), qPrintable(text));
+    QCOMPARE(test_files::bytes(cut_off), cut_off_bytes);
+    QCOMPARE(test_files::bytes(kept), kept_bytes);
+}
+
+int main(int argc, char* argv[])
+{
+    return run_window_test<tst_new_version_left_beside>(argc, argv);
+}
+
+#include "tst_new_version_left_beside.moc"

@@ -1,0 +1,173 @@
+// What a write leaves beside a photo when Datewell itself is ended, and what
+// the next read or write of the photo makes of it: an unfinished new version
+// never passes for a complete one and never stands in the way, and a complete
+// one is never passed over in silence. Real ExifTool, real files; Datewell's
+// side is a real process that the test kills.
+
+#include "exiftool/exiftool.h"
+#include "exiftool/in_place_write.h"
+#include "support/child_process.h"
+#include "support/test_files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <signal.h>
+
+using orv::exiftool;
+
+namespace {
+
+const QString old_date = QStringLiteral("2019:07:05");
+const QString new_date = QStringLiteral("2021:03:04");
+const exif_tag_map new_tags{{QStringLiteral("IPTC:DateCreated"), new_date}};
+const QString date_tag = QStringLiteral("IPTC:DateCreated");
+
+} // namespace
+
+class tst_exiftool_left_beside : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void datewell_killed_while_exiftool_writes_leaves_nothing_complete();
+    void complete_new_version_beside_the_photo_data();
+    void complete_new_version_beside_the_photo();
+
+private:
+    // A fresh photo with the old date, named `name`.
+    QString photo(const QString& name);
+    // What a write left beside `photo`.
+    QStringList left_beside(const QString& photo) const;
+
+    QTemporaryDir dir;
+    QString original;
+};
+
+void tst_exiftool_left_beside::initTestCase()
+{
+    QVERIFY(dir.isValid());
+    original = dir.filePath(QStringLiteral("original.jpg"));
+    QVERIFY(test_files::write_jpeg(original));
+    QVERIFY(test_files::set_tags(original, {QStringLiteral("-IPTC:DateCreated=") + old_date}));
+}
+
+QString tst_exiftool_left_beside::photo(const QString& name)
+{
+    const QString path = dir.filePath(name);
+    QFile::remove(path);
+    return QFile::copy(original, path) ? path : QString();
+}
+
+QStringList tst_exiftool_left_beside::left_beside(const QString& photo) const
+{
+    return QDir(dir.path()).entryList({QFileInfo(photo).fileName() + QStringLiteral(".*")},
+                                      QDir::Files | QDir::Hidden | QDir::System);
+}
+
+void tst_exiftool_left_beside::datewell_killed_while_exiftool_writes_leaves_nothing_complete()
+{
+    const QString killed = photo(QStringLiteral("killed.jpg"));
+    QVERIFY(!killed.isEmpty());
+    const QString flag = dir.filePath(QStringLiteral("killed.flag"));
+    QFile::remove(flag);
+
+    // ExifTool stops with its new version begun; then Datewell is killed.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PERL5OPT"), QStringLiteral("-I" DATEWELL_SOURCE_DIR "/tests/exiftool -MCopyPhaseStop"));
+    environment.insert(QStringLiteral("COPY_PHASE_STOP_AT"), QStringLiteral("created"));
+    environment.insert(QStringLiteral("COPY_PHASE_STOP_HOW"), QStringLiteral("stop"));
+    environment.insert(QStringLiteral("COPY_PHASE_STOP_FLAG"), flag);
+    QProcess datewell;
+    datewell.setProcessEnvironment(environment);
+    datewell.start(test_support::helper_path(QStringLiteral("helper_write_until_killed")), {killed});
+    QVERIFY(datewell.waitForStarted());
+    QList<qint64> children;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (children = test_support::children_of(datewell.processId(), QStringLiteral("exiftool"))).size() == 1
+            && test_support::process_stopped(children.first()),
+        30000);
+    QVERIFY(::kill(pid_t(datewell.processId()), SIGKILL) == 0);
+    QVERIFY(datewell.waitForFinished());
+    // Its ExifTool goes with it.
+    QTRY_VERIFY_WITH_TIMEOUT(!test_support::process_alive(children.first()), 30000);
+
+    QCOMPARE(test_files::bytes(killed), test_files::bytes(original));
+    // What is left is named unfinished: nothing beside the photo reads as
+    // its complete new version.
+    const QStringList left = left_beside(killed);
+    QCOMPARE(left.size(), 1);
+    QVERIFY2(left.first().startsWith(QStringLiteral("killed.jpg.datewell-part-")), qPrintable(left.first()));
+    QVERIFY(!QFileInfo::exists(orv::in_place_write::complete_name(killed)));
+    QCOMPARE(test_files::bytes(dir.filePath(left.first())), QByteArray());
+
+    // Nor does it stand in the way of the next read or write.
+    QString reason;
+    QCOMPARE(exiftool::read_tags(killed, true, false, &reason).value(date_tag), old_date);
+    QVERIFY2(reason.isEmpty(), qPrintable(reason));
+    QVERIFY2(exiftool::write_tags(killed, new_tags, &reason), qPrintable(reason));
+    QCOMPARE(exiftool::read_tags(killed).value(date_tag), new_date);
+    QCOMPARE(left_beside(killed), left);
+    exiftool::shutdown();
+}
+
+void tst_exiftool_left_beside::complete_new_version_beside_the_photo_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<bool>("copy_done"); // the kept version holds the photo's very bytes
+    for (const char* operation : {"read", "write"}) {
+        QTest::addRow("%s, the copy cut off", operation) << operation << false;
+        QTest::addRow("%s, the copy done", operation) << operation << true;
+    }
+}
+
+void tst_exiftool_left_beside::complete_new_version_beside_the_photo()
+{
+    QFETCH(QString, operation);
+    QFETCH(bool, copy_done);
+    const QString cut_off = photo(QStringLiteral("cut_off.jpg"));
+    QVERIFY(!cut_off.isEmpty());
+    const QString kept = orv::in_place_write::complete_name(cut_off);
+    QFile::remove(kept);
+    QVERIFY(QFile::copy(cut_off, kept));
+    if (!copy_done) {
+        // The photo holds the start of its new version, which its comment
+        // makes longer, and the rest of its old bytes.
+        QVERIFY(test_files::set_tags(kept, {QStringLiteral("-IPTC:DateCreated=") + new_date,
+                                            QStringLiteral("-Comment=") + QString(1000, QLatin1Char('c'))}));
+        QByteArray mix = test_files::bytes(kept);
+        mix = mix.left(mix.size() / 2) + test_files::bytes(cut_off).mid(mix.size() / 2);
+        QFile file(cut_off);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(mix) == mix.size());
+    }
+    const QByteArray photo_before = test_files::bytes(cut_off);
+    const QByteArray kept_before = test_files::bytes(kept);
+
+    QString reason;
+    const bool done = operation == QLatin1String("read")
+                          ? !exiftool::read_tags(cut_off, true, false, &reason).isEmpty()
+                          : exiftool::write_tags(cut_off, new_tags, &reason);
+    if (copy_done) {
+        // Only the removal of the kept version was cut off: it goes.
+        QVERIFY2(done && reason.isEmpty(), qPrintable(reason));
+        QCOMPARE(left_beside(cut_off), QStringList());
+        QCOMPARE(exiftool::read_tags(cut_off).value(date_tag), operation == QLatin1String("read") ? old_date : new_date);
+        return;
+    }
+    QVERIFY(!done);
+    QVERIFY2(reason.contains(QStringLiteral("Datewell was ended while it put a new version in place of \"%1\"")
+                                 .arg(cut_off)),
+             qPrintable(reason));
+    QVERIFY2(reason.contains(QStringLiteral("Its complete new version is \"%1\"").arg(kept)), qPrintable(reason));
+    QCOMPARE(test_files::bytes(cut_off), photo_before);
+    QCOMPARE(test_files::bytes(kept), kept_before);
+    QCOMPARE(left_beside(cut_off), QStringList{QFileInfo(kept).fileName()});
+}
+
+QTEST_GUILESS_MAIN(tst_exiftool_left_beside)
+#include "tst_exiftool_left_beside.moc"
