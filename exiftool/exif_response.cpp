@@ -1,5 +1,7 @@
 #include "exiftool/exif_response.h"
 
+#include "exiftool/unanswered_disk_notice.h"
+
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -32,6 +34,17 @@ live_responses& registry()
 // The code with which a wait's own event loop ends: the response was marked.
 // Any other end of it means that the application is quitting.
 constexpr int response_marked = 0x5afe;
+// ... and with this one: the notice of a disk that does not answer was raised
+// or lifted, which changes what the wait handles.
+constexpr int notice_changed = 0x5aff;
+
+// What a wait handles: every event of its thread except user input, and user
+// input too while a disk does not answer, so that the user can quit.
+QEventLoop::ProcessEventsFlags events_to_handle()
+{
+    return unanswered_disk_notice::instance().standing() ? QEventLoop::AllEvents
+                                                          : QEventLoop::ExcludeUserInputEvents;
+}
 
 } // namespace
 
@@ -205,8 +218,11 @@ bool exif_response::await(int ms)
         },
         Qt::QueuedConnection);
     const auto stop_waking = qScopeGuard([&wake] { QObject::disconnect(wake); });
-    const auto flags = QEventLoop::ExcludeUserInputEvents;
-    loop.processEvents(flags, 0);
+    // Raised and lifted on this thread while the loop runs (or from another
+    // one, queued to it); the loop starts over with what to handle now.
+    connect(&unanswered_disk_notice::instance(), &unanswered_disk_notice::changed, &loop,
+            [&loop] { loop.exit(notice_changed); });
+    loop.processEvents(events_to_handle(), 0);
     bool quitting = false;
     for (;;) {
         if (answered.load() && !failed.load())
@@ -218,8 +234,11 @@ bool exif_response::await(int ms)
         if (quitting) {
             // Once the application quits, every event loop returns at once:
             // sleep in the event dispatcher until the next event instead.
-            loop.processEvents(flags | QEventLoop::WaitForMoreEvents);
-        } else if (loop.exec(flags) != response_marked) {
+            loop.processEvents(events_to_handle() | QEventLoop::WaitForMoreEvents);
+            continue;
+        }
+        const int ended_with = loop.exec(events_to_handle());
+        if (ended_with != response_marked && ended_with != notice_changed) {
             quitting = true;
             end_wait_soon();
         }

@@ -94,7 +94,8 @@ public:
     QByteArray get_data() const;
 
     // Arms the time-out (once) and waits, handling every event of the calling
-    // thread except user input and sleeping while there is none. True when
+    // thread except user input (which it handles too while the
+    // unanswered_disk_notice stands) and sleeping while there is none. True when
     // the answer arrived, false when the request failed. Once the application
     // quits, the wait still sleeps and keeps its time-out, and ends no later
     // than `quit_grace_ms` after it saw the quit.

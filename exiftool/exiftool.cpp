@@ -7,6 +7,7 @@
 #include "exiftool/exiftool_task.h"
 #include "exiftool/exiftool_worker.h"
 #include "exiftool/in_place_write.h"
+#include "exiftool/unanswered_disk_notice.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -148,6 +149,8 @@ std::optional<reply> wait_for_reply(const owned_response& response, exif_error* 
     if (!held_before.isEmpty())
         response->fail(task_aborted, disk_does_not_answer(held_before));
     std::optional<reply> result;
+    // The user hears of a disk that holds the wait long before its time-out.
+    const unanswered_disk_notice::watch notice(&unanswered_disk_call, request_timeout_ms);
     if (response->await(request_timeout_ms))
         result = reply{exif_answer::text(response->data), exif_answer::text(response->error_output)};
     else if (error)
