@@ -1,5 +1,6 @@
 #include "exiftool/exif_response.h"
 
+#include "exiftool/exiftool_log.h"
 #include "exiftool/unanswered_disk_notice.h"
 
 #include <QAbstractEventDispatcher>
@@ -37,6 +38,10 @@ constexpr int response_marked = 0x5afe;
 // ... and with this one: the notice of a disk that does not answer was raised
 // or lifted, which changes what the wait handles.
 constexpr int notice_changed = 0x5aff;
+
+// How often a wait that the application's quit would end looks again whether
+// the worker still gets on with a file it claimed.
+constexpr int claimed_look_again_ms = 250;
 
 // What a wait handles: every event of its thread except user input, and user
 // input too while a disk does not answer, so that the user can quit.
@@ -132,10 +137,10 @@ bool exif_response::claim()
     return mark_while_pending(&exif_response::claimed);
 }
 
-void exif_response::give_up(exif_error e, const QString& why)
+bool exif_response::give_up(exif_error e, const QString& why)
 {
     stop_timer();
-    end_in_failure(e, why, &exif_response::claimed);
+    return end_in_failure(e, why, &exif_response::claimed);
 }
 
 bool exif_response::mark_while_pending(bool exif_response::*mark)
@@ -253,12 +258,29 @@ void exif_response::end_wait_soon()
     }
     auto* grace = new QTimer(this);
     grace->setSingleShot(true);
-    connect(grace, &QTimer::timeout, this, [this] {
-        give_up(task_aborted, QCoreApplication::translate("orv::exif_response",
-                                                       "Datewell was quitting and ExifTool had not finished; the "
-                                                          "file was left as it was."));
-    });
+    connect(grace, &QTimer::timeout, this, [this, grace] { end_after_grace(grace); });
     grace->start(quit_grace_ms);
+}
+
+void exif_response::end_after_grace(QTimer* grace)
+{
+    if (give_up(task_aborted, QCoreApplication::translate("orv::exif_response",
+                                                          "Datewell was quitting and ExifTool had not finished; the "
+                                                          "file was left as it was.")))
+        return;
+    // Answered or failed meanwhile: the wait ends by itself.
+    if (answered.load() || failed.load())
+        return;
+    // The worker changes the file on its own: it gets the time it needs, as
+    // long as the file's disk answers.
+    const QString why = why_not_wait_for_claimed ? why_not_wait_for_claimed() : QString();
+    if (why.isEmpty()) {
+        grace->start(claimed_look_again_ms);
+        return;
+    }
+    qCWarning(exiftool_log(), "Quitting: %s", qUtf8Printable(why));
+    stop_timer();
+    end_in_failure(task_aborted, why, nullptr);
 }
 
 void exif_response::abort(exif_error e)

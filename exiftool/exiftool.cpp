@@ -139,6 +139,26 @@ QString disk_does_not_answer(const QString& photo)
         .arg(photo);
 }
 
+// Why the application's quit ends the wait for the write of `photo`, which
+// the worker is putting in place, all the same: the worker is held by the
+// photo's disk, and the process ends before the disk answers. Empty while
+// the disk answers: the worker finishes the file first.
+QString cut_off_by_quit(const QString& photo, const QString& new_version)
+{
+    if (unanswered_disk_call(unanswered_disk_notice::held_after_ms) != photo)
+        return {};
+    if (new_version.isEmpty())
+        return QCoreApplication::translate("orv::exiftool",
+                                           "Datewell quit while it set the dates of \"%1\" and its disk did not "
+                                           "answer; check that file once the disk answers again.")
+            .arg(photo);
+    return QCoreApplication::translate("orv::exiftool",
+                                       "Datewell quit while it put the new version of \"%1\" in place and its disk "
+                                       "did not answer: the file may be damaged. Its complete new version is kept "
+                                       "in \"%2\"; if that file is gone, the photo holds its new version.")
+        .arg(photo, new_version);
+}
+
 // Waits for the reply. Without a reply, `error` (when given) tells why, and
 // `failure` in words when the bridge has them. Once a disk has held the
 // worker for a whole time-out, no request waits for it any more.
@@ -239,6 +259,7 @@ owned_response submit_write(const QString& file, const exif_tag_map& tags, write
     response->new_version = new_version;
     response->file_modify_date = file_modify_date_of(tags);
     response->written_tags = tags;
+    response->why_not_wait_for_claimed = [file, new_version] { return cut_off_by_quit(file, new_version); };
     hand_to_worker(response.get(), exiftool_task::write_operation(), *command);
     return response;
 }

@@ -6,10 +6,6 @@ namespace orv {
 
 namespace {
 
-// A call on a photo that takes longer than this is a disk that does not
-// answer, for the purpose of telling the user: a healthy disk answers each
-// call long before.
-constexpr int held_after_ms = 3000;
 // How often a wait looks at the worker.
 constexpr int look_interval_ms = 250;
 

@@ -25,6 +25,10 @@ class unanswered_disk_notice : public QObject
 public:
     static unanswered_disk_notice& instance();
 
+    // A call on a photo that goes this long without an answer is a disk that
+    // does not answer: a healthy disk answers each call long before.
+    static constexpr int held_after_ms = 3000;
+
     // The photo whose disk does not answer; empty while the notice does not
     // stand. Safe to call from any thread.
     QString photo() const;

@@ -113,6 +113,7 @@ private slots:
     void quit_while_the_disk_does_not_answer_data();
     void quit_while_the_disk_does_not_answer();
     void the_work_goes_on_once_the_disk_answers();
+    void quit_while_the_copy_into_place_does_not_answer();
 
 private:
     // Four photos on `disk`, loaded; their paths through it. Empty when they
@@ -263,6 +264,48 @@ void tst_window_disk_quit::the_work_goes_on_once_the_disk_answers()
     QVERIFY(!quit_requested());
     for (const QString& file : files)
         QCOMPARE(recording_time_in(file), shifted_time);
+}
+
+void tst_window_disk_quit::quit_while_the_copy_into_place_does_not_answer()
+{
+    test_support::unanswering_disk disk;
+    if (!disk.why_not().isEmpty())
+        QSKIP(qPrintable(disk.why_not()));
+    const QStringList files = loaded_photos(disk);
+    QVERIFY(!files.isEmpty());
+
+    // ExifTool has written the second photo's new version; the disk stops
+    // answering as Datewell copies it over the photo.
+    disk.stop_answering_from_write_to(QStringLiteral("photo1.jpg"));
+    QStringList beside_while_held;
+    message_watch watch(driver->window(), [&](QProgressDialog* progress) {
+        beside_while_held = QDir(disk.backing_path(QString()))
+                                .entryList({QStringLiteral("photo1.jpg.datewell-*")}, QDir::Files | QDir::Hidden);
+        ask_to_quit(quit_road::ctrl_q, driver->window(), progress);
+    });
+    test_support::message_capture log;
+    QElapsedTimer quitting;
+    quitting.start();
+    driver->click("button_fix_time");
+    const qint64 loop_ms = quitting.elapsed();
+    QVERIFY(quit_requested());
+    finish_quit();
+    const qint64 quit_ms = quitting.elapsed();
+
+    QVERIFY2(!watch.text.isEmpty(), "the progress dialog never told of the disk");
+    QVERIFY(disk.holding());
+    QVERIFY2(loop_ms < 20000, qPrintable(QString::number(loop_ms)));
+    QVERIFY2(quit_ms < 30000, qPrintable(QString::number(quit_ms)));
+    // The log names the photo that may be damaged and the new version kept
+    // beside it.
+    QCOMPARE(beside_while_held.size(), 1);
+    const QString kept = disk.mounted_path(beside_while_held.first());
+    const QString said = QStringLiteral("\"%1\" in place and its disk did not answer: the file may be damaged. Its "
+                                        "complete new version is kept in \"%2\"")
+                             .arg(files.at(1), kept);
+    QVERIFY2(log.contains(said), qPrintable(log.messages().join(QLatin1Char('\n'))));
+    QVERIFY2(log.contains(QStringLiteral("the fix wrote 1 of 4 files")),
+             qPrintable(log.messages().join(QLatin1Char('\n'))));
 }
 
 int main(int argc, char* argv[])
