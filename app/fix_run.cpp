@@ -198,7 +198,8 @@ fix_report fix_run::write_new_times(const table_data_model& model)
     const int rows = model.rowCount();
     write_ahead(rows, start_row, take_row);
     if (quit_requested())
-        qInfo("Quitting: the fix wrote %d of %d files and left the others as they were.", int(undo_map.size()),
+        qInfo("Quitting: the fix wrote %d of %d files and left the others as they were, unless a line above "
+              "says otherwise.", int(undo_map.size()),
               rows);
     return report;
 }
@@ -237,7 +238,9 @@ fix_report fix_run::undo()
 
     write_ahead(paths.size(), start_file, take_file);
     if (quit_requested())
-        qInfo("Quitting: the undo restored %d of %d files and left the others as they were.", restored,
+        qInfo("Quitting: the undo restored %d of %d files and left the others as they were, unless a line above "
+              "says otherwise.",
+              restored,
               int(paths.size()));
     undo_map.clear();
     identities.clear();

@@ -2,7 +2,9 @@
 
 #include "app/application_fonts.h"
 #include "app/interface_language.h"
+#include "app/quit_while_disk_waits.h"
 #include "app/table_data_model.h"
+#include "app/unanswered_disk_message.h"
 #include "app/window_modal_progress.h"
 #include "ui_mainwindow.h"
 
@@ -76,6 +78,7 @@ MainWindow::MainWindow(QWidget* parent)
     orv::application_information_box::install(this, {});
     load_application_settings();
     ui->widget_time_adjust->init_focus();
+    quit_while_disk_waits(this);
 }
 
 MainWindow::~MainWindow()
@@ -188,6 +191,7 @@ orv::progress_dialog* make_progress_dialog(QWidget* window, const QString& label
     dialog->setCancelButton(nullptr);
     dialog->setMinimumDuration(0);
     make_window_modal(dialog);
+    show_unanswered_disk_in(dialog);
     dialog->setFixedSize(static_cast<int>(dialog->width() * 1.2), dialog->height());
     auto* bar = new QProgressBar(dialog);
     bar->setFormat(MainWindow::tr("%v of %m"));

@@ -1,5 +1,6 @@
 #include "exiftool/copy_into_place.h"
 
+#include "exiftool/disk_call_watch.h"
 #include "exiftool/exiftool_log.h"
 
 #include <QByteArray>
@@ -116,6 +117,8 @@ copy_into_place_result copy_into_place(int source, int target)
         return failed(touched ? copy_into_place_result::cut_off : copy_into_place_result::untouched, error);
     };
     for (qint64 offset = 0; offset < size; offset += chunk_size) {
+        // A large file takes long on a slow disk that answers all the same.
+        disk_call_watch::disk_answered();
         const qint64 length = qMin(chunk_size, size - offset);
         const qint64 got = read_at(source, offset, length, wanted.data());
         if (got != length)

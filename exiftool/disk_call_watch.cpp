@@ -2,12 +2,20 @@
 
 namespace orv {
 
+namespace {
+
+// The watch of the call this thread is in; null outside one.
+thread_local disk_call_watch* watch_of_this_thread = nullptr;
+
+} // namespace
+
 disk_call_watch::call::call(disk_call_watch& watch, const QString& path)
     : watch(watch)
 {
     QMutexLocker lock(&watch.mutex);
     watch.path = path;
     watch.since.start();
+    watch_of_this_thread = &watch;
 }
 
 disk_call_watch::call::~call()
@@ -15,6 +23,17 @@ disk_call_watch::call::~call()
     QMutexLocker lock(&watch.mutex);
     watch.path.clear();
     watch.since.invalidate();
+    watch_of_this_thread = nullptr;
+}
+
+void disk_call_watch::disk_answered()
+{
+    disk_call_watch* const watch = watch_of_this_thread;
+    if (!watch)
+        return;
+    QMutexLocker lock(&watch->mutex);
+    if (watch->since.isValid())
+        watch->since.start();
 }
 
 QString disk_call_watch::unanswered_for(int ms) const

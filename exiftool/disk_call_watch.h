@@ -27,8 +27,14 @@ public:
         disk_call_watch& watch;
     };
 
-    // The file whose call has gone on for at least `ms`; empty when none has.
+    // The file whose call has gone on for at least `ms` without an answer;
+    // empty when none has.
     QString unanswered_for(int ms) const;
+
+    // A call that goes on for long as it should (a copy of a large file, one
+    // block after the other) tells after each answer of the disk: its time
+    // starts anew. Applies to the call the calling thread is in, if any.
+    static void disk_answered();
 
 private:
     mutable QMutex mutex;

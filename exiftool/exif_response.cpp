@@ -1,5 +1,8 @@
 #include "exiftool/exif_response.h"
 
+#include "exiftool/exiftool_log.h"
+#include "exiftool/unanswered_disk_notice.h"
+
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -32,6 +35,21 @@ live_responses& registry()
 // The code with which a wait's own event loop ends: the response was marked.
 // Any other end of it means that the application is quitting.
 constexpr int response_marked = 0x5afe;
+// ... and with this one: the notice of a disk that does not answer was raised
+// or lifted, which changes what the wait handles.
+constexpr int notice_changed = 0x5aff;
+
+// How often a wait that the application's quit would end looks again whether
+// the worker still gets on with a file it claimed.
+constexpr int claimed_look_again_ms = 250;
+
+// What a wait handles: every event of its thread except user input, and user
+// input too while a disk does not answer, so that the user can quit.
+QEventLoop::ProcessEventsFlags events_to_handle()
+{
+    return unanswered_disk_notice::instance().standing() ? QEventLoop::AllEvents
+                                                          : QEventLoop::ExcludeUserInputEvents;
+}
 
 } // namespace
 
@@ -126,10 +144,10 @@ bool exif_response::claim()
     return mark_while_pending(&exif_response::claimed);
 }
 
-void exif_response::give_up(exif_error e, const QString& why)
+bool exif_response::give_up(exif_error e, const QString& why)
 {
     stop_timer();
-    end_in_failure(e, why, &exif_response::claimed);
+    return end_in_failure(e, why, &exif_response::claimed);
 }
 
 bool exif_response::mark_while_pending(bool exif_response::*mark)
@@ -212,8 +230,11 @@ bool exif_response::await(int ms)
         },
         Qt::QueuedConnection);
     const auto stop_waking = qScopeGuard([&wake] { QObject::disconnect(wake); });
-    const auto flags = QEventLoop::ExcludeUserInputEvents;
-    loop.processEvents(flags, 0);
+    // Raised and lifted on this thread while the loop runs (or from another
+    // one, queued to it); the loop starts over with what to handle now.
+    connect(&unanswered_disk_notice::instance(), &unanswered_disk_notice::changed, &loop,
+            [&loop] { loop.exit(notice_changed); });
+    loop.processEvents(events_to_handle(), 0);
     bool quitting = false;
     for (;;) {
         if (answered.load() && !failed.load())
@@ -225,8 +246,11 @@ bool exif_response::await(int ms)
         if (quitting) {
             // Once the application quits, every event loop returns at once:
             // sleep in the event dispatcher until the next event instead.
-            loop.processEvents(flags | QEventLoop::WaitForMoreEvents);
-        } else if (loop.exec(flags) != response_marked) {
+            loop.processEvents(events_to_handle() | QEventLoop::WaitForMoreEvents);
+            continue;
+        }
+        const int ended_with = loop.exec(events_to_handle());
+        if (ended_with != response_marked && ended_with != notice_changed) {
             quitting = true;
             end_wait_soon();
         }
@@ -241,12 +265,29 @@ void exif_response::end_wait_soon()
     }
     auto* grace = new QTimer(this);
     grace->setSingleShot(true);
-    connect(grace, &QTimer::timeout, this, [this] {
-        give_up(task_aborted, QCoreApplication::translate("orv::exif_response",
-                                                       "Datewell was quitting and ExifTool had not finished; the "
-                                                          "file was left as it was."));
-    });
+    connect(grace, &QTimer::timeout, this, [this, grace] { end_after_grace(grace); });
     grace->start(quit_grace_ms);
+}
+
+void exif_response::end_after_grace(QTimer* grace)
+{
+    if (give_up(task_aborted, QCoreApplication::translate("orv::exif_response",
+                                                          "Datewell was quitting and ExifTool had not finished; the "
+                                                          "file was left as it was.")))
+        return;
+    // Answered or failed meanwhile: the wait ends by itself.
+    if (answered.load() || failed.load())
+        return;
+    // The worker changes the file on its own: it gets the time it needs, as
+    // long as the file's disk answers.
+    const QString why = why_not_wait_for_claimed ? why_not_wait_for_claimed() : QString();
+    if (why.isEmpty()) {
+        grace->start(claimed_look_again_ms);
+        return;
+    }
+    qCWarning(exiftool_log(), "Quitting: %s", qUtf8Printable(why));
+    stop_timer();
+    end_in_failure(task_aborted, why, nullptr);
 }
 
 void exif_response::abort(exif_error e)

@@ -70,6 +70,11 @@ public:
     // How long a wait goes on once the application quits: reads change
     // nothing and end at once; a write gets the time to finish the file.
     int quit_grace_ms = 0;
+    // For a write: asked once the application quits, its grace has passed
+    // and the worker has claimed the request, why the wait ends all the same
+    // (the worker is held by a disk that does not answer); empty to wait on,
+    // as long as the worker gets on with the file. Runs on the waiting thread.
+    std::function<QString()> why_not_wait_for_claimed;
     qint64 start_time = 0;
     std::atomic<QTimer*> timer{nullptr};
 
@@ -103,10 +108,13 @@ public:
     QByteArray get_data() const;
 
     // Arms the time-out (once) and waits, handling every event of the calling
-    // thread except user input and sleeping while there is none. True when
+    // thread except user input (which it handles too while the
+    // unanswered_disk_notice stands) and sleeping while there is none. True when
     // the answer arrived, false when the request failed. Once the application
     // quits, the wait still sleeps and keeps its time-out, and ends no later
-    // than `quit_grace_ms` after it saw the quit.
+    // than `quit_grace_ms` after it saw the quit, unless the worker claimed
+    // the request: then it ends when the worker is done, or when
+    // `why_not_wait_for_claimed` gives a reason.
     bool await(int ms);
     // Arms the single-shot time-out; a second call changes nothing.
     void await_async(int ms);
@@ -131,7 +139,10 @@ private:
     void end_wait_soon();
     // Ends the request for its caller's side (time-out, quit), unless the
     // worker claimed it.
-    void give_up(orv::exif_error e, const QString& why = QString());
+    bool give_up(orv::exif_error e, const QString& why = QString());
+    // After the quit's grace: ends the request, or, while the worker holds
+    // it claimed, looks again a moment later.
+    void end_after_grace(QTimer* grace);
 
     // Sets `mark` while the request has neither an answer nor a failure;
     // false when it has one.

@@ -7,6 +7,7 @@
 #include "exiftool/exiftool_task.h"
 #include "exiftool/exiftool_worker.h"
 #include "exiftool/in_place_write.h"
+#include "exiftool/unanswered_disk_notice.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -138,6 +139,26 @@ QString disk_does_not_answer(const QString& photo)
         .arg(photo);
 }
 
+// Why the application's quit ends the wait for the write of `photo`, which
+// the worker is putting in place, all the same: the worker is held by the
+// photo's disk, and the process ends before the disk answers. Empty while
+// the disk answers: the worker finishes the file first.
+QString cut_off_by_quit(const QString& photo, const QString& new_version)
+{
+    if (unanswered_disk_call(unanswered_disk_notice::held_after_ms) != photo)
+        return {};
+    if (new_version.isEmpty())
+        return QCoreApplication::translate("orv::exiftool",
+                                           "Datewell quit while it set the dates of \"%1\" and its disk did not "
+                                           "answer; check that file once the disk answers again.")
+            .arg(photo);
+    return QCoreApplication::translate("orv::exiftool",
+                                       "Datewell quit while it put the new version of \"%1\" in place and its disk "
+                                       "did not answer: the file may be damaged. Its complete new version is kept "
+                                       "in \"%2\"; if that file is gone, the photo holds its new version.")
+        .arg(photo, new_version);
+}
+
 // Waits for the reply. Without a reply, `error` (when given) tells why, and
 // `failure` in words when the bridge has them. Once a disk has held the
 // worker for a whole time-out, no request waits for it any more.
@@ -148,6 +169,8 @@ std::optional<reply> wait_for_reply(const owned_response& response, exif_error* 
     if (!held_before.isEmpty())
         response->fail(task_aborted, disk_does_not_answer(held_before));
     std::optional<reply> result;
+    // The user hears of a disk that holds the wait long before its time-out.
+    const unanswered_disk_notice::watch notice(&unanswered_disk_call, request_timeout_ms);
     if (response->await(request_timeout_ms))
         result = reply{exif_answer::text(response->data), exif_answer::text(response->error_output)};
     else if (error)
@@ -236,6 +259,10 @@ owned_response submit_write(const QString& file, const exif_tag_map& tags, write
     response->new_version = new_version;
     response->file_modify_date = file_modify_date_of(tags);
     response->written_tags = tags;
+    // By the time the worker copies it over the photo, the new version has
+    // its complete name.
+    const QString kept = new_version.isEmpty() ? QString() : in_place_write::complete_name(file);
+    response->why_not_wait_for_claimed = [file, kept] { return cut_off_by_quit(file, kept); };
     hand_to_worker(response.get(), exiftool_task::write_operation(), *command);
     return response;
 }

@@ -36,7 +36,9 @@ void exiftool_worker_init();
 // The face of the ExifTool bridge. Static operations only; any thread except
 // the worker thread may call them. The blocking ones wait at most 60 s, and
 // while they wait the calling thread keeps handling events other than user
-// input.
+// input. A disk that holds the worker in a call on a photo for a few seconds
+// raises the unanswered_disk_notice for as long as it holds it during a wait;
+// the wait then handles user input as well (see unanswered_disk_notice).
 class exiftool : public QObject
 {
     Q_OBJECT

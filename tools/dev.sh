@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 
 packages=(
     cmake ninja-build g++ git pkg-config
-    qtbase5-dev qttools5-dev qttools5-dev-tools qttranslations5-l10n
+    qtbase5-dev qtbase5-private-dev qttools5-dev qttools5-dev-tools qttranslations5-l10n
     libimage-exiftool-perl perl
     fonts-freefont-ttf
     xvfb imagemagick ffmpeg desktop-file-utils

@@ -456,6 +456,14 @@ ExifTool ist ein Perl-Programm, und im Suchpfad wurde kein &quot;perl&quot; gefu
         <source>Datewell was ended while it put a new version in place of &quot;%1&quot;, so &quot;%1&quot; may be damaged. Its complete new version is &quot;%2&quot;. Put &quot;%2&quot; in place of &quot;%1&quot; (or delete &quot;%2&quot; if &quot;%1&quot; is fine), then load &quot;%1&quot; again.</source>
         <translation>Datewell wurde beendet, während es eine neue Fassung an die Stelle von &quot;%1&quot; setzte; &quot;%1&quot; kann daher beschädigt sein. Die vollständige neue Fassung ist &quot;%2&quot;. Setzen Sie &quot;%2&quot; an die Stelle von &quot;%1&quot; (oder löschen Sie &quot;%2&quot;, wenn &quot;%1&quot; in Ordnung ist) und laden Sie &quot;%1&quot; dann erneut.</translation>
     </message>
+    <message>
+        <source>Datewell quit while it set the dates of &quot;%1&quot; and its disk did not answer; check that file once the disk answers again.</source>
+        <translation>Datewell wurde beendet, während es die Daten von &quot;%1&quot; setzte, und dessen Datenträger antwortete nicht; prüfen Sie diese Datei, sobald der Datenträger wieder antwortet.</translation>
+    </message>
+    <message>
+        <source>Datewell quit while it put the new version of &quot;%1&quot; in place and its disk did not answer: the file may be damaged. Its complete new version is kept in &quot;%2&quot;; if that file is gone, the photo holds its new version.</source>
+        <translation>Datewell wurde beendet, während es die neue Fassung von &quot;%1&quot; an ihre Stelle kopierte, und dessen Datenträger antwortete nicht: Die Datei ist womöglich beschädigt. Ihre vollständige neue Fassung liegt in &quot;%2&quot;; fehlt diese Datei, enthält das Foto seine neue Fassung.</translation>
+    </message>
 </context>
 <context>
     <name>orv::exiftool_worker</name>
@@ -532,6 +540,25 @@ ExifTool ist ein Perl-Programm, und im Suchpfad wurde kein &quot;perl&quot; gefu
     <message>
         <source>0</source>
         <translation>0</translation>
+    </message>
+</context>
+<context>
+    <name>unanswered_disk_message</name>
+    <message numerus="yes">
+        <source>The disk that holds this file does not answer:
+%1
+Datewell waits for it up to %n second(s) in all.
+Ctrl+Q or closing the window quits now.</source>
+        <translation>
+            <numerusform>Der Datenträger dieser Datei antwortet nicht:
+%1
+Datewell wartet insgesamt bis zu %n Sekunde darauf.
+Strg+Q oder Schließen des Fensters beendet sofort.</numerusform>
+            <numerusform>Der Datenträger dieser Datei antwortet nicht:
+%1
+Datewell wartet insgesamt bis zu %n Sekunden darauf.
+Strg+Q oder Schließen des Fensters beendet sofort.</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

@@ -94,4 +94,23 @@ Warning: Adding the timezone to an image can not be undone.</numerusform>
         </translation>
     </message>
 </context>
+<context>
+    <name>unanswered_disk_message</name>
+    <message numerus="yes">
+        <source>The disk that holds this file does not answer:
+%1
+Datewell waits for it up to %n second(s) in all.
+Ctrl+Q or closing the window quits now.</source>
+        <translation>
+            <numerusform>The disk that holds this file does not answer:
+%1
+Datewell waits for it up to %n second in all.
+Ctrl+Q or closing the window quits now.</numerusform>
+            <numerusform>The disk that holds this file does not answer:
+%1
+Datewell waits for it up to %n seconds in all.
+Ctrl+Q or closing the window quits now.</numerusform>
+        </translation>
+    </message>
+</context>
 </TS>

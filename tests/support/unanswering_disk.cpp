@@ -93,11 +93,21 @@ void unanswering_disk::stop_answering()
 
 void unanswering_disk::stop_answering_from(const QString& name)
 {
+    stop_answering_at(name.toUtf8());
+}
+
+void unanswering_disk::stop_answering_from_write_to(const QString& name)
+{
+    stop_answering_at("write\n" + name.toUtf8());
+}
+
+void unanswering_disk::stop_answering_at(const QByteArray& what)
+{
     // Written in full under another name first: the file system must never
     // read half a name.
     QFile next(control_path("block_at.new"));
     if (next.open(QIODevice::WriteOnly))
-        next.write(name.toUtf8());
+        next.write(what);
     next.close();
     QFile::rename(control_path("block_at.new"), control_path("block_at"));
 }

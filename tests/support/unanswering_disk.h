@@ -32,6 +32,8 @@ public:
     void stop_answering();
     // From the first call on the file `name` on, no call is answered.
     void stop_answering_from(const QString& name);
+    // From the first write into the file `name` on, no call is answered.
+    void stop_answering_from_write_to(const QString& name);
     // Whether calls are held (the disk does not answer).
     bool holding() const;
     // Every call held goes on; later ones are answered.
@@ -39,6 +41,7 @@ public:
 
 private:
     QString control_path(const char* name) const;
+    void stop_answering_at(const QByteArray& what);
 
     QTemporaryDir dir;
     QProcess helper;

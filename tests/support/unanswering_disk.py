@@ -3,8 +3,10 @@
 # and can be made to stop answering, as a network share or a card reader that
 # is pulled does. Controlled through files in CONTROL:
 #   "block"     while it exists, every operation waits;
-#   "block_at"  holds a file name; the first operation on that name creates
-#               "block" (from then on nothing answers).
+#   "block_at"  holds a file name, or an operation and a file name on two
+#               lines ("write", "photo.jpg"); the first operation on that name
+#               (of that kind)
+#               creates "block" (from then on nothing answers).
 # A blocked operation goes on by itself after RELEASE seconds at the latest,
 # the way such a disk comes back, so that a broken test ends.
 # With --no-size, statfs reports nothing at all (every field 0), as some FUSE
@@ -27,13 +29,15 @@ class UnansweringDisk(fusepy.Operations):
     def _real(self, path):
         return os.path.join(self.backing, path.lstrip('/'))
 
-    def _gate(self, path):
+    def _gate(self, op, path):
         block = os.path.join(self.control, 'block')
         block_at = os.path.join(self.control, 'block_at')
         try:
             with open(block_at) as f:
-                name = f.read().strip()
-            if name and os.path.basename(path) == name:
+                words = f.read().split('\n', 1)
+            name = words[-1].strip()
+            kind = words[0] if len(words) == 2 else op
+            if name and os.path.basename(path) == name and op == kind:
                 open(block, 'w').close()
                 os.remove(block_at)
         except FileNotFoundError:
@@ -45,7 +49,7 @@ class UnansweringDisk(fusepy.Operations):
 
     def __call__(self, op, path, *args):
         if op != 'init':
-            self._gate(path)
+            self._gate(op, path)
         try:
             return super().__call__(op, path, *args)
         except OSError as e:

@@ -1,0 +1,78 @@
+#include "app/unanswered_disk_message.h"
+
+#include "exiftool/unanswered_disk_notice.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFontMetrics>
+#include <QProgressDialog>
+
+namespace {
+
+// The longest a photo's path is shown, in pixels; a longer one loses its
+// middle, so that the dialog stays on the screen.
+constexpr int widest_path = 520;
+
+QString message_for(const QProgressDialog& dialog, const QString& photo, int wait_limit_s)
+{
+    const QString path = dialog.fontMetrics().elidedText(QDir::toNativeSeparators(photo), Qt::ElideMiddle,
+                                                         widest_path);
+    return QCoreApplication::translate("unanswered_disk_message",
+                                       "The disk that holds this file does not answer:\n%1\n"
+                                       "Datewell waits for it up to %n second(s) in all.\n"
+                                       "Ctrl+Q or closing the window quits now.",
+                                       nullptr, wait_limit_s)
+        .arg(path);
+}
+
+class unanswered_disk_message : public QObject
+{
+public:
+    explicit unanswered_disk_message(QProgressDialog* dialog)
+        : QObject(dialog)
+        , dialog(dialog)
+    {
+        connect(&orv::unanswered_disk_notice::instance(), &orv::unanswered_disk_notice::changed, this,
+                &unanswered_disk_message::show);
+    }
+
+private:
+    void show(const QString& photo)
+    {
+        if (photo.isEmpty()) {
+            take_back();
+            return;
+        }
+        if (!dialog->isVisible())
+            return;
+        if (!showing) {
+            own_text = dialog->labelText();
+            own_size = dialog->size();
+            showing = true;
+        }
+        dialog->setLabelText(own_text + QStringLiteral("\n\n")
+                             + message_for(*dialog, photo, orv::unanswered_disk_notice::instance().wait_limit_s()));
+        dialog->setFixedSize(own_size.expandedTo(dialog->sizeHint()));
+    }
+
+    void take_back()
+    {
+        if (!showing)
+            return;
+        showing = false;
+        dialog->setLabelText(own_text);
+        dialog->setFixedSize(own_size);
+    }
+
+    QProgressDialog* dialog;
+    bool showing = false;
+    QString own_text;
+    QSize own_size;
+};
+
+} // namespace
+
+void show_unanswered_disk_in(QProgressDialog* dialog)
+{
+    new unanswered_disk_message(dialog);
+}
