@@ -116,8 +116,10 @@ private slots:
     void quit_while_the_copy_into_place_does_not_answer();
 
 private:
-    // Four photos on `disk`, loaded; their paths through it. Empty when they
-    // could not be made.
+    // Four dated photos on `disk`, not loaded; their paths through it. Empty
+    // when they could not be made.
+    QStringList photos_on(const test_support::unanswering_disk& disk);
+    // The same, loaded, with an hour entered as the offset.
     QStringList loaded_photos(const test_support::unanswering_disk& disk);
     void finish_quit();
 
@@ -148,7 +150,7 @@ void tst_window_disk_quit::finish_quit()
     forget_quit_request();
 }
 
-QStringList tst_window_disk_quit::loaded_photos(const test_support::unanswering_disk& disk)
+QStringList tst_window_disk_quit::photos_on(const test_support::unanswering_disk& disk)
 {
     QStringList files;
     for (int i = 0; i < 4; ++i) {
@@ -160,6 +162,12 @@ QStringList tst_window_disk_quit::loaded_photos(const test_support::unanswering_
             return {};
         files << disk.mounted_path(name);
     }
+    return files;
+}
+
+QStringList tst_window_disk_quit::loaded_photos(const test_support::unanswering_disk& disk)
+{
+    const QStringList files = photos_on(disk);
     driver->load(files);
     driver->type_offset("hour", "1");
     return driver->rows().size() == files.size() ? files : QStringList();
@@ -169,8 +177,10 @@ void tst_window_disk_quit::quit_while_the_disk_does_not_answer_data()
 {
     QTest::addColumn<QString>("button");
     QTest::addColumn<quit_road>("road");
-    for (const char* button : {"button_fix_time", "button_undo"}) {
-        const QString work = QLatin1String(button) == QLatin1String("button_undo") ? "undo" : "fix";
+    for (const char* button : {"load", "button_fix_time", "button_undo"}) {
+        const QString work = QLatin1String(button) == QLatin1String("button_undo") ? "undo"
+                             : QLatin1String(button) == QLatin1String("load")      ? "load"
+                                                                                    : "fix";
         QTest::addRow("%s, Ctrl+Q", qPrintable(work)) << QString(button) << quit_road::ctrl_q;
         QTest::addRow("%s, closing the progress", qPrintable(work)) << QString(button) << quit_road::progress_close;
         QTest::addRow("%s, closing the window", qPrintable(work)) << QString(button) << quit_road::window_close;
@@ -184,7 +194,8 @@ void tst_window_disk_quit::quit_while_the_disk_does_not_answer()
     test_support::unanswering_disk disk;
     if (!disk.why_not().isEmpty())
         QSKIP(qPrintable(disk.why_not()));
-    const QStringList files = loaded_photos(disk);
+    const bool load = button == QLatin1String("load");
+    const QStringList files = load ? photos_on(disk) : loaded_photos(disk);
     QVERIFY(!files.isEmpty());
     const bool undo = button == QLatin1String("button_undo");
     if (undo) {
@@ -206,9 +217,13 @@ void tst_window_disk_quit::quit_while_the_disk_does_not_answer()
     test_support::message_capture log;
     QElapsedTimer quitting;
     quitting.start();
-    driver->click(qPrintable(button));
+    if (load)
+        driver->load(files);
+    else
+        driver->click(qPrintable(button));
     const qint64 loop_ms = quitting.elapsed();
     QVERIFY(quit_requested());
+    const int rows_at_quit = driver->rows().size();
     finish_quit();
     const qint64 quit_ms = quitting.elapsed();
 
@@ -220,14 +235,19 @@ void tst_window_disk_quit::quit_while_the_disk_does_not_answer()
     // the disk.
     QVERIFY2(loop_ms < 20000, qPrintable(QString::number(loop_ms)));
     QVERIFY2(quit_ms < 30000, qPrintable(QString::number(quit_ms)));
-    const QString said = undo ? QStringLiteral("the undo restored 1 of 4 files") : QStringLiteral("the fix wrote 1 of 4 files");
-    QVERIFY2(log.contains(said), qPrintable(log.messages().join(QLatin1Char('\n'))));
+    if (load) {
+        QCOMPARE(rows_at_quit, 1);
+    } else {
+        const QString said = undo ? QStringLiteral("the undo restored 1 of 4 files")
+                                  : QStringLiteral("the fix wrote 1 of 4 files");
+        QVERIFY2(log.contains(said), qPrintable(log.messages().join(QLatin1Char('\n'))));
+    }
     QCOMPARE(children.size(), 1);
     QTRY_VERIFY(!test_support::process_alive(children.first()));
 
     // Once the disk answers again, nothing more is written.
     disk.answer_again();
-    QCOMPARE(recording_time_in(files.at(0)), after);
+    QCOMPARE(recording_time_in(files.at(0)), load ? before : after);
     for (int i = 1; i < files.size(); ++i)
         QCOMPARE(recording_time_in(files.at(i)), before);
     QCOMPARE(QDir(disk.backing_path(QString())).entryList(QDir::Files | QDir::Hidden),
