@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMutexLocker>
+#include <QPointer>
+#include <QProgressDialog>
 #include <QWidget>
 
 #include <iostream>
@@ -46,7 +48,7 @@ command_line_paths sort_command_line(const QStringList& arguments_after_program)
     return sorted;
 }
 
-void open_command_line_paths(QWidget* window)
+void open_command_line_paths(QWidget* window, QProgressDialog* progress)
 {
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     if (arguments.isEmpty())
@@ -61,13 +63,15 @@ void open_command_line_paths(QWidget* window)
     // run it a second time.
     QMetaObject::invokeMethod(
         window,
-        [window, arguments] {
-            const auto offered = off_window<command_line_offer>([arguments] {
-                command_line_offer offer;
-                offer.sorted = sort_command_line(arguments);
-                offer.files = files_offered(offer.sorted.paths);
-                return offer;
-            });
+        [window, progress = QPointer<QProgressDialog>(progress), arguments] {
+            const auto offered = off_window<command_line_offer>(
+                [arguments](orv::disk_call_watch& calls) {
+                    command_line_offer offer;
+                    offer.sorted = sort_command_line(arguments);
+                    offer.files = files_offered(offer.sorted.paths, calls);
+                    return offer;
+                },
+                progress);
             if (!offered)
                 return;
             for (const QString& argument : offered->sorted.refused)

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+class QProgressDialog;
 class QWidget;
 
 // On Linux a file manager opens files with Datewell by starting it with their
@@ -23,6 +24,7 @@ command_line_paths sort_command_line(const QStringList& arguments_after_program)
 // Once the event loop runs, says on standard error which arguments are no
 // existing path and has the main window `window` load the files they name (a
 // folder's files as an open-file request takes them) with its `load_files`,
-// all in one load; the disk is looked at away from the window. Reads what Qt left of the command line once it took its
+// all in one load; the disk is looked at away from the window, and
+// `progress` tells when it does not answer. Reads what Qt left of the command line once it took its
 // own options (-platform, -style, ...). Call after the window has been shown.
-void open_command_line_paths(QWidget* window);
+void open_command_line_paths(QWidget* window, QProgressDialog* progress);

@@ -40,7 +40,8 @@ void drop_files_widget::dropEvent(QDropEvent* e)
 {
     // Folders are listed away from the window: their disk may not answer.
     const QStringList paths = local_paths(*e->mimeData());
-    const std::optional<QStringList> files = off_window<QStringList>([paths] { return files_offered(paths); });
+    const std::optional<QStringList> files = off_window<QStringList>(
+        [paths](orv::disk_call_watch& calls) { return files_offered(paths, calls); }, listing_progress);
     if (files)
         emit files_dropped(*files);
     e->acceptProposedAction();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPointer>
+#include <QProgressDialog>
 #include <QStringList>
 #include <QWidget>
 
@@ -16,6 +18,10 @@ public:
     explicit drop_files_widget(QWidget* parent = nullptr);
     ~drop_files_widget() override = default;
 
+    // The dialog that tells the user when a dropped folder's disk does not
+    // answer while it is listed.
+    void show_listing_in(QProgressDialog* progress) { listing_progress = progress; }
+
 signals:
     // Once per drop, in the order of the dropped URLs; may be empty.
     void files_dropped(QStringList filenames);
@@ -23,4 +29,7 @@ signals:
 protected:
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dropEvent(QDropEvent* e) override;
+
+private:
+    QPointer<QProgressDialog> listing_progress;
 };

@@ -1,5 +1,7 @@
 #include "app/load_candidates.h"
 
+#include "exiftool/disk_call_watch.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -58,11 +60,13 @@ QStringList files_of_open_request(const QString& path)
     return files;
 }
 
-QStringList files_offered(const QStringList& paths)
+QStringList files_offered(const QStringList& paths, orv::disk_call_watch& calls)
 {
     QStringList files;
-    for (const QString& path : paths)
+    for (const QString& path : paths) {
+        const orv::disk_call_watch::call call(calls, path);
         files << files_of_open_request(path);
+    }
     return files;
 }
 

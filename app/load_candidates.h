@@ -3,6 +3,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace orv {
+class disk_call_watch;
+}
+
 // What a folder listing, a drop, an open-file request or the command line
 // hands to the load.
 
@@ -17,8 +21,9 @@ QStringList files_in_folder(const QString& folder);
 QStringList files_of_open_request(const QString& path);
 
 // The files that the paths of a drop, an open-file request or the command
-// line offer, in their order: each file itself, each folder's files.
-QStringList files_offered(const QStringList& paths);
+// line offer, in their order: each file itself, each folder's files. Each
+// path's look at its disk is noted in `calls`.
+QStringList files_offered(const QStringList& paths, orv::disk_call_watch& calls);
 
 // Whether `path` goes on to the load: a regular file, or a name whose bytes
 // did not decode. Such a name cannot be looked at, as its bytes are gone; the

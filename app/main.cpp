@@ -44,7 +44,7 @@ int main(int argc, char* argv[])
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
     // What a file manager opened with Datewell, now that the window shows.
-    open_command_line_paths(window);
+    open_command_line_paths(window, window->loading_progress());
 
     const int result = QApplication::exec();
 

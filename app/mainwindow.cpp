@@ -210,6 +210,12 @@ void MainWindow::setup_datewell_progress_dialog()
 void MainWindow::setup_load_images_progress_dialog()
 {
     load_progress = make_progress_dialog(this, tr("Loading files"));
+    ui->widget_dropper->show_listing_in(load_progress);
+}
+
+QProgressDialog* MainWindow::loading_progress() const
+{
+    return load_progress;
 }
 
 void MainWindow::setup_inter_widget_connections()

@@ -12,6 +12,7 @@
 
 #include <optional>
 
+class QProgressDialog;
 class Ui_MainWindow;
 class table_data_model;
 
@@ -32,6 +33,9 @@ public:
 
     // Handles the operating system's open-file requests.
     bool event(QEvent* e) override;
+
+    // The dialog that shows while files are loaded.
+    QProgressDialog* loading_progress() const;
 
 private slots:
     // The one way by which files reach the table.

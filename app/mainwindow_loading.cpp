@@ -125,7 +125,9 @@ bool MainWindow::event(QEvent* e)
 
     // The folder is listed away from the window: its disk may not answer.
     const QString path = static_cast<QFileOpenEvent*>(e)->file();
-    if (const auto files = off_window<QStringList>([path] { return files_of_open_request(path); }))
+    const auto files = off_window<QStringList>(
+        [path](orv::disk_call_watch& calls) { return files_offered({path}, calls); }, load_progress);
+    if (files)
         load_files(*files);
     return true;
 }

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QProgressDialog>
 
@@ -17,6 +18,13 @@ QString message_for(const QProgressDialog& dialog, const QString& photo, int wai
 {
     const QString path = dialog.fontMetrics().elidedText(QDir::toNativeSeparators(photo), Qt::ElideMiddle,
                                                          widest_path);
+    // Without a limit: a folder is listed for as long as its disk takes.
+    if (wait_limit_s <= 0)
+        return QCoreApplication::translate("unanswered_disk_message",
+                                           "The disk that holds this file does not answer:\n%1\n"
+                                           "Datewell waits for it.\n"
+                                           "Ctrl+Q or closing the window quits now.")
+            .arg(path);
     return QCoreApplication::translate("unanswered_disk_message",
                                        "The disk that holds this file does not answer:\n%1\n"
                                        "Datewell waits for it up to %n second(s) in all.\n"
@@ -34,6 +42,24 @@ public:
     {
         connect(&orv::unanswered_disk_notice::instance(), &orv::unanswered_disk_notice::changed, this,
                 &unanswered_disk_message::show);
+        dialog->installEventFilter(this);
+    }
+
+protected:
+    // A dialog shown while the notice stands tells it at once.
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == dialog && event->type() == QEvent::Show) {
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    const QString photo = orv::unanswered_disk_notice::instance().photo();
+                    if (!photo.isEmpty())
+                        show(photo);
+                },
+                Qt::QueuedConnection);
+        }
+        return QObject::eventFilter(watched, event);
     }
 
 private:

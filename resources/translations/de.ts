@@ -560,5 +560,15 @@ Datewell wartet insgesamt bis zu %n Sekunden darauf.
 Strg+Q oder Schließen des Fensters beendet sofort.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>The disk that holds this file does not answer:
+%1
+Datewell waits for it.
+Ctrl+Q or closing the window quits now.</source>
+        <translation>Der Datenträger dieser Datei antwortet nicht:
+%1
+Datewell wartet darauf.
+Strg+Q oder Schließen des Fensters beendet sofort.</translation>
+    </message>
 </context>
 </TS>

@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QProgressDialog>
 #include <QTimer>
+#include <QUrl>
 #include <QWindow>
 #include <qpa/qwindowsysteminterface.h>
 
@@ -112,6 +113,8 @@ private slots:
     void cleanup();
     void quit_while_the_disk_does_not_answer_data();
     void quit_while_the_disk_does_not_answer();
+    void quit_while_a_folders_disk_does_not_answer_data();
+    void quit_while_a_folders_disk_does_not_answer();
     void the_work_goes_on_once_the_disk_answers();
     void quit_while_the_copy_into_place_does_not_answer();
 
@@ -252,6 +255,58 @@ void tst_window_disk_quit::quit_while_the_disk_does_not_answer()
         QCOMPARE(recording_time_in(files.at(i)), before);
     QCOMPARE(QDir(disk.backing_path(QString())).entryList(QDir::Files | QDir::Hidden),
              QStringList({"photo0.jpg", "photo1.jpg", "photo2.jpg", "photo3.jpg"}));
+}
+
+void tst_window_disk_quit::quit_while_a_folders_disk_does_not_answer_data()
+{
+    QTest::addColumn<bool>("dropped");
+    QTest::addColumn<quit_road>("road");
+    for (const bool dropped : {true, false}) {
+        const char* offer = dropped ? "dropped" : "opened";
+        QTest::addRow("%s, Ctrl+Q", offer) << dropped << quit_road::ctrl_q;
+        QTest::addRow("%s, closing the progress", offer) << dropped << quit_road::progress_close;
+        QTest::addRow("%s, closing the window", offer) << dropped << quit_road::window_close;
+    }
+}
+
+void tst_window_disk_quit::quit_while_a_folders_disk_does_not_answer()
+{
+    QFETCH(bool, dropped);
+    QFETCH(quit_road, road);
+    test_support::unanswering_disk disk;
+    if (!disk.why_not().isEmpty())
+        QSKIP(qPrintable(disk.why_not()));
+    const QStringList files = photos_on(disk);
+    QVERIFY(!files.isEmpty());
+    const QString folder = disk.mounted_path(QString());
+
+    // The folder's disk no longer answers when it is offered; the user asks
+    // to quit once the dialog says so.
+    disk.stop_answering();
+    message_watch watch(driver->window(), [&](QProgressDialog* progress) { ask_to_quit(road, driver->window(), progress); });
+    QElapsedTimer quitting;
+    quitting.start();
+    if (dropped)
+        driver->drop({QUrl::fromLocalFile(folder)});
+    else
+        driver->open_request(folder);
+    const qint64 offer_ms = quitting.elapsed();
+    QVERIFY(quit_requested());
+    finish_quit();
+
+    QVERIFY2(!watch.text.isEmpty(), "the progress dialog never told of the disk");
+    QVERIFY2(watch.text.contains(QDir::toNativeSeparators(QDir::cleanPath(folder))), qPrintable(watch.text));
+    QVERIFY(disk.holding());
+    QVERIFY2(offer_ms < 20000, qPrintable(QString::number(offer_ms)));
+    QCOMPARE(driver->rows().size(), 0);
+
+    // Once the disk answers again, the listing left to itself loads nothing.
+    disk.answer_again();
+    QTRY_VERIFY(!disk.holding());
+    QCoreApplication::processEvents();
+    QCOMPARE(driver->rows().size(), 0);
+    for (const QString& file : files)
+        QCOMPARE(recording_time_in(file), original_time);
 }
 
 void tst_window_disk_quit::the_work_goes_on_once_the_disk_answers()
