@@ -29,6 +29,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -161,6 +162,42 @@ private:
     bool answered = false;
     bool fired = false;
     std::thread watcher;
+};
+
+// Sends this process SIGTERM once the window has handled a few events of its
+// own (this timer's) while `disk` holds, after `before_quit`; lets the disk go
+// when the window handles none within 20 s, so that a frozen window fails
+// the test instead of hanging it.
+class quit_while_disk_holds : public QObject
+{
+public:
+    quit_while_disk_holds(test_support::unanswering_disk& disk, std::function<void()> before_quit = {})
+        : watch(disk, std::chrono::seconds(20))
+    {
+        beat.setInterval(10);
+        connect(&beat, &QTimer::timeout, this, [this, &disk, before_quit = std::move(before_quit)] {
+            if (!disk.holding() || ++beats_while_held < 3)
+                return;
+            beat.stop();
+            watch.window_answered();
+            if (before_quit)
+                before_quit();
+            quitting.start();
+            ::kill(::getpid(), SIGTERM);
+        });
+        beat.start();
+    }
+
+    bool window_froze() { return watch.window_froze(); }
+    bool quit_sent() const { return quitting.isValid(); }
+    // Since the quit was sent; -1 before.
+    qint64 since_quit_ms() const { return quitting.isValid() ? quitting.elapsed() : -1; }
+
+private:
+    frozen_window_watch watch;
+    QTimer beat;
+    QElapsedTimer quitting;
+    int beats_while_held = 0;
 };
 
 } // namespace
@@ -500,34 +537,22 @@ void tst_window_quit::quit_while_a_load_waits_for_the_photos_disk()
     // holds, the window goes on handling events (this timer's), and then the
     // quit comes.
     disk.stop_answering_from(QStringLiteral("photo1.jpg"));
-    frozen_window_watch watch(disk, std::chrono::seconds(20));
     QList<qint64> children;
-    QElapsedTimer quitting;
-    int beats_while_held = 0;
-    QTimer beat;
-    beat.setInterval(10);
-    connect(&beat, &QTimer::timeout, this, [&] {
-        if (!disk.holding() || ++beats_while_held < 3)
-            return;
-        beat.stop();
-        watch.window_answered();
+    quit_while_disk_holds quit(disk, [&children] {
         children = test_support::children_of(QCoreApplication::applicationPid(), QStringLiteral("exiftool"));
-        quitting.start();
-        ::kill(::getpid(), SIGTERM);
     });
-    beat.start();
     driver->load(files);
-    const qint64 load_end_ms = quitting.isValid() ? quitting.elapsed() : -1;
+    const qint64 load_end_ms = quit.since_quit_ms();
 
-    QVERIFY2(!watch.window_froze(), "the window handled no event while the photos' disk did not answer");
-    QVERIFY2(quitting.isValid(), "the disk never stopped answering");
+    QVERIFY2(!quit.window_froze(), "the window handled no event while the photos' disk did not answer");
+    QVERIFY2(quit.quit_sent(), "the disk never stopped answering");
     QVERIFY(quit_requested());
     QVERIFY(disk.holding());
     // Within seconds, well within one request time-out (60 s).
     QVERIFY2(load_end_ms < 10000, qPrintable(QString::number(load_end_ms)));
     QCOMPARE(driver->rows().size(), 1);
     finish_quit();
-    QVERIFY2(quitting.elapsed() < 30000, qPrintable(QString::number(quitting.elapsed())));
+    QVERIFY2(quit.since_quit_ms() < 30000, qPrintable(QString::number(quit.since_quit_ms())));
     QCOMPARE(children.size(), 1);
     QTRY_VERIFY(!test_support::process_alive(children.first()));
 
@@ -560,28 +585,15 @@ void tst_window_quit::quit_while_a_folder_on_a_silent_disk_is_listed()
     // the window goes on handling events (this timer's), and then the quit
     // comes.
     disk.stop_answering();
-    frozen_window_watch watch(disk, std::chrono::seconds(20));
-    QElapsedTimer quitting;
-    int beats_while_held = 0;
-    QTimer beat;
-    beat.setInterval(10);
-    connect(&beat, &QTimer::timeout, this, [&] {
-        if (!disk.holding() || ++beats_while_held < 3)
-            return;
-        beat.stop();
-        watch.window_answered();
-        quitting.start();
-        ::kill(::getpid(), SIGTERM);
-    });
-    beat.start();
+    quit_while_disk_holds quit(disk);
     if (dropped)
         driver->drop({QUrl::fromLocalFile(folder)});
     else
         driver->open_request(folder);
-    const qint64 offer_end_ms = quitting.isValid() ? quitting.elapsed() : -1;
+    const qint64 offer_end_ms = quit.since_quit_ms();
 
-    QVERIFY2(!watch.window_froze(), "the window handled no event while the folder's disk did not answer");
-    QVERIFY2(quitting.isValid(), "the disk never stopped answering");
+    QVERIFY2(!quit.window_froze(), "the window handled no event while the folder's disk did not answer");
+    QVERIFY2(quit.quit_sent(), "the disk never stopped answering");
     QVERIFY(quit_requested());
     QVERIFY(disk.holding());
     QVERIFY2(offer_end_ms < 10000, qPrintable(QString::number(offer_end_ms)));
