@@ -3,6 +3,7 @@
 #include "app/load_candidates.h"
 #include "app/off_window.h"
 
+#include "exiftool/disk_call_watch.h"
 #include "orv/message_handler.h"
 
 #include <QCoreApplication>
@@ -67,7 +68,12 @@ void open_command_line_paths(QWidget* window, QProgressDialog* progress)
             const auto offered = off_window<command_line_offer>(
                 [arguments](orv::disk_call_watch& calls) {
                     command_line_offer offer;
-                    offer.sorted = sort_command_line(arguments);
+                    for (const QString& argument : arguments) {
+                        const orv::disk_call_watch::call call(calls, QFileInfo(argument).absoluteFilePath());
+                        const command_line_paths sorted = sort_command_line({argument});
+                        offer.sorted.paths << sorted.paths;
+                        offer.sorted.refused << sorted.refused;
+                    }
                     offer.files = files_offered(offer.sorted.paths, calls);
                     return offer;
                 },
