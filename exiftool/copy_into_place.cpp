@@ -2,6 +2,7 @@
 
 #include "exiftool/disk_call_watch.h"
 #include "exiftool/exiftool_log.h"
+#include "exiftool/open_file.h"
 
 #include <QByteArray>
 
@@ -21,24 +22,6 @@ constexpr qint64 chunk_size = 256 * 1024;
 QString system_error(int code)
 {
     return QString::fromLocal8Bit(std::strerror(code));
-}
-
-// Reads up to `length` bytes at `offset` into `buffer`; how many (fewer only
-// at the end of the file), -1 on an error.
-qint64 read_at(int descriptor, qint64 offset, qint64 length, char* buffer)
-{
-    qint64 done = 0;
-    while (done < length) {
-        const ssize_t got = ::pread(descriptor, buffer + done, size_t(length - done), off_t(offset + done));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return -1;
-        if (got == 0)
-            break;
-        done += got;
-    }
-    return done;
 }
 
 bool write_at(int descriptor, qint64 offset, const char* bytes, qint64 length)

@@ -1,5 +1,7 @@
 #include "exiftool/file_identity.h"
 
+#include "exiftool/open_file.h"
+
 #include <QFile>
 #include <QHash>
 
@@ -19,19 +21,10 @@ qint64 nanoseconds(const struct timespec& time)
 }
 
 // Reads `length` bytes at `offset`; false when fewer could be read.
-bool read_at(int descriptor, qint64 offset, qint64 length, QByteArray* bytes)
+bool read_exactly_at(int descriptor, qint64 offset, qint64 length, QByteArray* bytes)
 {
     bytes->resize(int(length));
-    qint64 done = 0;
-    while (done < length) {
-        const ssize_t got = ::pread(descriptor, bytes->data() + done, size_t(length - done), off_t(offset + done));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return false;
-        done += got;
-    }
-    return true;
+    return read_at(descriptor, offset, length, bytes->data()) == length;
 }
 
 // Hashes of `block` (Qt's fast hash of bytes, with two seeds): they tell an
@@ -50,11 +43,11 @@ std::optional<QByteArray> fingerprint_of(int descriptor, qint64 size)
     QByteArray fingerprint;
     QByteArray block;
     const qint64 head = qMin(size, file_identity::fingerprinted_block);
-    if (!read_at(descriptor, 0, head, &block))
+    if (!read_exactly_at(descriptor, 0, head, &block))
         return std::nullopt;
     add_hashes(block, &fingerprint);
     const qint64 tail_start = qMax(head, size - file_identity::fingerprinted_block);
-    if (!read_at(descriptor, tail_start, size - tail_start, &block))
+    if (!read_exactly_at(descriptor, tail_start, size - tail_start, &block))
         return std::nullopt;
     add_hashes(block, &fingerprint);
     return fingerprint;

@@ -3,6 +3,7 @@
 #include "exiftool/copy_into_place.h"
 #include "exiftool/exif_file_time.h"
 #include "exiftool/exiftool_log.h"
+#include "exiftool/open_file.h"
 #include "exiftool/move_without_replacing.h"
 
 #include <QCoreApplication>
@@ -38,28 +39,6 @@ QString system_error()
     return QString::fromLocal8Bit(std::strerror(errno));
 }
 
-// Closes a file descriptor when it goes out of scope.
-class open_file
-{
-public:
-    open_file(const QString& path, int flags)
-        : descriptor(::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC))
-    {
-    }
-    ~open_file()
-    {
-        if (descriptor >= 0)
-            ::close(descriptor);
-    }
-    open_file(const open_file&) = delete;
-    open_file& operator=(const open_file&) = delete;
-
-    bool is_open() const { return descriptor >= 0; }
-    int handle() const { return descriptor; }
-
-private:
-    int descriptor;
-};
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "exiftool/exiftool_log.h"
 #include "exiftool/in_place_write.h"
+#include "exiftool/open_file.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -18,41 +19,6 @@ namespace orv {
 
 namespace {
 
-// Closes a file descriptor when it goes out of scope.
-struct descriptor
-{
-    explicit descriptor(int value)
-        : value(value)
-    {
-    }
-    ~descriptor()
-    {
-        if (value >= 0)
-            ::close(value);
-    }
-    descriptor(const descriptor&) = delete;
-    descriptor& operator=(const descriptor&) = delete;
-
-    const int value;
-};
-
-// Reads up to `size` bytes, fewer only at the end of the file; -1 on error.
-ssize_t read_full(int file, char* buffer, size_t size)
-{
-    size_t total = 0;
-    while (total < size) {
-        const ssize_t count = ::read(file, buffer + total, size - total);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0)
-            return -1;
-        if (count == 0)
-            break;
-        total += size_t(count);
-    }
-    return ssize_t(total);
-}
-
 // Whether the open regular files `a` and `b` hold the same bytes.
 bool same_bytes(int a, int b)
 {
@@ -64,9 +30,9 @@ bool same_bytes(int a, int b)
     constexpr size_t chunk = 1024 * 1024;
     std::vector<char> a_bytes(chunk);
     std::vector<char> b_bytes(chunk);
-    for (;;) {
-        const ssize_t a_count = read_full(a, a_bytes.data(), chunk);
-        const ssize_t b_count = read_full(b, b_bytes.data(), chunk);
+    for (qint64 offset = 0;; offset += chunk) {
+        const qint64 a_count = read_at(a, offset, chunk, a_bytes.data());
+        const qint64 b_count = read_at(b, offset, chunk, b_bytes.data());
         if (a_count < 0 || a_count != b_count || std::memcmp(a_bytes.data(), b_bytes.data(), size_t(a_count)) != 0)
             return false;
         if (a_count == 0)
@@ -79,15 +45,15 @@ bool same_bytes(int a, int b)
 bool remove_if_copy_was_done(const QString& file, const QString& kept)
 {
     const QByteArray kept_name = QFile::encodeName(kept);
-    const descriptor version(::open(kept_name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    const descriptor original(::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC));
-    if (version.value < 0 || original.value < 0 || !same_bytes(version.value, original.value))
+    const open_file version(kept, O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
+    const open_file original(file, O_RDONLY);
+    if (!version.is_open() || !original.is_open() || !same_bytes(version.handle(), original.handle()))
         return false;
     // Only the file that was compared: whatever may have taken its name
     // since stays.
     struct stat compared = {};
     struct stat named = {};
-    if (::fstat(version.value, &compared) != 0 || ::lstat(kept_name.constData(), &named) != 0
+    if (::fstat(version.handle(), &compared) != 0 || ::lstat(kept_name.constData(), &named) != 0
         || compared.st_dev != named.st_dev || compared.st_ino != named.st_ino || ::unlink(kept_name.constData()) != 0)
         return false;
     qCInfo(exiftool_log(), "%s: Removed '%s': '%s' holds the same bytes, so Datewell was ended after it had put "

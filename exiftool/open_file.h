@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+namespace orv {
+
+// A file opened with open(2) (O_CLOEXEC added), closed when this goes out of
+// scope.
+class open_file
+{
+public:
+    open_file(const QString& path, int flags);
+    ~open_file();
+    open_file(const open_file&) = delete;
+    open_file& operator=(const open_file&) = delete;
+
+    bool is_open() const { return descriptor >= 0; }
+    int handle() const { return descriptor; }
+
+private:
+    int descriptor;
+};
+
+// Reads up to `length` bytes at `offset` of the open file `descriptor` into
+// `buffer`: how many (fewer only at the end of the file), -1 on an error.
+qint64 read_at(int descriptor, qint64 offset, qint64 length, char* buffer);
+
+} // namespace orv
