@@ -15,6 +15,7 @@ disk_call_watch::call::call(disk_call_watch& watch, const QString& path)
     QMutexLocker lock(&watch.mutex);
     watch.path = path;
     watch.since.start();
+    watch.given_up = false;
     watch_of_this_thread = &watch;
 }
 
@@ -23,6 +24,7 @@ disk_call_watch::call::~call()
     QMutexLocker lock(&watch.mutex);
     watch.path.clear();
     watch.since.invalidate();
+    watch.given_up = false;
     watch_of_this_thread = nullptr;
 }
 
@@ -34,6 +36,19 @@ void disk_call_watch::disk_answered()
     QMutexLocker lock(&watch->mutex);
     if (watch->since.isValid())
         watch->since.start();
+}
+
+void disk_call_watch::give_up(const QString& given_up_path)
+{
+    QMutexLocker lock(&mutex);
+    if (!path.isEmpty() && path == given_up_path)
+        given_up = true;
+}
+
+QString disk_call_watch::given_up_on() const
+{
+    QMutexLocker lock(&mutex);
+    return given_up ? path : QString();
 }
 
 QString disk_call_watch::unanswered_for(int ms) const

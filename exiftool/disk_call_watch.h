@@ -31,6 +31,12 @@ public:
     // empty when none has.
     QString unanswered_for(int ms) const;
 
+    // Marks the call on `path`, if the watch is still in it, as one that a
+    // request gave up on after a whole time-out: nothing more waits for it.
+    void give_up(const QString& path);
+    // The file of the call given up on, while it goes on; empty otherwise.
+    QString given_up_on() const;
+
     // A call that goes on for long as it should (a copy of a large file, one
     // block after the other) tells after each answer of the disk: its time
     // starts anew. Applies to the call the calling thread is in, if any.
@@ -40,6 +46,7 @@ private:
     mutable QMutex mutex;
     QString path;
     QElapsedTimer since;
+    bool given_up = false;
 };
 
 } // namespace orv

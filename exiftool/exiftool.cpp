@@ -130,6 +130,21 @@ QString unanswered_disk_call(int ms)
     return exiftool_worker_instance ? exiftool_worker_instance->unanswered_disk_call(ms) : QString();
 }
 
+// The photo whose disk held the worker through a whole request time-out, for
+// as long as it still holds it; empty otherwise.
+QString disk_call_given_up()
+{
+    QMutexLocker lock(&exiftool_worker_mutex());
+    return exiftool_worker_instance ? exiftool_worker_instance->disk_call_given_up() : QString();
+}
+
+void give_up_on_disk_call(const QString& photo)
+{
+    QMutexLocker lock(&exiftool_worker_mutex());
+    if (exiftool_worker_instance)
+        exiftool_worker_instance->give_up_on_disk_call(photo);
+}
+
 QString disk_does_not_answer(const QString& photo)
 {
     return QCoreApplication::translate("orv::exiftool",
@@ -160,12 +175,12 @@ QString cut_off_by_quit(const QString& photo, const QString& new_version)
 }
 
 // Waits for the reply. Without a reply, `error` (when given) tells why, and
-// `failure` in words when the bridge has them. Once a disk has held the
-// worker for a whole time-out, no request waits for it any more.
+// `failure` in words when the bridge has them. Once a disk has held a request
+// through its whole time-out, no request waits for it any more.
 std::optional<reply> wait_for_reply(const owned_response& response, exif_error* error = nullptr,
                                     QString* failure = nullptr)
 {
-    const QString held_before = unanswered_disk_call(request_timeout_ms);
+    const QString held_before = disk_call_given_up();
     if (!held_before.isEmpty())
         response->fail(task_aborted, disk_does_not_answer(held_before));
     std::optional<reply> result;
@@ -175,11 +190,18 @@ std::optional<reply> wait_for_reply(const owned_response& response, exif_error* 
         result = reply{exif_answer::text(response->data), exif_answer::text(response->error_output)};
     else if (error)
         *error = response->error_code;
-    if (!result && failure) {
-        *failure = response->failure();
+    if (!result) {
+        QString why = response->failure();
         const QString held = unanswered_disk_call(request_timeout_ms / 2);
-        if (failure->isEmpty() && response->error_code == task_timed_out && !held.isEmpty())
-            *failure = disk_does_not_answer(held);
+        if (response->error_code == task_timed_out && !held.isEmpty()) {
+            // The disk held this request through its whole time-out: no
+            // request after it waits for that disk.
+            give_up_on_disk_call(held);
+            if (why.isEmpty())
+                why = disk_does_not_answer(held);
+        }
+        if (failure)
+            *failure = why;
     }
     return result;
 }

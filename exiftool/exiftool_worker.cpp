@@ -663,4 +663,14 @@ QString exiftool_worker::unanswered_disk_call(int ms) const
     return disk_calls.unanswered_for(ms);
 }
 
+void exiftool_worker::give_up_on_disk_call(const QString& photo)
+{
+    disk_calls.give_up(photo);
+}
+
+QString exiftool_worker::disk_call_given_up() const
+{
+    return disk_calls.given_up_on();
+}
+
 } // namespace orv

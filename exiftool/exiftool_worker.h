@@ -87,6 +87,11 @@ public:
     // `ms`: its disk does not answer. Empty when none has. Safe to call from
     // any thread.
     QString unanswered_disk_call(int ms) const;
+    // Marks the photo call that holds the worker (if on `photo`) as given up
+    // on, and tells which one is; see disk_call_watch. Safe to call from any
+    // thread.
+    void give_up_on_disk_call(const QString& photo);
+    QString disk_call_given_up() const;
     // For a worker that its thread can no longer be waited for (a disk holds
     // it): kills the child at once and makes the worker send nothing more and
     // start no child once the disk lets it go. Safe to call from any thread.
