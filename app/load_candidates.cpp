@@ -5,6 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -37,6 +40,15 @@ QStringList undecodable_files_in(const QString& folder)
 
 } // namespace
 
+bool is_datewell_own_file(const QString& path)
+{
+    static const QRegularExpression own_name(QStringLiteral("\\.datewell-(new|part-[0-9a-f]{16})$"));
+    static const QRegularExpression work_folder(QStringLiteral("^\\.datewell-[0-9a-f]{16}$"));
+    const QFileInfo file(path);
+    return own_name.match(file.fileName()).hasMatch()
+           || work_folder.match(QFileInfo(file.path()).fileName()).hasMatch();
+}
+
 QStringList files_in_folder(const QString& folder)
 {
     QStringList files;
@@ -45,7 +57,10 @@ QStringList files_in_folder(const QString& folder)
     const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::NoSort);
     for (const QFileInfo& entry : entries)
         files << entry.absoluteFilePath();
-    return files + undecodable_files_in(folder);
+    files += undecodable_files_in(folder);
+    // A photo's load names what of Datewell's own lies beside it.
+    files.erase(std::remove_if(files.begin(), files.end(), &is_datewell_own_file), files.end());
+    return files;
 }
 
 QStringList files_of_open_request(const QString& path)

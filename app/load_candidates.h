@@ -10,14 +10,21 @@ class disk_call_watch;
 // What a folder listing, a drop, an open-file request or the command line
 // hands to the load.
 
+// Whether `path` is one of Datewell's own files rather than a photo: the
+// complete new version of a photo kept beside it ("<photo>.datewell-new"),
+// an unfinished one ("<photo>.datewell-part-<16 hex digits>") or anything in
+// a work folder of Datewell's ("<folder>/.datewell-<16 hex digits>/").
+bool is_datewell_own_file(const QString& path);
+
 // The non-hidden files directly inside `folder`, as the folder lists them,
-// those this user may not read among them. Names whose bytes do not decode
+// those this user may not read among them, but none of Datewell's own. Names whose bytes do not decode
 // are among them too, with U+FFFD where the bytes were: Qt's own listing
 // leaves them out.
 QStringList files_in_folder(const QString& folder);
 
 // The files an open-file request (or the command line) names: the file
-// itself, or the non-hidden files directly inside a folder.
+// itself, or the non-hidden files directly inside a folder but Datewell's
+// own (a file named by itself goes on, to be told why it is not loaded).
 QStringList files_of_open_request(const QString& path);
 
 // The files that the paths of a drop, an open-file request or the command

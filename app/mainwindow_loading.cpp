@@ -71,7 +71,8 @@ void MainWindow::load_files(QStringList filenames)
     // answering holds it, never the window.
     const auto cache = exif_cache::instance();
     const auto to_read = [&](int i) {
-        return orv::exiftool::addressable(filenames.at(i)) && !model->holds(filenames.at(i));
+        return orv::exiftool::addressable(filenames.at(i)) && !is_datewell_own_file(filenames.at(i))
+               && !model->holds(filenames.at(i));
     };
     const auto read_ahead = [&](int i) {
         if (i < filenames.size() && to_read(i))
@@ -82,6 +83,14 @@ void MainWindow::load_files(QStringList filenames)
     for (int i = 0; i < filenames.size() && !quit_requested(); ++i) {
         read_ahead(i + 1);
         const QString& path = filenames.at(i);
+        // Named by the user: a folder's listing leaves them out.
+        if (is_datewell_own_file(path)) {
+            left_out << failed_file{path, tr("\"%1\" is a file Datewell made while writing a photo, not a photo of "
+                                             "its own; it was not loaded.")
+                                              .arg(QDir::toNativeSeparators(path))};
+            load_progress->setValue(i + 1);
+            continue;
+        }
         const QString why_not = orv::exiftool::why_not_addressable(path);
         // A file this user may not read is named with the reason, not added.
         const QString not_read = to_read(i) ? cache->why_not_read(path) : QString();

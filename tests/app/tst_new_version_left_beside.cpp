@@ -1,7 +1,8 @@
 // A complete new version that a Datewell ended during its copy left beside a
 // photo is told to the user, naming both files, wherever the photo comes up
 // next: in the load's list of files left out and in the fix's list of files
-// not fixed. Real files, the real ExifTool.
+// not fixed; Datewell's own files are never loaded as photos. Real files, the
+// real ExifTool.
 #include "app/mainwindow.h"
 #include "exiftool/in_place_write.h"
 #include "support/main_window_driver.h"
@@ -9,7 +10,9 @@
 #include "support/test_files.h"
 #include "support/window_test_fixture.h"
 
+#include <QDir>
 #include <QFile>
+#include <QUrl>
 #include <QtTest>
 
 class tst_new_version_left_beside : public QObject, private window_test_fixture
@@ -21,6 +24,8 @@ private slots:
 
     void kept_new_version_is_named_data();
     void kept_new_version_is_named();
+    void own_files_are_not_loaded_data();
+    void own_files_are_not_loaded();
 };
 
 void tst_new_version_left_beside::kept_new_version_is_named_data()
@@ -69,6 +74,55 @@ void tst_new_version_left_beside::kept_new_version_is_named()
     QVERIFY2(text.contains(QString("Its complete new version is \"%1\"").arg(kept)), qPrintable(text));
     QCOMPARE(test_files::bytes(cut_off), cut_off_bytes);
     QCOMPARE(test_files::bytes(kept), kept_bytes);
+}
+
+void tst_new_version_left_beside::own_files_are_not_loaded_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::newRow("folder dropped") << "drop";
+    QTest::newRow("folder opened") << "open";
+    QTest::newRow("files picked by hand") << "dialog";
+}
+
+// A complete new version kept beside a photo, an unfinished one of an older
+// Datewell and a work folder's contents are JPEG files too: were they
+// loaded, the next fix would shift them as well.
+void tst_new_version_left_beside::own_files_are_not_loaded()
+{
+    QFETCH(QString, road);
+    const QString photo = path_of("photo.jpg");
+    const QString kept = path_of("gone.jpg.datewell-new"); // its photo was moved away since
+    const QString part = path_of("other.jpg.datewell-part-0123456789abcdef");
+    const QString work_folder = path_of(".datewell-fedcba9876543210");
+    const QString in_work_folder = work_folder + "/photo.jpg";
+    QVERIFY(QDir().mkdir(work_folder));
+    for (const QString& path : {photo, kept, part, in_work_folder})
+        QVERIFY(test_files::make_media(path, "jpg")
+                && test_files::set_tags(path, {"-ExifIFD:DateTimeOriginal=2019:07:05 14:03:59"}));
+
+    if (road == "drop") {
+        driver->drop({QUrl::fromLocalFile(folder())});
+    } else if (road == "open") {
+        driver->open_request(folder());
+    } else {
+        answerer->queue(QMessageBox::Ok);
+        driver->load({kept, part, in_work_folder, photo});
+    }
+
+    // A folder's load leaves them out without a word (a photo's own read
+    // names a new version kept beside it); one named by hand is told why.
+    QCOMPARE(driver->paths(), QStringList{photo});
+    if (road != "dialog") {
+        QVERIFY(answerer->seen.isEmpty());
+        return;
+    }
+    QCOMPARE(answerer->seen.size(), 1);
+    const QString text = answerer->seen[0].text;
+    for (const QString& own : {kept, part, in_work_folder})
+        QVERIFY2(text.contains(QString("\"%1\" is a file Datewell made while writing a photo, not a photo of its "
+                                       "own; it was not loaded.")
+                                   .arg(own)),
+                 qPrintable(text));
 }
 
 int main(int argc, char* argv[])
