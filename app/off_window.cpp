@@ -57,8 +57,8 @@ bool wait_off_window(std::function<void(orv::disk_call_watch&)> work, QProgressD
 
     // No time-out: nothing of the files has been touched, and the user may
     // quit as soon as the dialog says that the disk does not answer.
-    const orv::unanswered_disk_notice::watch notice([state](int ms) { return state->disk_calls.unanswered_for(ms); },
-                                                    0);
+    const orv::unanswered_disk_notice::watch notice(
+        [state](int ms) { return orv::unanswered_call{state->disk_calls.unanswered_for(ms)}; }, 0);
     auto& notices = orv::unanswered_disk_notice::instance();
     QObject::connect(&notices, &orv::unanswered_disk_notice::changed, &loop, [&loop, progress](const QString& file) {
         if (progress && !file.isEmpty() && !progress->isVisible()) {

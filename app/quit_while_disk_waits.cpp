@@ -2,8 +2,11 @@
 
 #include "app/quit_request.h"
 
+#include "exiftool/exiftool.h"
 #include "exiftool/unanswered_disk_notice.h"
+#include "orv/message_box.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
@@ -21,12 +24,14 @@ public:
         , main_window(main_window)
     {
         QWindowSystemInterfacePrivate::installWindowSystemEventHandler(this);
+        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &quit_roads::tell_what_was_left);
     }
     ~quit_roads() override { QWindowSystemInterfacePrivate::removeWindowSystemEventhandler(this); }
 
     bool sendEvent(QWindowSystemInterfacePrivate::WindowSystemEvent* event) override
     {
         if (orv::unanswered_disk_notice::instance().standing() && asks_to_quit(*event)) {
+            asked_in_window = true;
             request_quit();
             return true;
         }
@@ -34,6 +39,26 @@ public:
     }
 
 private:
+    // A quit the user asked for in the window leaves the user there to tell
+    // what a file cut off by it holds; a termination signal (logout, kill)
+    // leaves nobody, and a box would only hold the end up: the log says it
+    // then.
+    void tell_what_was_left()
+    {
+        if (!asked_in_window)
+            return;
+        asked_in_window = false;
+        const QStringList left = orv::exiftool::take_what_a_quit_left();
+        if (left.isEmpty())
+            return;
+        orv::message_box::warning(
+            main_window, QCoreApplication::translate("quit_while_disk_waits", "Datewell quit"),
+            QCoreApplication::translate("quit_while_disk_waits",
+                                        "Datewell quit while a disk did not answer. Check these files once it "
+                                        "answers again:")
+                + QStringLiteral("\n\n") + left.join(QStringLiteral("\n\n")));
+    }
+
     bool asks_to_quit(const QWindowSystemInterfacePrivate::WindowSystemEvent& event) const
     {
         using system = QWindowSystemInterfacePrivate;
@@ -54,6 +79,7 @@ private:
     }
 
     QPointer<QWidget> main_window;
+    bool asked_in_window = false;
 };
 
 } // namespace

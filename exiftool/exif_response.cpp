@@ -271,10 +271,12 @@ void exif_response::end_wait_soon()
 
 void exif_response::end_after_grace(QTimer* grace)
 {
-    if (give_up(task_aborted, QCoreApplication::translate("orv::exif_response",
-                                                          "Datewell was quitting and ExifTool had not finished; the "
-                                                          "file was left as it was.")))
+    const QString left_as_it_was = QCoreApplication::translate(
+        "orv::exif_response", "Datewell was quitting and ExifTool had not finished; the file was left as it was.");
+    if (give_up(task_aborted, left_as_it_was)) {
+        qCWarning(exiftool_log(), "Quitting: \"%s\": %s", qUtf8Printable(file), qUtf8Printable(left_as_it_was));
         return;
+    }
     // Answered or failed meanwhile: the wait ends by itself.
     if (answered.load() || failed.load())
         return;

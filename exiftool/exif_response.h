@@ -3,6 +3,7 @@
 #include "exiftool/exif_tag_map.h"
 #include "exiftool/file_identity.h"
 #include "exiftool/read_precheck.h"
+#include "exiftool/write_phase.h"
 
 #include <QByteArray>
 #include <QMutex>
@@ -11,6 +12,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QTimer;
@@ -67,6 +69,8 @@ public:
     QString file_modify_date;
     // For a write: the tags it sends, by which its answer is judged.
     exif_tag_map written_tags;
+    // For a write: how far it has got, set by the worker as it goes.
+    std::shared_ptr<orv::write_phase> phase;
     // How long a wait goes on once the application quits: reads change
     // nothing and end at once; a write gets the time to finish the file.
     int quit_grace_ms = 0;

@@ -1,5 +1,6 @@
 #include "exiftool/exiftool.h"
 
+#include "exiftool/bridge_times.h"
 #include "exiftool/exif_answer.h"
 #include "exiftool/exif_response.h"
 #include "exiftool/exiftool_arguments.h"
@@ -20,19 +21,13 @@
 #include <atomic>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace orv {
 
 namespace {
 
-std::atomic<int> request_timeout_ms{60000};
-// A write in progress when the application quits gets this long to finish its
-// file; then the worker's shutdown ends the child.
-constexpr int write_quit_grace_ms = 2000;
-// The worker ends its child within about two seconds; a worker that takes
-// longer is held by a disk that does not answer.
-constexpr int worker_end_wait_ms = 5000;
 constexpr unsigned long thread_join_wait_ms = 5000;
 
 // Guarded by exiftool_worker_mutex(): the worker and its thread exist from
@@ -59,6 +54,20 @@ QMutex& exiftool_worker_mutex()
 {
     static QMutex mutex;
     return mutex;
+}
+
+// What writes cut off by a quit left in their files, for the user. Kept
+// until the process ends.
+struct quit_leftovers
+{
+    QMutex mutex;
+    QStringList texts;
+};
+
+quit_leftovers& left_by_quit()
+{
+    static auto* leftovers = new quit_leftovers;
+    return *leftovers;
 }
 
 void shutdown_exiftool_on_quit()
@@ -130,6 +139,13 @@ QString unanswered_disk_call(int ms)
     return exiftool_worker_instance ? exiftool_worker_instance->unanswered_disk_call(ms) : QString();
 }
 
+// What has held the worker for at least `ms`: a photo's disk, or ExifTool.
+unanswered_call unanswered(int ms)
+{
+    QMutexLocker lock(&exiftool_worker_mutex());
+    return exiftool_worker_instance ? exiftool_worker_instance->unanswered(ms) : unanswered_call();
+}
+
 // The photo whose disk held the worker through a whole request time-out, for
 // as long as it still holds it; empty otherwise.
 QString disk_call_given_up()
@@ -154,24 +170,59 @@ QString disk_does_not_answer(const QString& photo)
         .arg(photo);
 }
 
+// What a write of `photo` that the application's quit cuts off at `phase`
+// leaves in it. `kept` is where its complete new version lies while it is
+// copied over the photo.
+QString left_at(const QString& photo, const QString& kept, write_phase::step phase)
+{
+    switch (phase) {
+    case write_phase::copying_into_place:
+        return QCoreApplication::translate("orv::exiftool",
+                                           "Datewell quit while it put the new version of \"%1\" in place and its "
+                                           "disk did not answer: the file may be damaged. Its complete new version "
+                                           "is kept in \"%2\"; if that file is gone, the photo holds its new "
+                                           "version.")
+            .arg(photo, kept);
+    case write_phase::setting_dates:
+        return QCoreApplication::translate("orv::exiftool",
+                                           "Datewell quit while it set the modification date of \"%1\" and its "
+                                           "disk did not answer: the file holds its new version, perhaps with the "
+                                           "time of the write as its modification date.")
+            .arg(photo);
+    case write_phase::removing_copy:
+        return QCoreApplication::translate("orv::exiftool",
+                                           "Datewell quit while it removed its copy of the new version of \"%1\" "
+                                           "and its disk did not answer: the file holds its new version; a copy of "
+                                           "it may be left in \"%2\".")
+            .arg(photo, kept);
+    case write_phase::not_sent:
+    case write_phase::exiftool_writing:
+    case write_phase::checking:
+        break;
+    }
+    return QCoreApplication::translate("orv::exiftool",
+                                       "Datewell quit while it checked \"%1\" before putting its new version in "
+                                       "place and its disk did not answer: the file was left as it was.")
+        .arg(photo);
+}
+
 // Why the application's quit ends the wait for the write of `photo`, which
 // the worker is putting in place, all the same: the worker is held by the
 // photo's disk, and the process ends before the disk answers. Empty while
-// the disk answers: the worker finishes the file first.
-QString cut_off_by_quit(const QString& photo, const QString& new_version)
+// the disk answers: the worker finishes the file first. A file that holds
+// anything but its old bytes is also kept for the user (take_what_a_quit_left).
+QString cut_off_by_quit(const QString& photo, const QString& kept, const write_phase& phase)
 {
-    if (unanswered_disk_call(unanswered_disk_notice::held_after_ms) != photo)
+    if (unanswered_disk_call(unanswered_disk_notice::held_after_ms()) != photo)
         return {};
-    if (new_version.isEmpty())
-        return QCoreApplication::translate("orv::exiftool",
-                                           "Datewell quit while it set the dates of \"%1\" and its disk did not "
-                                           "answer; check that file once the disk answers again.")
-            .arg(photo);
-    return QCoreApplication::translate("orv::exiftool",
-                                       "Datewell quit while it put the new version of \"%1\" in place and its disk "
-                                       "did not answer: the file may be damaged. Its complete new version is kept "
-                                       "in \"%2\"; if that file is gone, the photo holds its new version.")
-        .arg(photo, new_version);
+    const write_phase::step reached = phase.now();
+    const QString left = left_at(photo, kept, reached);
+    if (reached == write_phase::copying_into_place || reached == write_phase::setting_dates
+        || reached == write_phase::removing_copy) {
+        QMutexLocker lock(&left_by_quit().mutex);
+        left_by_quit().texts << left;
+    }
+    return left;
 }
 
 // Waits for the reply. Without a reply, `error` (when given) tells why, and
@@ -185,7 +236,8 @@ std::optional<reply> wait_for_reply(const owned_response& response, exif_error* 
         response->fail(task_aborted, disk_does_not_answer(held_before));
     std::optional<reply> result;
     // The user hears of a disk that holds the wait long before its time-out.
-    const unanswered_disk_notice::watch notice(&unanswered_disk_call, request_timeout_ms);
+    const int request_timeout_ms = bridge_times::current().request_timeout_ms;
+    const unanswered_disk_notice::watch notice(&unanswered, request_timeout_ms);
     if (response->await(request_timeout_ms))
         result = reply{exif_answer::text(response->data), exif_answer::text(response->error_output)};
     else if (error)
@@ -275,16 +327,19 @@ owned_response submit_write(const QString& file, const exif_tag_map& tags, write
     if (!command)
         return submit(file, exiftool_task::write_operation(), std::nullopt);
     owned_response response(new_response(file));
-    response->quit_grace_ms = write_quit_grace_ms;
+    response->quit_grace_ms = bridge_times::current().write_quit_grace_ms;
     response->written_only_if = only_if_still;
     response->changed_text = changed_text;
     response->new_version = new_version;
     response->file_modify_date = file_modify_date_of(tags);
     response->written_tags = tags;
+    response->phase = std::make_shared<write_phase>();
     // By the time the worker copies it over the photo, the new version has
     // its complete name.
     const QString kept = new_version.isEmpty() ? QString() : in_place_write::complete_name(file);
-    response->why_not_wait_for_claimed = [file, kept] { return cut_off_by_quit(file, kept); };
+    response->why_not_wait_for_claimed = [file, kept, phase = response->phase] {
+        return cut_off_by_quit(file, kept, *phase);
+    };
     hand_to_worker(response.get(), exiftool_task::write_operation(), *command);
     return response;
 }
@@ -453,7 +508,7 @@ bool exiftool::tags_written_by(owned_response response, const exif_tag_map& tags
             *reason = QCoreApplication::translate("orv::exiftool",
                                                   "ExifTool gave no answer within %1 seconds; the file was left "
                                                   "as it was.")
-                          .arg((request_timeout_ms.load() + 999) / 1000);
+                          .arg((bridge_times::current().request_timeout_ms + 999) / 1000);
         return false;
     }
     // ExifTool names the file in its messages as it was sent.
@@ -516,7 +571,15 @@ void exiftool::do_ping(bool value)
 
 void exiftool::set_request_timeout_for_tests(int ms)
 {
-    request_timeout_ms.store(ms);
+    bridge_times times = bridge_times::current();
+    times.request_timeout_ms = ms;
+    bridge_times::set_for_tests(times);
+}
+
+QStringList exiftool::take_what_a_quit_left()
+{
+    QMutexLocker lock(&left_by_quit().mutex);
+    return std::exchange(left_by_quit().texts, QStringList());
 }
 
 void exiftool::shutdown(bool deferred)
@@ -538,7 +601,7 @@ void exiftool::shutdown(bool deferred)
             },
             Qt::QueuedConnection))
         qCWarning(exiftool_log(), "Failed to call shutdown method on exiftool worker");
-    if (!ended->tryAcquire(1, worker_end_wait_ms)) {
+    if (!ended->tryAcquire(1, bridge_times::current().worker_end_wait_ms)) {
         // Neither the worker nor its thread can be deleted while the disk
         // holds them: both are left behind, harmless, and a further request
         // starts new ones.

@@ -135,6 +135,12 @@ public:
     // How long the blocking operations wait, 60 s unless a test that lets
     // ExifTool hang shortens it; the program itself never changes it.
     static void set_request_timeout_for_tests(int ms);
+    // What the writes that the application's quit cut off while their disk
+    // did not answer left in their files, one text each, where a file holds
+    // anything but its old bytes (it may be damaged, or lack its new
+    // modification date): for the user, once the quit is done. Each text is
+    // handed out once.
+    static QStringList take_what_a_quit_left();
     // Stops the ExifTool process, ends the worker thread and deletes both, at
     // once or, when `deferred`, through deleteLater; within seconds. A worker
     // held by a disk that does not answer is left behind, its child killed.

@@ -2,10 +2,12 @@
 
 #include "exiftool/exif_tag_map.h"
 #include "exiftool/file_identity.h"
+#include "exiftool/write_phase.h"
 
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace orv {
@@ -20,12 +22,14 @@ struct exiftool_task
     int response_id = 0;               // the response's id, which frames the command
     QByteArray data;                   // argument lines, each ending with "\n", without the execute line
     int attempts = 0;                  // writes of this command that ended without its answer
+    QString about;                     // the file the request is about, as its caller named it; may be empty
     QString photo;                     // for a read or write: the file it reads or changes in place
     std::optional<file_identity> photo_as_read; // for a write: sent only while the photo is still this
     QString changed_text;                       // for a write: what its caller is told when it is not
     QString new_version;       // for a write: where ExifTool writes the new version of the photo
     QString file_modify_date;  // for a write: the photo's modification date it sets; empty when none
     exif_tag_map written_tags;  // for a write: the tags it sends
+    std::shared_ptr<write_phase> phase; // for a write: how far it has got, shared with its caller
 
     // The operation name of a write.
     static QString write_operation() { return QStringLiteral("write"); }

@@ -270,6 +270,7 @@ void exiftool_worker::add_task(exif_response* response, int id, QString operatio
     task.response = response;
     task.response_id = id;
     task.data = data;
+    exif_response::use_if_alive(response, task.response_id, [&](exif_response& r) { task.about = r.file; });
     if (operation == exiftool_task::read_operation())
         exif_response::use_if_alive(response, task.response_id, [&](exif_response& r) { task.photo = r.file; });
     if (operation == exiftool_task::write_operation())
@@ -280,6 +281,7 @@ void exiftool_worker::add_task(exif_response* response, int id, QString operatio
             task.new_version = r.new_version;
             task.file_modify_date = r.file_modify_date;
             task.written_tags = r.written_tags;
+            task.phase = r.phase;
         });
 
     // A NUL byte would end the command early and leave its execute line
@@ -357,6 +359,8 @@ bool exiftool_worker::head_response_alive() const
 void exiftool_worker::set_busy(bool value)
 {
     busy = value;
+    if (!busy)
+        sent_request.ended();
     if (busy)
         abandon_check->start();
     else
@@ -451,6 +455,9 @@ void exiftool_worker::execute_task()
             }
         }
         set_busy(true);
+        sent_request.sent(task.about);
+        if (task.phase)
+            task.phase->set(write_phase::exiftool_writing);
         output.expect(gen_marker(task.response_id));
         error_output.expect(gen_error_marker(task.response_id));
         // "-echo4" prints its text on standard error once the command is done:
@@ -564,6 +571,9 @@ in_place_write::outcome exiftool_worker::complete_write(const exiftool_task& tas
         write.discard();
         return {};
     }
+    if (task.phase)
+        task.phase->set(write_phase::checking);
+    const write_phase::in_hand phase(task.phase);
     const in_place_write::outcome outcome = write.put_in_place();
     if (!outcome.failure.isEmpty())
         qCWarning(exiftool_log(), "%s: %s", Q_FUNC_INFO, qUtf8Printable(outcome.failure));
@@ -661,6 +671,14 @@ void exiftool_worker::fail_all_tasks()
 QString exiftool_worker::unanswered_disk_call(int ms) const
 {
     return disk_calls.unanswered_for(ms);
+}
+
+unanswered_call exiftool_worker::unanswered(int ms) const
+{
+    const QString photo = disk_calls.unanswered_for(ms);
+    if (!photo.isEmpty())
+        return {photo};
+    return sent_request.unanswered_for(ms);
 }
 
 void exiftool_worker::give_up_on_disk_call(const QString& photo)

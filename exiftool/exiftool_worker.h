@@ -5,6 +5,7 @@
 #include "exiftool/exiftool_process.h"
 #include "exiftool/in_place_write.h"
 #include "exiftool/exiftool_task.h"
+#include "exiftool/unanswered_request.h"
 
 #include <QByteArray>
 #include <QList>
@@ -87,6 +88,11 @@ public:
     // `ms`: its disk does not answer. Empty when none has. Safe to call from
     // any thread.
     QString unanswered_disk_call(int ms) const;
+    // What has held the worker for at least `ms`: the disk of a photo in a
+    // call of its own or, when none, ExifTool, which has not answered the
+    // request it was sent. Nothing when neither has. Safe to call from any
+    // thread.
+    unanswered_call unanswered(int ms) const;
     // Marks the photo call that holds the worker (if on `photo`) as given up
     // on, and tells which one is; see disk_call_watch. Safe to call from any
     // thread.
@@ -175,6 +181,7 @@ private:
     bool stopping = false; // the worker itself is ending the process
     std::atomic<bool> abandoned{false};
     disk_call_watch disk_calls; // the photo file-system call in progress
+    unanswered_request sent_request; // the request ExifTool has not answered yet
     child_handle child;         // the running child, for abandon()
 };
 

@@ -5,6 +5,7 @@
 #include "exiftool/exiftool_log.h"
 #include "exiftool/open_file.h"
 #include "exiftool/move_without_replacing.h"
+#include "exiftool/write_phase.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -101,6 +102,8 @@ in_place_write::outcome in_place_write::put_in_place() const
     // file that was written the time it is closed.
     if (result.placed)
         result = set_file_system_dates(made.handle());
+    if (result.placed)
+        write_phase::reached(write_phase::removing_copy);
     if (!result.new_version_kept)
         remove_if_there(named);
     return result;
@@ -127,8 +130,10 @@ in_place_write::outcome in_place_write::copy_over_photo(int new_version_descript
     const int renamed = move_without_replacing(new_version_path, complete);
     if (renamed == EEXIST)
         return {false, in_the_way(complete, photo_path)};
-    if (renamed == 0)
+    if (renamed == 0) {
         named = complete;
+        write_phase::reached(write_phase::copying_into_place);
+    }
     const copy_into_place_result copy =
         renamed == 0 ? copy_into_place(new_version_descriptor, photo.handle())
                      : copy_into_place_result{copy_into_place_result::untouched,
@@ -149,6 +154,7 @@ in_place_write::outcome in_place_write::copy_over_photo(int new_version_descript
 
 in_place_write::outcome in_place_write::set_file_system_dates(int new_version_descriptor) const
 {
+    write_phase::reached(write_phase::setting_dates);
     const open_file photo(photo_path, O_RDONLY);
     // Without a date of the write's own the photo keeps the time of the copy,
     // as after any write.

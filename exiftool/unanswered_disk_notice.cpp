@@ -1,5 +1,8 @@
 #include "exiftool/unanswered_disk_notice.h"
 
+#include "exiftool/bridge_times.h"
+
+#include <QDeadlineTimer>
 #include <QTimer>
 
 namespace orv {
@@ -19,10 +22,29 @@ unanswered_disk_notice& unanswered_disk_notice::instance()
     return *notice;
 }
 
+int unanswered_disk_notice::held_after_ms()
+{
+    return bridge_times::current().unanswered_after_ms;
+}
+
 QString unanswered_disk_notice::photo() const
 {
     QMutexLocker lock(&mutex);
     return held_photo;
+}
+
+bool unanswered_disk_notice::by_exiftool() const
+{
+    QMutexLocker lock(&mutex);
+    return held_by_exiftool;
+}
+
+int unanswered_disk_notice::held_for_s() const
+{
+    QMutexLocker lock(&mutex);
+    if (held_photo.isEmpty())
+        return 0;
+    return int((QDeadlineTimer::current().deadline() - held_since_ms) / 1000);
 }
 
 int unanswered_disk_notice::wait_limit_s() const
@@ -31,24 +53,26 @@ int unanswered_disk_notice::wait_limit_s() const
     return (limit_ms + 999) / 1000;
 }
 
-void unanswered_disk_notice::set(const QString& photo, int wait_limit_ms)
+void unanswered_disk_notice::set(const unanswered_call& held, int wait_limit_ms)
 {
     {
         QMutexLocker lock(&mutex);
-        if (photo == held_photo)
+        held_since_ms = QDeadlineTimer::current().deadline() - held.for_ms;
+        if (held.file == held_photo && held.exiftool == held_by_exiftool)
             return;
-        held_photo = photo;
+        held_photo = held.file;
+        held_by_exiftool = held.exiftool;
         limit_ms = wait_limit_ms;
     }
-    emit changed(photo);
+    emit changed(held.file);
 }
 
-unanswered_disk_notice::watch::watch(std::function<QString(int ms)> held_for, int wait_limit_ms)
+unanswered_disk_notice::watch::watch(std::function<unanswered_call(int ms)> held_for, int wait_limit_ms)
     : timer(std::make_unique<QTimer>())
 {
     timer->setInterval(look_interval_ms);
     QObject::connect(timer.get(), &QTimer::timeout, [held_for = std::move(held_for), wait_limit_ms] {
-        instance().set(held_for(held_after_ms), wait_limit_ms);
+        instance().set(held_for(held_after_ms()), wait_limit_ms);
     });
     timer->start();
 }
@@ -56,7 +80,7 @@ unanswered_disk_notice::watch::watch(std::function<QString(int ms)> held_for, in
 unanswered_disk_notice::watch::~watch()
 {
     timer.reset();
-    instance().set(QString(), 0);
+    instance().set(unanswered_call(), 0);
 }
 
 } // namespace orv

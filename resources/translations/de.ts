@@ -190,6 +190,10 @@ Die EXIF-Zeitstempel kommen damit zurecht: Daten vor dem 1. Januar 1972 00:00:00
         <source>The offset is zero and no time zone was entered: no recording time would change, so no file was written.</source>
         <translation>Der Versatz ist null und es wurde keine Zeitzone eingegeben: Keine Aufnahmezeit würde sich ändern, daher wurde keine Datei geschrieben.</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; is a file Datewell made while writing a photo, not a photo of its own; it was not loaded.</source>
+        <translation>&quot;%1&quot; ist eine Datei, die Datewell beim Schreiben eines Fotos angelegt hat, kein eigenes Foto; sie wurde nicht geladen.</translation>
+    </message>
 </context>
 <context>
     <name>command_line_paths</name>
@@ -457,12 +461,20 @@ ExifTool ist ein Perl-Programm, und im Suchpfad wurde kein &quot;perl&quot; gefu
         <translation>Datewell wurde beendet, während es eine neue Fassung an die Stelle von &quot;%1&quot; setzte; &quot;%1&quot; kann daher beschädigt sein. Die vollständige neue Fassung ist &quot;%2&quot;. Setzen Sie &quot;%2&quot; an die Stelle von &quot;%1&quot; (oder löschen Sie &quot;%2&quot;, wenn &quot;%1&quot; in Ordnung ist) und laden Sie &quot;%1&quot; dann erneut.</translation>
     </message>
     <message>
-        <source>Datewell quit while it set the dates of &quot;%1&quot; and its disk did not answer; check that file once the disk answers again.</source>
-        <translation>Datewell wurde beendet, während es die Daten von &quot;%1&quot; setzte, und dessen Datenträger antwortete nicht; prüfen Sie diese Datei, sobald der Datenträger wieder antwortet.</translation>
-    </message>
-    <message>
         <source>Datewell quit while it put the new version of &quot;%1&quot; in place and its disk did not answer: the file may be damaged. Its complete new version is kept in &quot;%2&quot;; if that file is gone, the photo holds its new version.</source>
         <translation>Datewell wurde beendet, während es die neue Fassung von &quot;%1&quot; an ihre Stelle kopierte, und dessen Datenträger antwortete nicht: Die Datei ist womöglich beschädigt. Ihre vollständige neue Fassung liegt in &quot;%2&quot;; fehlt diese Datei, enthält das Foto seine neue Fassung.</translation>
+    </message>
+    <message>
+        <source>Datewell quit while it set the modification date of &quot;%1&quot; and its disk did not answer: the file holds its new version, perhaps with the time of the write as its modification date.</source>
+        <translation>Datewell wurde beendet, während es das Änderungsdatum von &quot;%1&quot; setzte, und dessen Datenträger antwortete nicht: Die Datei enthält ihre neue Fassung, womöglich mit dem Zeitpunkt des Schreibens als Änderungsdatum.</translation>
+    </message>
+    <message>
+        <source>Datewell quit while it removed its copy of the new version of &quot;%1&quot; and its disk did not answer: the file holds its new version; a copy of it may be left in &quot;%2&quot;.</source>
+        <translation>Datewell wurde beendet, während es seine Kopie der neuen Fassung von &quot;%1&quot; entfernte, und dessen Datenträger antwortete nicht: Die Datei enthält ihre neue Fassung; eine Kopie davon liegt womöglich noch in &quot;%2&quot;.</translation>
+    </message>
+    <message>
+        <source>Datewell quit while it checked &quot;%1&quot; before putting its new version in place and its disk did not answer: the file was left as it was.</source>
+        <translation>Datewell wurde beendet, während es &quot;%1&quot; prüfte, bevor es die neue Fassung an ihre Stelle kopierte, und dessen Datenträger antwortete nicht: Die Datei blieb, wie sie war.</translation>
     </message>
 </context>
 <context>
@@ -474,6 +486,17 @@ ExifTool ist ein Perl-Programm, und im Suchpfad wurde kein &quot;perl&quot; gefu
     <message>
         <source>The program &quot;%1&quot; could not be started: %2</source>
         <translation>Das Programm &quot;%1&quot; konnte nicht gestartet werden: %2</translation>
+    </message>
+</context>
+<context>
+    <name>quit_while_disk_waits</name>
+    <message>
+        <source>Datewell quit</source>
+        <translation>Datewell wurde beendet</translation>
+    </message>
+    <message>
+        <source>Datewell quit while a disk did not answer. Check these files once it answers again:</source>
+        <translation>Datewell wurde beendet, während ein Datenträger nicht antwortete. Prüfen Sie diese Dateien, sobald er wieder antwortet:</translation>
     </message>
 </context>
 <context>
@@ -569,6 +592,22 @@ Ctrl+Q or closing the window quits now.</source>
 %1
 Datewell wartet darauf.
 Strg+Q oder Schließen des Fensters beendet sofort.</translation>
+    </message>
+    <message numerus="yes">
+        <source>ExifTool has not answered about this file for %n second(s):
+%1
+Datewell waits for its answer up to %2 seconds in all.
+Ctrl+Q or closing the window quits now.</source>
+        <translation>
+            <numerusform>ExifTool hat seit %n Sekunde nicht zu dieser Datei geantwortet:
+%1
+Datewell wartet insgesamt bis zu %2 Sekunden auf die Antwort.
+Strg+Q oder Schließen des Fensters beendet sofort.</numerusform>
+            <numerusform>ExifTool hat seit %n Sekunden nicht zu dieser Datei geantwortet:
+%1
+Datewell wartet insgesamt bis zu %2 Sekunden auf die Antwort.
+Strg+Q oder Schließen des Fensters beendet sofort.</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

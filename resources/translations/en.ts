@@ -112,5 +112,21 @@ Datewell waits for it up to %n seconds in all.
 Ctrl+Q or closing the window quits now.</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>ExifTool has not answered about this file for %n second(s):
+%1
+Datewell waits for its answer up to %2 seconds in all.
+Ctrl+Q or closing the window quits now.</source>
+        <translation>
+            <numerusform>ExifTool has not answered about this file for %n second:
+%1
+Datewell waits for its answer up to %2 seconds in all.
+Ctrl+Q or closing the window quits now.</numerusform>
+            <numerusform>ExifTool has not answered about this file for %n seconds:
+%1
+Datewell waits for its answer up to %2 seconds in all.
+Ctrl+Q or closing the window quits now.</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

@@ -98,7 +98,12 @@ void unanswering_disk::stop_answering_from(const QString& name)
 
 void unanswering_disk::stop_answering_from_write_to(const QString& name)
 {
-    stop_answering_at("write\n" + name.toUtf8());
+    stop_answering_from_call(QStringLiteral("write"), name);
+}
+
+void unanswering_disk::stop_answering_from_call(const QString& call, const QString& name)
+{
+    stop_answering_at(call.toUtf8() + '\n' + name.toUtf8());
 }
 
 void unanswering_disk::stop_answering_at(const QByteArray& what)

@@ -34,6 +34,10 @@ public:
     void stop_answering_from(const QString& name);
     // From the first write into the file `name` on, no call is answered.
     void stop_answering_from_write_to(const QString& name);
+    // From the first `call` on the file `name` on, no call is answered: a
+    // call as the FUSE library names it ("write", "utimens", ...), or
+    // "open_write", an open for writing.
+    void stop_answering_from_call(const QString& call, const QString& name);
     // Whether calls are held (the disk does not answer).
     bool holding() const;
     // Every call held goes on; later ones are answered.

@@ -4,8 +4,8 @@
 # is pulled does. Controlled through files in CONTROL:
 #   "block"     while it exists, every operation waits;
 #   "block_at"  holds a file name, or an operation and a file name on two
-#               lines ("write", "photo.jpg"); the first operation on that name
-#               (of that kind)
+#               lines ("write", "photo.jpg"; "open_write" is an open for
+#               writing); the first operation on that name (of that kind)
 #               creates "block" (from then on nothing answers).
 # A blocked operation goes on by itself after RELEASE seconds at the latest,
 # the way such a disk comes back, so that a broken test ends.
@@ -29,7 +29,7 @@ class UnansweringDisk(fusepy.Operations):
     def _real(self, path):
         return os.path.join(self.backing, path.lstrip('/'))
 
-    def _gate(self, op, path):
+    def _gate(self, op, path, args):
         block = os.path.join(self.control, 'block')
         block_at = os.path.join(self.control, 'block_at')
         try:
@@ -37,7 +37,10 @@ class UnansweringDisk(fusepy.Operations):
                 words = f.read().split('\n', 1)
             name = words[-1].strip()
             kind = words[0] if len(words) == 2 else op
-            if name and os.path.basename(path) == name and op == kind:
+            kinds = {op}
+            if op == 'open' and args and args[0] & (os.O_WRONLY | os.O_RDWR):
+                kinds.add('open_write')
+            if name and os.path.basename(path) == name and kind in kinds:
                 open(block, 'w').close()
                 os.remove(block_at)
         except FileNotFoundError:
@@ -49,7 +52,7 @@ class UnansweringDisk(fusepy.Operations):
 
     def __call__(self, op, path, *args):
         if op != 'init':
-            self._gate(op, path)
+            self._gate(op, path, args)
         try:
             return super().__call__(op, path, *args)
         except OSError as e:
