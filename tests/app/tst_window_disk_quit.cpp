@@ -1,20 +1,17 @@
-// A disk that stops answering in the middle of a fix or an undo, or an
-// ExifTool that does not answer: within seconds the progress dialog names
-// the photo and says how to quit, and Ctrl+Q or closing a window, given as
-// the window system gives them, then quits within seconds, as a termination
-// signal does, telling what each file cut off holds; a disk that answers
+// A disk that stops answering in the middle of a fix or an undo: within
+// seconds the progress dialog names the photo and says how to quit, and
+// Ctrl+Q or closing a window, given as the window system gives them, then
+// quits within seconds, as a termination signal does; a disk that answers
 // again lets the work go on. The bridge's times are shortened, so that no
 // test waits the program's own seconds.
 #include "app/quit_request.h"
 #include "app/termination_signals.h"
-#include "exiftool/bridge_times.h"
-#include "exiftool/exiftool.h"
 #include "exiftool/unanswered_disk_notice.h"
 #include "support/child_process.h"
 #include "support/exiftool_reader.h"
-#include "support/hung_exiftool.h"
 #include "support/message_capture.h"
-#include "support/modal_answerer.h"
+#include "support/quit_in_window.h"
+#include "support/shortened_bridge_times.h"
 #include "support/test_files.h"
 #include "support/unanswering_disk.h"
 #include "support/window_test_fixture.h"
@@ -24,8 +21,6 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProgressDialog>
-#include <QScopeGuard>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
 #include <QWindow>
@@ -33,104 +28,28 @@
 
 #include <functional>
 
+using namespace test_support;
+
 namespace {
 
-const QString original_time = QStringLiteral("2019:07:05 14:03:59");
-const QString shifted_time = QStringLiteral("2019:07:05 15:03:59");
-const QString disk_message = QStringLiteral("The disk that holds this file does not answer");
-const QString exiftool_message = QStringLiteral("ExifTool has not answered about this file for");
-
-// The bridge's times in this test: what the program waits seconds for, the
-// tests wait a moment for. The notice still comes long after a call or an
-// ExifTool request of a healthy disk would have answered on a busy machine;
-// a quit still gives a healthy worker the time to end its child.
-orv::bridge_times test_times()
+QStringList four_times(const QString& time)
 {
-    orv::bridge_times times;
-    times.unanswered_after_ms = 1000;
-    times.write_quit_grace_ms = 200;
-    times.worker_end_wait_ms = 1000;
+    return {time, time, time, time};
+}
+
+// The recording time of each of `files`, in their order: one ExifTool run.
+QStringList recording_times_in(const QStringList& files)
+{
+    const QMap<QString, exiftool_reader::tag_dump> dumps = exiftool_reader::dump(files);
+    QStringList times;
+    for (const QString& file : files)
+        times << dumps.value(file).value(QStringLiteral("ExifIFD:DateTimeOriginal"));
     return times;
 }
 
-QString recording_time_in(const QString& path)
-{
-    return exiftool_reader::value(path, QStringLiteral("ExifIFD:DateTimeOriginal"));
-}
-
-// The window's progress dialog that is shown; null when none is.
-QProgressDialog* shown_progress(QWidget* window)
-{
-    for (auto* dialog : window->findChildren<QProgressDialog*>()) {
-        if (dialog->isVisible())
-            return dialog;
-    }
-    return nullptr;
-}
-
-// How the user asks to quit, each given to the window system's queue, as a
-// real keyboard or window manager gives it: a wait that keeps user input
-// back keeps these back too.
-enum class quit_road { ctrl_q, progress_close, window_close };
-
-void ask_to_quit(quit_road road, QWidget* main_window, QProgressDialog* progress)
-{
-    switch (road) {
-    case quit_road::ctrl_q:
-        QWindowSystemInterface::handleKeyEvent(progress->windowHandle(), QEvent::KeyPress, Qt::Key_Q,
-                                               Qt::ControlModifier);
-        QWindowSystemInterface::handleKeyEvent(progress->windowHandle(), QEvent::KeyRelease, Qt::Key_Q,
-                                               Qt::ControlModifier);
-        break;
-    case quit_road::progress_close:
-        QWindowSystemInterface::handleCloseEvent(progress->windowHandle());
-        break;
-    case quit_road::window_close:
-        QWindowSystemInterface::handleCloseEvent(main_window->windowHandle());
-        break;
-    }
-}
-
-// Runs `seen` once with the shown progress dialog as soon as it tells of a
-// disk that does not answer (or, with `message`, of what that says) and names
-// `file`.
-class message_watch : public QObject
-{
-public:
-    message_watch(QWidget* window, const QString& file, std::function<void(QProgressDialog*)> seen,
-                  const QString& message = disk_message)
-        : window(window)
-        , file(QDir::toNativeSeparators(QDir::cleanPath(file)))
-        , message(message)
-        , seen(std::move(seen))
-    {
-        timer.setInterval(10);
-        connect(&timer, &QTimer::timeout, this, &message_watch::check);
-        timer.start();
-    }
-    QString text; // the dialog's text when the message was seen; empty until then
-
-private:
-    void check()
-    {
-        QProgressDialog* progress = shown_progress(window);
-        if (!progress || !progress->labelText().contains(message) || !progress->labelText().contains(file))
-            return;
-        timer.stop();
-        text = progress->labelText();
-        seen(progress);
-    }
-
-    QWidget* window;
-    QString file;
-    QString message;
-    std::function<void(QProgressDialog*)> seen;
-    QTimer timer;
-};
-
 } // namespace
 
-Q_DECLARE_METATYPE(quit_road)
+Q_DECLARE_METATYPE(test_support::quit_road)
 
 class tst_window_disk_quit : public QObject
 {
@@ -145,30 +64,24 @@ private slots:
     void quit_while_a_folders_disk_does_not_answer_data();
     void quit_while_a_folders_disk_does_not_answer();
     void the_work_goes_on_once_the_disk_answers();
-    void quit_while_the_copy_into_place_does_not_answer_data();
-    void quit_while_the_copy_into_place_does_not_answer();
-    void quit_while_exiftool_does_not_answer_data();
-    void quit_while_exiftool_does_not_answer();
 
 private:
-    // Four dated photos in `folder` (`behind` it, when given, they are
-    // made), not loaded; their paths in `folder`. Empty when they could not
-    // be made.
-    QStringList photos_in(const QString& folder, const QString& behind = QString());
-    // The same on `disk`, through it.
+    // Four dated photos on `disk`, not loaded; their paths through it. Empty
+    // when they could not be made.
     QStringList photos_on(const test_support::unanswering_disk& disk);
     // The same, loaded, with an hour entered as the offset.
-    QStringList loaded(const QStringList& files);
     QStringList loaded_photos(const test_support::unanswering_disk& disk);
-    void finish_quit();
 
     std::unique_ptr<main_window_driver> driver;
+    // Every test here lets a disk or ExifTool not answer on purpose.
+    std::unique_ptr<test_support::shortened_bridge_times> times;
 };
 
 void tst_window_disk_quit::initTestCase()
 {
     quit_on_termination_signals(*QCoreApplication::instance());
-    orv::bridge_times::set_for_tests(test_times());
+    times = std::make_unique<test_support::shortened_bridge_times>(
+        test_support::shortened_bridge_times::which{true, true, true});
 }
 
 void tst_window_disk_quit::init()
@@ -183,45 +96,14 @@ void tst_window_disk_quit::cleanup()
     driver.reset();
 }
 
-void tst_window_disk_quit::finish_quit()
-{
-    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
-    qApp->exec();
-    forget_quit_request();
-}
-
-QStringList tst_window_disk_quit::photos_in(const QString& folder, const QString& behind)
-{
-    QStringList files;
-    for (int i = 0; i < 4; ++i) {
-        const QString name = QStringLiteral("photo%1.jpg").arg(i);
-        const QString made = QDir(behind.isEmpty() ? folder : behind).filePath(name);
-        if (!test_files::write_jpeg(made)
-            || !test_files::tag_write_error(made, {QStringLiteral("-ExifIFD:DateTimeOriginal=") + original_time})
-                    .isEmpty())
-            return {};
-        files << QDir(folder).filePath(name);
-    }
-    return files;
-}
-
 QStringList tst_window_disk_quit::photos_on(const test_support::unanswering_disk& disk)
 {
-    return photos_in(disk.mounted_path(QString()), disk.backing_path(QString()));
-}
-
-QStringList tst_window_disk_quit::loaded(const QStringList& files)
-{
-    if (files.isEmpty())
-        return {};
-    driver->load(files);
-    driver->type_offset("hour", "1");
-    return driver->rows().size() == files.size() ? files : QStringList();
+    return dated_photos(disk.mounted_path(QString()), disk.backing_path(QString()));
 }
 
 QStringList tst_window_disk_quit::loaded_photos(const test_support::unanswering_disk& disk)
 {
-    return loaded(photos_on(disk));
+    return loaded(*driver, photos_on(disk));
 }
 
 void tst_window_disk_quit::quit_while_the_disk_does_not_answer_data()
@@ -251,8 +133,7 @@ void tst_window_disk_quit::quit_while_the_disk_does_not_answer()
     const bool undo = button == QLatin1String("button_undo");
     if (undo) {
         driver->click("button_fix_time");
-        for (const QString& file : files)
-            QCOMPARE(recording_time_in(file), shifted_time);
+        QCOMPARE(recording_times_in(files), four_times(shifted_time));
     }
     const QString before = undo ? shifted_time : original_time;
     const QString after = undo ? original_time : shifted_time;
@@ -298,9 +179,7 @@ void tst_window_disk_quit::quit_while_the_disk_does_not_answer()
 
     // Once the disk answers again, nothing more is written.
     disk.answer_again();
-    QCOMPARE(recording_time_in(files.at(0)), load ? before : after);
-    for (int i = 1; i < files.size(); ++i)
-        QCOMPARE(recording_time_in(files.at(i)), before);
+    QCOMPARE(recording_times_in(files), QStringList({load ? before : after, before, before, before}));
     QCOMPARE(QDir(disk.backing_path(QString())).entryList(QDir::Files | QDir::Hidden),
              QStringList({"photo0.jpg", "photo1.jpg", "photo2.jpg", "photo3.jpg"}));
 }
@@ -354,8 +233,7 @@ void tst_window_disk_quit::quit_while_a_folders_disk_does_not_answer()
     QTRY_VERIFY(!disk.holding());
     QCoreApplication::processEvents();
     QCOMPARE(driver->rows().size(), 0);
-    for (const QString& file : files)
-        QCOMPARE(recording_time_in(file), original_time);
+    QCOMPARE(recording_times_in(files), four_times(original_time));
 }
 
 void tst_window_disk_quit::the_work_goes_on_once_the_disk_answers()
@@ -388,168 +266,7 @@ void tst_window_disk_quit::the_work_goes_on_once_the_disk_answers()
     QVERIFY2(!watch.text.isEmpty(), "the progress dialog never told of the disk");
     QCOMPARE(text_after, QStringLiteral("Fixing time"));
     QVERIFY(!quit_requested());
-    for (const QString& file : files)
-        QCOMPARE(recording_time_in(file), shifted_time);
-}
-
-void tst_window_disk_quit::quit_while_the_copy_into_place_does_not_answer_data()
-{
-    // Where the disk stops answering as Datewell puts the second photo's new
-    // version, which ExifTool has written, in place; what the log then says
-    // of that photo, and what it holds once the disk answers again.
-    QTest::addColumn<QString>("call");
-    QTest::addColumn<QString>("said");
-    QTest::addColumn<QString>("time_after");
-    QTest::newRow("checking the photo")
-        << "open_write"
-        << "Datewell quit while it checked \"%1\" before putting its new version in place and its disk did not "
-           "answer: the file was left as it was."
-        << original_time;
-    QTest::newRow("copying into place")
-        << "write"
-        << "\"%1\" in place and its disk did not answer: the file may be damaged. Its complete new version is kept "
-           "in \"%2\""
-        << QString(); // it may be damaged
-    QTest::newRow("setting the date")
-        << "utimens"
-        << "Datewell quit while it set the modification date of \"%1\" and its disk did not answer: the file holds "
-           "its new version"
-        << shifted_time;
-}
-
-void tst_window_disk_quit::quit_while_the_copy_into_place_does_not_answer()
-{
-    QFETCH(QString, call);
-    QFETCH(QString, said);
-    QFETCH(QString, time_after);
-    test_support::unanswering_disk disk;
-    if (!disk.why_not().isEmpty())
-        QSKIP(qPrintable(disk.why_not()));
-    const QStringList files = loaded_photos(disk);
-    QVERIFY(!files.isEmpty());
-
-    disk.stop_answering_from_call(call, QStringLiteral("photo1.jpg"));
-    QStringList beside_while_held;
-    message_watch watch(driver->window(), files.at(1), [&](QProgressDialog* progress) {
-        beside_while_held = QDir(disk.backing_path(QString()))
-                                .entryList({QStringLiteral("photo1.jpg.datewell-*")}, QDir::Files | QDir::Hidden);
-        ask_to_quit(quit_road::ctrl_q, driver->window(), progress);
-    });
-    test_support::message_capture log;
-    QElapsedTimer quitting;
-    quitting.start();
-    driver->click("button_fix_time");
-    const qint64 loop_ms = quitting.elapsed();
-    QVERIFY(quit_requested());
-    // The user, who asked to quit in the window, is told of a file that does
-    // not hold its old bytes before the program ends.
-    const bool damaged_or_changed = time_after != original_time;
-    QString box_text;
-    if (damaged_or_changed)
-        test_support::on_next_modal([&](QWidget* box) {
-            box_text = static_cast<QMessageBox*>(box)->text();
-            static_cast<QMessageBox*>(box)->accept();
-        });
-    finish_quit();
-    const qint64 quit_ms = quitting.elapsed();
-
-    QVERIFY2(!watch.text.isEmpty(), "the progress dialog never told of the disk");
-    QVERIFY(disk.holding());
-    QVERIFY2(loop_ms < 20000, qPrintable(QString::number(loop_ms)));
-    QVERIFY2(quit_ms < 30000, qPrintable(QString::number(quit_ms)));
-    // The log says what the photo holds: the new version kept beside it is
-    // named only once the copy over the photo has begun.
-    QCOMPARE(beside_while_held.size(), 1);
-    const QString kept = disk.mounted_path(beside_while_held.first());
-    const QString expected = said.contains(QLatin1String("%2")) ? said.arg(files.at(1), kept) : said.arg(files.at(1));
-    const QString messages = log.messages().join(QLatin1Char('\n'));
-    QVERIFY2(log.contains(expected), qPrintable(messages));
-    if (!said.contains(QLatin1String("damaged")))
-        QVERIFY2(!log.contains(QStringLiteral("damaged")), qPrintable(messages));
-    QVERIFY2(log.contains(QStringLiteral("the fix wrote 1 of 4 files")), qPrintable(messages));
-    if (damaged_or_changed)
-        QVERIFY2(box_text.contains(expected), qPrintable(box_text));
-
-    // What the photos held at the quit, taken behind the disk while it still
-    // holds the worker that the quit left behind (which goes on once the
-    // disk answers); read once the disk answers, since no program starts
-    // while a file of that disk is open in this process.
-    QTemporaryDir at_quit;
-    for (const QString& name : {QStringLiteral("photo1.jpg"), QStringLiteral("photo2.jpg")})
-        QVERIFY(QFile::copy(disk.backing_path(name), at_quit.filePath(name)));
-    disk.answer_again();
-    QTRY_VERIFY(!disk.holding());
-    if (!time_after.isEmpty())
-        QCOMPARE(recording_time_in(at_quit.filePath(QStringLiteral("photo1.jpg"))), time_after);
-    QCOMPARE(recording_time_in(at_quit.filePath(QStringLiteral("photo2.jpg"))), original_time);
-}
-
-void tst_window_disk_quit::quit_while_exiftool_does_not_answer_data()
-{
-    QTest::addColumn<QString>("button");
-    QTest::addColumn<quit_road>("road");
-    QTest::newRow("load, Ctrl+Q") << "load" << quit_road::ctrl_q;
-    QTest::newRow("load, closing the window") << "load" << quit_road::window_close;
-    QTest::newRow("fix, Ctrl+Q") << "button_fix_time" << quit_road::ctrl_q;
-    QTest::newRow("fix, closing the progress") << "button_fix_time" << quit_road::progress_close;
-}
-
-// ExifTool itself does not answer (its own call waits for a disk, or it
-// hangs): told as a disk is, and the quit is taken; the photo it was asked
-// about keeps its bytes.
-void tst_window_disk_quit::quit_while_exiftool_does_not_answer()
-{
-    QFETCH(QString, button);
-    QFETCH(quit_road, road);
-    // A healthy worker ends its stopped child within its own two seconds.
-    orv::bridge_times times = test_times();
-    times.worker_end_wait_ms = 5000;
-    times.request_timeout_ms = 20000;
-    orv::bridge_times::set_for_tests(times);
-    const auto restore = qScopeGuard([] {
-        test_support::continue_exiftool();
-        orv::bridge_times::set_for_tests(test_times());
-    });
-    QTemporaryDir dir;
-    const bool load = button == QLatin1String("load");
-    const QStringList files = load ? photos_in(dir.path()) : loaded(photos_in(dir.path()));
-    QVERIFY(!files.isEmpty());
-    QByteArrayList bytes_before;
-    for (const QString& file : files)
-        bytes_before << test_files::bytes(file);
-
-    orv::exiftool::start();
-    const QList<qint64> children = test_support::stop_exiftool();
-    QCOMPARE(children.size(), 1);
-    message_watch watch(
-        driver->window(), files.at(0),
-        [&](QProgressDialog* progress) { ask_to_quit(road, driver->window(), progress); }, exiftool_message);
-    test_support::message_capture log;
-    if (load)
-        driver->load(files);
-    else
-        driver->click(qPrintable(button));
-    QVERIFY(quit_requested());
-    finish_quit();
-
-    QVERIFY2(!watch.text.isEmpty(), "the progress dialog never told of ExifTool");
-    QVERIFY2(watch.text.contains(QLatin1String("Ctrl+Q")), qPrintable(watch.text));
-    QTRY_VERIFY(!test_support::process_alive(children.first()));
-    const QString messages = log.messages().join(QLatin1Char('\n'));
-    if (load) {
-        QCOMPARE(driver->rows().size(), 0);
-    } else {
-        QVERIFY2(log.contains(QStringLiteral("\"%1\": Datewell was quitting and ExifTool had not finished; the file "
-                                             "was left as it was.")
-                                  .arg(files.at(0))),
-                 qPrintable(messages));
-        QVERIFY2(log.contains(QStringLiteral("the fix wrote 0 of 4 files")), qPrintable(messages));
-        QVERIFY2(!log.contains(QStringLiteral("damaged")), qPrintable(messages));
-    }
-    for (int i = 0; i < files.size(); ++i)
-        QCOMPARE(test_files::bytes(files.at(i)), bytes_before.at(i));
-    QTRY_COMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
-                 QStringList({"photo0.jpg", "photo1.jpg", "photo2.jpg", "photo3.jpg"}));
+    QCOMPARE(recording_times_in(files), four_times(shifted_time));
 }
 
 int main(int argc, char* argv[])

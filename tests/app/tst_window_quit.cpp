@@ -8,6 +8,7 @@
 #include "support/child_process.h"
 #include "support/exiftool_reader.h"
 #include "support/hung_exiftool.h"
+#include "support/shortened_bridge_times.h"
 #include "support/message_capture.h"
 #include "support/test_files.h"
 #include "support/unanswering_disk.h"
@@ -471,6 +472,9 @@ void tst_window_quit::quit_before_the_first_write_writes_nothing()
 
 void tst_window_quit::quit_while_the_photos_disk_does_not_answer()
 {
+    // The worker held by the disk, and the write given up on, are not waited
+    // for the program's seconds.
+    const test_support::shortened_bridge_times times({false, true, true});
     test_support::unanswering_disk disk;
     if (!disk.why_not().isEmpty())
         QSKIP(qPrintable(disk.why_not()));
@@ -524,6 +528,8 @@ void tst_window_quit::quit_while_the_photos_disk_does_not_answer()
 
 void tst_window_quit::quit_while_a_load_waits_for_the_photos_disk()
 {
+    // The worker held by the disk is not waited for the program's seconds.
+    const test_support::shortened_bridge_times times({false, true, false});
     test_support::unanswering_disk disk;
     if (!disk.why_not().isEmpty())
         QSKIP(qPrintable(disk.why_not()));

@@ -4,6 +4,7 @@
 // photo.
 
 #include "exiftool/exiftool.h"
+#include "support/shortened_bridge_times.h"
 #include "support/test_files.h"
 #include "support/unanswering_disk.h"
 
@@ -64,8 +65,10 @@ void tst_exiftool_unanswering_disk::disk_that_stops_answering_is_named_once()
         photos << disk.mounted_path(QLatin1String(name));
     }
     orv::exiftool::start();
-    const int timeout_ms = 5000;
+    const int timeout_ms = 3000;
     orv::exiftool::set_request_timeout_for_tests(timeout_ms);
+    // The worker held by the disk is not waited for the program's seconds.
+    const test_support::shortened_bridge_times times({false, true, false});
 
     disk.stop_answering();
     orv::owned_response first = orv::exiftool::write_tags_async(photos.at(0), new_time());
