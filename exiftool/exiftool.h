@@ -36,9 +36,11 @@ void exiftool_worker_init();
 // The face of the ExifTool bridge. Static operations only; any thread except
 // the worker thread may call them. The blocking ones wait at most 60 s, and
 // while they wait the calling thread keeps handling events other than user
-// input. A disk that holds the worker in a call on a photo for a few seconds
-// raises the unanswered_disk_notice for as long as it holds it during a wait;
-// the wait then handles user input as well (see unanswered_disk_notice).
+// input. A disk that holds the worker in a call on a photo for a few seconds,
+// or ExifTool that has not answered a request for as long, raises the
+// unanswered_disk_notice for as long as it lasts during a wait; the wait then
+// handles user input as well (see unanswered_disk_notice). The times are
+// bridge_times.
 class exiftool : public QObject
 {
     Q_OBJECT
