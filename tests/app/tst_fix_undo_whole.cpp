@@ -13,6 +13,8 @@
 
 #include <QFile>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
 #include <QtTest>
 
 #include <ctime>
@@ -93,6 +95,18 @@ QString differences(const tag_dump& before, const tag_dump& after)
             lines << QString("%1: %2 -> %3").arg(name, before.value(name, "(none)"), after.value(name, "(none)"));
     }
     return lines.join('\n');
+}
+
+// The tags of a dump by group and name, each copy under the same one: a copy
+// number says which of the tags of that name ExifTool found first, and a tag
+// of the name added in another group renumbers them.
+QSet<QString> tag_names(const tag_dump& dump)
+{
+    static const QRegularExpression copy(QStringLiteral(":Copy\\d+:"));
+    QSet<QString> names;
+    for (auto it = dump.cbegin(); it != dump.cend(); ++it)
+        names.insert(QString(it.key()).replace(copy, QStringLiteral(":")));
+    return names;
 }
 
 } // namespace
@@ -248,8 +262,9 @@ void tst_fix_undo_whole::undo_gives_back_the_whole_file()
     const tag_dump fixed = exiftool_reader::whole_dump(path);
     QVERIFY(fixed != before);
     // No tag of the file is lost: the fix changes values only.
-    for (auto tag = before.cbegin(); tag != before.cend(); ++tag)
-        QVERIFY2(fixed.contains(tag.key()) || beyond_undo.contains(tag.key()), qPrintable(tag.key()));
+    const QSet<QString> names_fixed = tag_names(fixed);
+    for (const QString& name : tag_names(before))
+        QVERIFY2(names_fixed.contains(name) || beyond_undo.contains(name), qPrintable(name));
 
     driver->click("button_undo");
     QVERIFY(answerer->seen.isEmpty()); // every file restored, nothing to report
