@@ -95,7 +95,8 @@ QString recording_time_text(const exif_tag_map& file_tags, const QString& tag)
 {
     if (tag == iptc_date_and_time)
         return iptc_date_time(file_tags);
-    const QString text = file_tags.value(tag);
+    // Blanks around a stored text are the tag's own bytes, not part of its date.
+    const QString text = file_tags.value(tag).trimmed();
     return tag.startsWith(QLatin1String("XMP-")) ? xmp_datetime_with_seconds(text) : text;
 }
 

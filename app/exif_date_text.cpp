@@ -77,7 +77,8 @@ QString xmp_datetime_with_seconds(const QString& text)
 date_time_tail tail_of_exif_datetime(const QString& text)
 {
     date_time_tail tail;
-    QString time = text.section(QLatin1Char(' '), 1, 1);
+    // Blanks around a stored text are the tag's own bytes, not part of its date.
+    QString time = text.trimmed().section(QLatin1Char(' '), 1, 1);
     if (time.endsWith(QLatin1Char('Z'))) {
         tail.zone = QStringLiteral("Z");
         time.chop(1);

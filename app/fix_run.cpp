@@ -6,6 +6,7 @@
 #include "app/quit_request.h"
 #include "app/table_data_model.h"
 #include "app/table_row.h"
+#include "app/unchanged_date_tags.h"
 #include "app/working_through_files.h"
 
 #include <QCoreApplication>
@@ -162,9 +163,16 @@ fix_report fix_run::write_new_times(const table_data_model& model)
         if (!fix.why_not.isEmpty())
             return fix;
         const exif_tag_map& file_tags = cache->tags[row.path];
-        const exif_tag_map dates = without_unsettable_file_dates(
-            fix_tag_map(file_tags, cache->values[row.path], model.new_recording_time(row.path),
-                        model.zone_changes(row.path), row.path));
+        // Only the tags whose text changes: a file none of whose dates do is
+        // not written at all, and one whose file dates alone change is not
+        // rewritten by ExifTool.
+        const exif_tag_map dates = without_unchanged_tags(
+            without_unsettable_file_dates(fix_tag_map(file_tags, cache->values[row.path],
+                                                      model.new_recording_time(row.path),
+                                                      model.zone_changes(row.path), row.path)),
+            file_tags);
+        if (dates.isEmpty())
+            return fix;
         const exif_tag_map kept = tags_kept_while_writing(file_tags, dates);
         fix.tags = dates;
         fix.tags.insert(kept);

@@ -7,6 +7,7 @@
 #include "app/quit_request.h"
 #include "app/table_data_model.h"
 #include "app/table_row.h"
+#include "app/unchanged_date_tags.h"
 #include "app/working_through_files.h"
 #include "ui_mainwindow.h"
 
@@ -46,8 +47,9 @@ bool gets_this_computers_zone(const table_data_model& model, const QString& path
     const recording_time new_time = model.new_recording_time(path);
     if (new_time.has_own_zone())
         return false;
-    const exif_tag_map written = fix_tag_map(cache->tags.value(path), cache->values.value(path), new_time,
-                                             model.zone_changes(path), path);
+    const exif_tag_map file_tags = cache->tags.value(path);
+    const exif_tag_map written = without_unchanged_tags(
+        fix_tag_map(file_tags, cache->values.value(path), new_time, model.zone_changes(path), path), file_tags);
     return written.contains(QStringLiteral("IPTC:TimeCreated"))
         || written.contains(QStringLiteral("IPTC:DigitalCreationTime"));
 }

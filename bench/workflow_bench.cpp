@@ -20,6 +20,7 @@
 #include "app/exif_cache.h"
 #include "app/mainwindow.h"
 #include "app/table_data_model.h"
+#include "app/unchanged_date_tags.h"
 #include "exiftool/exif_answer.h"
 #include "exiftool/exiftool.h"
 
@@ -143,8 +144,10 @@ QList<QByteArray> fix_commands(const QStringList& paths, const QList<QByteArray>
     for (int i = 0; i < paths.size(); ++i) {
         const QString& path = paths.at(i);
         cache->load_tags(path, orv::exif_answer::parse_tags(orv::exif_answer::text(answers.at(i))));
-        const exif_tag_map tags = without_unsettable_file_dates(
-            fix_tag_map(cache->tags[path], cache->values[path], offsets.new_recording_time(path), false, path));
+        const exif_tag_map tags = without_unchanged_tags(
+            without_unsettable_file_dates(
+                fix_tag_map(cache->tags[path], cache->values[path], offsets.new_recording_time(path), false, path)),
+            cache->tags[path]);
         commands << bench::write_command(path, tags, fix_write_mode(cache->tags[path], tags));
     }
     // Datewell's rows are loaded meanwhile and keep their entries.

@@ -12,6 +12,59 @@ QString text(const QByteArray& data)
     return QString::fromUtf8(data.constData(), int(qstrnlen(data.constData(), uint(data.size()))));
 }
 
+namespace {
+
+int hex_digit(QChar c)
+{
+    const ushort u = c.unicode();
+    if (u >= '0' && u <= '9')
+        return u - '0';
+    if (u >= 'a' && u <= 'f')
+        return u - 'a' + 10;
+    if (u >= 'A' && u <= 'F')
+        return u - 'A' + 10;
+    return -1;
+}
+
+// A value as ExifTool's C-style escapes ("-ec") print it, unescaped: "\n",
+// "\r", "\t", "\\" and "\xHH". A zero byte is left out, as ExifTool's
+// plain output leaves it out: no argument can carry one back.
+QString unescaped(QStringView value)
+{
+    QString plain;
+    plain.reserve(value.size());
+    for (int i = 0; i < value.size(); ++i) {
+        const QChar c = value.at(i);
+        if (c != QLatin1Char('\\') || i + 1 == value.size()) {
+            plain += c;
+            continue;
+        }
+        const QChar next = value.at(++i);
+        switch (next.unicode()) {
+        case 'n': plain += QLatin1Char('\n'); break;
+        case 'r': plain += QLatin1Char('\r'); break;
+        case 't': plain += QLatin1Char('\t'); break;
+        case 'x': {
+            const int high = i + 2 < value.size() ? hex_digit(value.at(i + 1)) : -1;
+            const int low = high >= 0 ? hex_digit(value.at(i + 2)) : -1;
+            if (low < 0) {
+                plain += QLatin1Char('\\');
+                plain += next;
+                break;
+            }
+            i += 2;
+            if (const int code = high * 16 + low; code != 0)
+                plain += QChar(code);
+            break;
+        }
+        default: plain += next; // "\\"
+        }
+    }
+    return plain;
+}
+
+} // namespace
+
 exif_tag_map parse_tags(const QString& text)
 {
     // Views into the text, so a big answer is not copied line by line.
@@ -21,14 +74,20 @@ exif_tag_map parse_tags(const QString& text)
         int end = all.indexOf(QLatin1Char('\n'), start);
         if (end < 0)
             end = all.size();
-        const QStringView line = all.mid(start, end - start);
+        QStringView line = all.mid(start, end - start);
         start = end + 1;
-        const int first = line.indexOf(QLatin1Char('='));
-        if (first < 0)
+        // A line ending in "\r\n" is framing; a carriage return of the value
+        // itself comes escaped.
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        const int equals = line.indexOf(QLatin1Char('='));
+        if (equals < 0)
             continue;
-        const int second = line.indexOf(QLatin1Char('='), first + 1);
-        const QStringView value = second < 0 ? line.mid(first + 1) : line.mid(first + 1, second - first - 1);
-        tags.insert(line.left(first).mid(1).trimmed().toString(), value.trimmed().toString());
+        // Everything after the name's "=" is the value, blanks and further
+        // "=" included: it is written back exactly as it was read.
+        const QStringView value = line.mid(equals + 1);
+        tags.insert(line.left(equals).mid(1).trimmed().toString(),
+                    value.contains(QLatin1Char('\\')) ? unescaped(value) : value.toString());
     }
     return tags;
 }

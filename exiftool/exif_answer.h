@@ -11,9 +11,11 @@ namespace orv::exif_answer {
 // ExifTool's answer bytes as text: UTF-8 up to the first NUL byte.
 QString text(const QByteArray& data);
 
-// The tag lines "-NAME=VALUE" of an answer. Lines without "=" are skipped;
-// names and values are trimmed; a later line replaces an earlier one of the
-// same name; text after a second "=" is not part of the value.
+// The tag lines "-NAME=VALUE" of an answer to a read with C-style escapes
+// (read_command()). Lines without "=" are skipped; names are trimmed; each
+// value is everything after the first "=", unescaped, as the file holds it
+// (blanks at its ends and further "=" included) but for zero bytes; a later
+// line replaces an earlier one of the same name.
 exif_tag_map parse_tags(const QString& text);
 
 // Whether the answer to a write says that the file, or its new version, was

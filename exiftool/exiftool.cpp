@@ -455,11 +455,7 @@ exif_tag_map exiftool::tags_read_by(owned_response response, read_precheck* befo
 
 exif_tag_map exiftool::read_specific_tags(const QString& file, const QStringList& names)
 {
-    QStringList arguments;
-    for (const QString& name : names)
-        arguments << QLatin1Char('-') + name;
-    arguments << exiftool_arguments::file_argument(file);
-    return read(file, QStringLiteral("read specific tags"), exiftool_arguments::encode(arguments));
+    return read(file, QStringLiteral("read specific tags"), exiftool_arguments::specific_read_command(file, names));
 }
 
 owned_response exiftool::write_tags_async(const QString& file, const exif_tag_map& tags, write_mode mode,

@@ -76,15 +76,28 @@ QString file_argument(const QString& path)
     return path.startsWith(QLatin1Char('-')) ? QStringLiteral("./") + path : path;
 }
 
+// "-ec" prints each value with C-style escapes instead of cutting the blanks
+// at its end (ExifTool's plain output does, and an XMP toolkit name ending in
+// blanks would come back without them) and turning control characters into
+// dots: parse_tags() reads the value exactly as the file holds it.
 // With group names, "-a" keeps tags that share a name in different groups
 // (IPTC:DateCreated beside XMP-photoshop:DateCreated, ExifIFD: beside
 // IFD0:DateTimeOriginal). Without it ExifTool reports only one of them, and
 // a fix or undo built from the map would miss or delete the others.
 std::optional<QByteArray> read_command(const QString& path, bool group1)
 {
-    QStringList arguments;
+    QStringList arguments{QStringLiteral("-ec")};
     if (group1)
         arguments << QStringLiteral("-a") << QStringLiteral("-G1");
+    arguments << file_argument(path);
+    return encode(arguments);
+}
+
+std::optional<QByteArray> specific_read_command(const QString& path, const QStringList& names)
+{
+    QStringList arguments{QStringLiteral("-ec")};
+    for (const QString& name : names)
+        arguments << QLatin1Char('-') + name;
     arguments << file_argument(path);
     return encode(arguments);
 }

@@ -44,6 +44,11 @@ QString file_argument(const QString& path);
 // all reported. Nothing when the name cannot reach ExifTool intact.
 std::optional<QByteArray> read_command(const QString& path, bool group1);
 
+// The command lines that read the tags `names` ("TimeCreated") of `path`,
+// as read_command() prints them. Nothing when an argument cannot reach
+// ExifTool intact.
+std::optional<QByteArray> specific_read_command(const QString& path, const QStringList& names);
+
 // The command lines that write `path` with `tags` (an empty value deletes
 // the tag) into the new file `new_version`, which the bridge then puts in
 // place of `path`; without a new version, ExifTool writes `path` in place

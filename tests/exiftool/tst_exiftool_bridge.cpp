@@ -111,13 +111,16 @@ void tst_exiftool_bridge::written_tags_read_back()
         {QStringLiteral("IPTC:TimeCreated"), QStringLiteral("10:11:12+02:00")},
         {QStringLiteral("XMP:Title"), QString()}, // an empty value deletes the tag
         {QStringLiteral("XMP:Description"), QStringLiteral("50% = half")},
+        // Kept as it stands: blanks at the ends, a line break, a backslash.
+        {QStringLiteral("XMP-x:XMPToolkit"), QStringLiteral(" Adobe XMP Core 5.3\nline\\two  ")},
     };
     QVERIFY(exiftool::write_tags(path, written));
 
     const exif_tag_map tags = exiftool::read_tags(path, true, false);
     QCOMPARE(tags.value(QStringLiteral("ExifIFD:DateTimeOriginal")), QStringLiteral("2020:01:02 10:11:12"));
     QCOMPARE(tags.value(QStringLiteral("IPTC:TimeCreated")), QStringLiteral("10:11:12+02:00"));
-    QCOMPARE(tags.value(QStringLiteral("XMP-dc:Description")), QStringLiteral("50%")); // cut at the second "="
+    QCOMPARE(tags.value(QStringLiteral("XMP-dc:Description")), QStringLiteral("50% = half"));
+    QCOMPARE(tags.value(QStringLiteral("XMP-x:XMPToolkit")), QStringLiteral(" Adobe XMP Core 5.3\nline\\two  "));
     QVERIFY(!tags.contains(QStringLiteral("XMP-dc:Title")));
     QCOMPARE(tags.value(QStringLiteral("System:FileName")), QStringLiteral("round trip.jpg"));
 
@@ -558,12 +561,18 @@ void tst_exiftool_bridge::answer_parsing_data()
                                                 "-IPTC:TimeCreated=10:11:12+02:00\n")
                               << exif_tag_map{{QStringLiteral("ExifIFD:DateTimeOriginal"), QStringLiteral("2020:01:02 10:11:12")},
                                               {QStringLiteral("IPTC:TimeCreated"), QStringLiteral("10:11:12+02:00")}};
-    QTest::newRow("second = ends the value") << QStringLiteral("-XMP:Title=a=b\n")
-                                             << exif_tag_map{{QStringLiteral("XMP:Title"), QStringLiteral("a")}};
+    QTest::newRow("further = belong to the value") << QStringLiteral("-XMP:Title=a=b\n")
+                                                   << exif_tag_map{{QStringLiteral("XMP:Title"), QStringLiteral("a=b")}};
     QTest::newRow("lines without = and empty lines") << QStringLiteral("\n\nno tag\n-A=1\n\n")
                                                      << exif_tag_map{{QStringLiteral("A"), QStringLiteral("1")}};
-    QTest::newRow("white space and carriage returns") << QStringLiteral("- A \t= x y \r\n")
-                                                      << exif_tag_map{{QStringLiteral("A"), QStringLiteral("x y")}};
+    // The line's end is framing; the value's own blanks are the tag's.
+    QTest::newRow("blanks of the value, carriage return of the line")
+        << QStringLiteral("- A \t= x y \r\n") << exif_tag_map{{QStringLiteral("A"), QStringLiteral(" x y ")}};
+    QTest::newRow("escapes")
+        << QStringLiteral("-A=1\\n2\\r3\\t4\\\\5\\x016\\x7f7\\x00\\q\n-B=a\\x4\n-C=end\\")
+        << exif_tag_map{{QStringLiteral("A"), QStringLiteral("1\n2\r3\t4\\5\x01" "6\x7f" "7q")},
+                        {QStringLiteral("B"), QStringLiteral("a\\x4")},
+                        {QStringLiteral("C"), QStringLiteral("end\\")}};
     QTest::newRow("last of a name wins") << QStringLiteral("-A=1\n-A=2\n")
                                          << exif_tag_map{{QStringLiteral("A"), QStringLiteral("2")}};
     QTest::newRow("empty value") << QStringLiteral("-A=\n") << exif_tag_map{{QStringLiteral("A"), QString()}};
