@@ -282,22 +282,23 @@ void tst_recording_time_zones::each_tag_moves_in_its_own_convention()
 
 void tst_recording_time_zones::film_and_file_dates_hold_one_instant_after_a_zone_change()
 {
-    // Shown in this computer's zone, the film's wall-clock time gets the new
-    // zone; its UTC dates and the file's modification time hold that one instant.
+    // A film without a zone of its own is in UTC: a zone change keeps its UTC
+    // wall-clock time in the new zone, on every computer alike. Its UTC dates
+    // and the file's modification time hold that one instant.
     const QString path = path_of("film.mov");
-    QVERIFY(copy_file(path, "mov", {"-QuickTime:CreateDate=2026:07:01 10:00:00", "-QuickTime:ModifyDate=2026:07:01 10:00:00"}));
+    QVERIFY(copy_file(path, "mov", {"-QuickTime:CreateDate=2026:07:01 00:30:00", "-QuickTime:ModifyDate=2026:07:01 00:30:00"}));
     driver->load({path});
-    const QDateTime shown = utc("2026:07:01 10:00:00").toLocalTime();
-    QCOMPARE(driver->rows().value(0).recording_time, shown);
+    QCOMPARE(driver->rows().value(0).recording_time, utc("2026:07:01 00:30:00"));
     apply_offset(0, 0, "5.5");
-    const QDateTime expected = QDateTime(shown.date(), shown.time(), Qt::OffsetFromUTC, 5 * 3600 + 1800).toUTC();
+    const QDateTime expected = utc("2026:06:30 19:00:00");
     QCOMPARE(driver->rows().value(0).new_time, expected);
+    QVERIFY2(driver->model()->index(0, 2).data().toString().endsWith("UTC+05:30"),
+             qPrintable(driver->model()->index(0, 2).data().toString()));
     driver->click("button_fix_time");
     QCOMPARE(answerer->seen.size(), 0);
 
-    const QString expected_text = expected.toString("yyyy:MM:dd hh:mm:ss");
-    QCOMPARE(exiftool_reader::value(path, "QuickTime:CreateDate"), expected_text);
-    QCOMPARE(exiftool_reader::value(path, "QuickTime:ModifyDate"), expected_text);
+    QCOMPARE(exiftool_reader::value(path, "QuickTime:CreateDate"), QString("2026:06:30 19:00:00"));
+    QCOMPARE(exiftool_reader::value(path, "QuickTime:ModifyDate"), QString("2026:06:30 19:00:00"));
     QCOMPARE(modified_at(path), expected);
 }
 
