@@ -95,6 +95,9 @@ private slots:
     void each_tag_moves_in_its_own_convention();
     void film_and_file_dates_hold_one_instant_after_a_zone_change();
     void photos_and_films_taken_together_sort_together();
+    void a_phone_film_is_shown_in_its_own_zone();
+    void a_later_edits_zone_is_not_the_files();
+    void a_time_from_the_file_system_loads_as_fixed();
     void a_time_gives_the_same_new_time_on_every_load();
     void files_the_undo_could_not_restore_are_left_alone_data();
     void files_the_undo_could_not_restore_are_left_alone();
@@ -240,6 +243,65 @@ void tst_recording_time_zones::each_tag_moves_in_its_own_convention_data()
                     {"IPTC:DigitalCreationDate", "2026:06:01"},
                     {"IPTC:DigitalCreationTime", "11:00:00+02:00"}}
         << utc("2026:06:01 09:00:00");
+    // A phone's film: Apple's CreationDate, the item list's and the user
+    // data's dates hold the recording time in its local zone; they move with
+    // the film's UTC dates and keep their zone.
+    QTest::newRow("phone film: Apple's CreationDate moves with the film's dates")
+        << "mov"
+        << QStringList{"-QuickTime:CreateDate=2024:07:01 12:03:05", "-QuickTime:ModifyDate=2024:07:01 12:03:05",
+                       "-Keys:CreationDate=2024:07:01 14:03:05+02:00"}
+        << 1 << -2 << ""
+        << tag_dump{{"QuickTime:CreateDate", "2024:07:02 10:03:05"}, {"QuickTime:ModifyDate", "2024:07:02 10:03:05"},
+                    {"Keys:CreationDate", "2024:07:02 12:03:05+02:00"}}
+        << utc("2024:07:02 10:03:05");
+    QTest::newRow("film: item list and user data dates move with the film's dates")
+        << "mp4"
+        << QStringList{"-QuickTime:CreateDate=2024:07:01 12:03:05", "-ItemList:ContentCreateDate=2024:07:01 14:03:05+02:00",
+                       "-UserData:DateTimeOriginal=2024:07:01 14:03:05+02:00"}
+        << 1 << -2 << ""
+        << tag_dump{{"QuickTime:CreateDate", "2024:07:02 10:03:05"},
+                    {"ItemList:ContentCreateDate", "2024:07:02 12:03:05+02:00"},
+                    {"UserData:DateTimeOriginal", "2024:07:02 12:03:05+02:00"}}
+        << utc("2024:07:02 10:03:05");
+    QTest::newRow("phone film, zone change: the new zone, the instant of its wall-clock time")
+        << "mov"
+        << QStringList{"-QuickTime:CreateDate=2024:07:01 12:03:05", "-Keys:CreationDate=2024:07:01 14:03:05+02:00"}
+        << 0 << 0 << "1"
+        << tag_dump{{"QuickTime:CreateDate", "2024:07:01 11:03:05"}, {"Keys:CreationDate", "2024:07:01 14:03:05+03:00"}}
+        << utc("2024:07:01 11:03:05");
+
+    // 3. Without a zone change a tag with a zone of its own keeps it and
+    // moves by exactly the time entered (22 hours here), beside the file's
+    // other zone.
+    QTest::newRow("XMP keeps its own zone beside EXIF's")
+        << "jpg"
+        << QStringList{"-ExifIFD:DateTimeOriginal=2024:05:10 09:15:30", "-ExifIFD:OffsetTimeOriginal=+02:00",
+                       "-XMP-photoshop:DateCreated=2024:05:10 09:15:30+05:00", "-IPTC:DateCreated=2024:05:10",
+                       "-IPTC:TimeCreated=09:15:30+05:00"}
+        << 1 << -2 << ""
+        << tag_dump{{"ExifIFD:DateTimeOriginal", "2024:05:11 07:15:30"}, {"ExifIFD:OffsetTimeOriginal", "+02:00"},
+                    {"XMP-photoshop:DateCreated", "2024:05:11 07:15:30+05:00"}, {"IPTC:DateCreated", "2024:05:11"},
+                    {"IPTC:TimeCreated", "07:15:30+05:00"}}
+        << utc("2024:05:11 05:15:30");
+    QTest::newRow("XMP in UTC beside an EXIF zone keeps its Z and its instant")
+        << "jpg"
+        << QStringList{"-ExifIFD:DateTimeOriginal=2024:05:10 09:15:30", "-ExifIFD:OffsetTimeOriginal=+02:00",
+                       "-XMP-xmp:CreateDate=2024:05:10 07:15:30Z"}
+        << 1 << -2 << ""
+        << tag_dump{{"ExifIFD:DateTimeOriginal", "2024:05:11 07:15:30"}, {"XMP-xmp:CreateDate", "2024:05:11 05:15:30Z"}}
+        << utc("2024:05:11 05:15:30");
+
+    // 4. Each XMP date keeps its precision: minutes only, a year and a month.
+    QTest::newRow("XMP dates keep their precision")
+        << "jpg"
+        << QStringList{"-ExifIFD:DateTimeOriginal=2024:06:30 23:00:00", "-ExifIFD:OffsetTimeOriginal=+02:00",
+                       "-XMP-xmp:CreateDate=2024:06", "-XMP-xmp:ModifyDate=2024:06:30 23:00",
+                       "-XMP-exif:DateTimeDigitized=2024:06:30 23:00+02:00"}
+        << 0 << 2 << ""
+        << tag_dump{{"ExifIFD:DateTimeOriginal", "2024:07:01 01:00:00"}, {"XMP-xmp:CreateDate", "2024:07"},
+                    {"XMP-xmp:ModifyDate", "2024:07:01 01:00"}, {"XMP-exif:DateTimeDigitized", "2024:07:01 01:00+02:00"}}
+        << utc("2024:06:30 23:00:00");
+
     QTest::newRow("PNG modification time in UTC")
         << "png" << QStringList{"-XMP-xmp:CreateDate=2026:06:01 10:00:00+02:00", "-PNG:ModifyDate=2026:06:01 08:00:00"}
         << 0 << 1 << "" << tag_dump{{"PNG:ModifyDate", "2026:06:01 09:00:00"}} << utc("2026:06:01 09:00:00");
@@ -321,6 +383,54 @@ void tst_recording_time_zones::photos_and_films_taken_together_sort_together()
     QCOMPARE(film_time, utc("2026:07:01 12:00:30"));
     QCOMPARE(film_time.timeSpec(), Qt::LocalTime);
     QVERIFY(!driver->model()->index(1, 1).data().toString().contains("UTC"));
+}
+
+void tst_recording_time_zones::a_phone_film_is_shown_in_its_own_zone()
+{
+    // Apple's CreationDate is the film's recording time, in the zone it was
+    // taken in, on every computer.
+    const QString path = path_of("phone.mov");
+    QVERIFY(copy_file(path, "mov", {"-QuickTime:CreateDate=2024:07:01 12:03:05",
+                                    "-Keys:CreationDate=2024:07:01 14:03:07+02:00"}));
+    driver->load({path});
+    QMetaObject::invokeMethod(driver->model(), "datetime_format_changed", Q_ARG(QString, "yyyy-MM-dd HH:mm:ss"));
+    QCOMPARE(driver->rows().value(0).recording_time, utc("2024:07:01 12:03:07"));
+    QCOMPARE(driver->model()->index(0, 1).data().toString(), QString("2024-07-01 14:03:07  UTC+02:00"));
+}
+
+void tst_recording_time_zones::a_later_edits_zone_is_not_the_files()
+{
+    // The zone of XMP's ModifyDate is that of the editing software: the
+    // recording time stays without a zone, and the ModifyDate keeps its own.
+    const QString path = path_of("edited.jpg");
+    QVERIFY(copy_file(path, "jpg", {"-ExifIFD:DateTimeOriginal=2024:05:10 09:15:30",
+                                    "-XMP-xmp:ModifyDate=2025:01:01 10:00:00-05:00"}));
+    driver->load({path});
+    QMetaObject::invokeMethod(driver->model(), "datetime_format_changed", Q_ARG(QString, "yyyy-MM-dd HH:mm:ss"));
+    QCOMPARE(driver->model()->index(0, 1).data().toString(), QString("2024-05-10 09:15:30"));
+    apply_offset(0, 1, "");
+    driver->click("button_fix_time");
+    QCOMPARE(answerer->seen.size(), 0);
+    QCOMPARE(exiftool_reader::value(path, "ExifIFD:DateTimeOriginal"), QString("2024:05:10 10:15:30"));
+    QCOMPARE(exiftool_reader::value(path, "XMP-xmp:ModifyDate"), QString("2025:01:01 11:00:00-05:00"));
+}
+
+void tst_recording_time_zones::a_time_from_the_file_system_loads_as_fixed()
+{
+    // A file without date tags takes its time from the file system; the
+    // fix sets its modification date, and the next load shows the new time.
+    const QString path = path_of("no dates.jpg");
+    QVERIFY(test_files::write_jpeg(path));
+    const QDateTime old_time(QDate(2020, 1, 10), QTime(10, 0), Qt::LocalTime);
+    QVERIFY(test_files::set_modification_time_ns(path, old_time.toMSecsSinceEpoch() * 1000000));
+    driver->load({path});
+    QCOMPARE(driver->rows().value(0).recording_time, old_time);
+    apply_offset(1, 0, "");
+    driver->click("button_fix_time");
+    QCOMPARE(answerer->seen.size(), 0);
+
+    driver->load({path});
+    QCOMPARE(driver->rows().value(0).recording_time, old_time.addDays(1));
 }
 
 void tst_recording_time_zones::a_time_gives_the_same_new_time_on_every_load()
