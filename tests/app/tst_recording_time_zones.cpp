@@ -417,11 +417,12 @@ void tst_recording_time_zones::a_later_edits_zone_is_not_the_files()
 
 void tst_recording_time_zones::a_time_from_the_file_system_loads_as_fixed()
 {
-    // A file without date tags takes its time from the file system; the
-    // fix sets its modification date, and the next load shows the new time.
+    // A file without date tags, made a moment ago, takes its time from the
+    // file system; the fix moves its modification date a day past its
+    // birth, and the next load shows the new time.
     const QString path = path_of("no dates.jpg");
     QVERIFY(test_files::write_jpeg(path));
-    const QDateTime old_time(QDate(2020, 1, 10), QTime(10, 0), Qt::LocalTime);
+    const QDateTime old_time = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch(), Qt::LocalTime);
     QVERIFY(test_files::set_modification_time_ns(path, old_time.toMSecsSinceEpoch() * 1000000));
     driver->load({path});
     QCOMPARE(driver->rows().value(0).recording_time, old_time);
