@@ -29,6 +29,9 @@ constexpr date_tag_row date_tag_rows[] = {
     {"XMP-xmp:CreateDate", c::own_zone, moved, 11, 9, nullptr, nullptr, false},
     {"XMP-xmp:ModifyDate", c::own_zone, moved, 15, 0, nullptr, nullptr, false},
     {"XMP-tiff:DateTime", c::own_zone, moved, 0, 0, nullptr, nullptr, false},
+    // A non-standard copy of EXIF's ModifyDate that lens-data tools write;
+    // the bridge defines it for ExifTool, which cannot write it by itself.
+    {"XMP-exif:DateTime", c::own_zone, moved, 0, 0, nullptr, nullptr, false},
     // A film's recording time in the local time with its zone, as phones
     // store it: Apple's key, the item list's and the user data's dates.
     {"Keys:CreationDate", c::own_zone, moved, 4, 3, nullptr, nullptr, false},

@@ -23,17 +23,19 @@ using exiftool_reader::tag_dump;
 
 namespace {
 
-// An XMP packet holding `value` as XMP-xmp:CreateDate exactly as written
-// ("2011-09-23T12:43:03+1:00"), which ExifTool itself would not write.
-QByteArray xmp_packet(const QString& value)
+// An XMP packet holding `value` as `property` ("xmp:CreateDate",
+// "exif:DateTime") exactly as written ("2011-09-23T12:43:03+1:00"), which
+// ExifTool itself would not write.
+QByteArray xmp_packet(const QString& property, const QString& value)
 {
     return "<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?>\n"
            "<x:xmpmeta xmlns:x='adobe:ns:meta/'>\n"
            "<rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>\n"
-           " <rdf:Description rdf:about='' xmlns:xmp='http://ns.adobe.com/xap/1.0/'>\n"
-           "  <xmp:CreateDate>"
-        + value.toUtf8()
-        + "</xmp:CreateDate>\n"
+           " <rdf:Description rdf:about='' xmlns:xmp='http://ns.adobe.com/xap/1.0/'"
+           " xmlns:exif='http://ns.adobe.com/exif/1.0/'>\n"
+           "  <"
+        + property.toUtf8() + ">" + value.toUtf8() + "</" + property.toUtf8()
+        + ">\n"
           " </rdf:Description>\n"
           "</rdf:RDF>\n"
           "</x:xmpmeta>\n"
@@ -41,7 +43,8 @@ QByteArray xmp_packet(const QString& value)
 }
 
 // Makes a picture or film of `format` holding `assignments`; "raw XMP:"
-// assignments are stored as an XMP packet of their own, a "thumbnail"
+// assignments (XMP-xmp:CreateDate, or "raw XMP:exif:DateTime=..." for
+// another property) are stored as an XMP packet of their own, a "thumbnail"
 // assignment gives the JPEG a thumbnail (and so an IFD1).
 bool make_file(const QString& path, const QString& format, const QStringList& assignments)
 {
@@ -51,7 +54,11 @@ bool make_file(const QString& path, const QString& format, const QStringList& as
     for (const QString& assignment : assignments) {
         if (assignment.startsWith("raw XMP:")) {
             QFile packet(path + ".xmp");
-            if (!packet.open(QIODevice::WriteOnly) || packet.write(xmp_packet(assignment.mid(8))) < 0)
+            const QString raw = assignment.mid(8);
+            const bool named = raw.contains('=');
+            const QByteArray contents = xmp_packet(named ? raw.section('=', 0, 0) : QString("xmp:CreateDate"),
+                                                   named ? raw.section('=', 1) : raw);
+            if (!packet.open(QIODevice::WriteOnly) || packet.write(contents) < 0)
                 return false;
             packet.close();
             if (!test_files::set_tags(path, {"-XMP<=" + packet.fileName()}))
@@ -98,6 +105,7 @@ private slots:
     void a_phone_film_is_shown_in_its_own_zone();
     void a_later_edits_zone_is_not_the_files();
     void a_time_from_the_file_system_loads_as_fixed();
+    void a_date_exiftool_cannot_write_by_itself_moves_and_comes_back();
     void a_time_gives_the_same_new_time_on_every_load();
     void files_the_undo_could_not_restore_are_left_alone_data();
     void files_the_undo_could_not_restore_are_left_alone();
@@ -432,6 +440,26 @@ void tst_recording_time_zones::a_time_from_the_file_system_loads_as_fixed()
 
     driver->load({path});
     QCOMPARE(driver->rows().value(0).recording_time, old_time.addDays(1));
+}
+
+void tst_recording_time_zones::a_date_exiftool_cannot_write_by_itself_moves_and_comes_back()
+{
+    // Lens-data tools keep a copy of EXIF's ModifyDate as XMP-exif:DateTime,
+    // which ExifTool reads but does not know how to write.
+    const QString path = path_of("lens data.jpg");
+    QVERIFY(copy_file(path, "jpg", {"-ExifIFD:DateTimeOriginal=2024:05:10 09:15:30", "-ExifIFD:OffsetTimeOriginal=+02:00",
+                                    "raw XMP:exif:DateTime=2024-05-10T09:15:30+02:00"}));
+    QCOMPARE(exiftool_reader::value(path, "XMP-exif:DateTime"), QString("2024:05:10 09:15:30+02:00"));
+    driver->load({path});
+    apply_offset(1, -2, "");
+    driver->click("button_fix_time");
+    QCOMPARE(answerer->seen.size(), 0);
+    QCOMPARE(exiftool_reader::value(path, "XMP-exif:DateTime"), QString("2024:05:11 07:15:30+02:00"));
+    QCOMPARE(exiftool_reader::value(path, "ExifIFD:DateTimeOriginal"), QString("2024:05:11 07:15:30"));
+
+    driver->click("button_undo");
+    QCOMPARE(answerer->seen.size(), 0);
+    QCOMPARE(exiftool_reader::value(path, "XMP-exif:DateTime"), QString("2024:05:10 09:15:30+02:00"));
 }
 
 void tst_recording_time_zones::a_time_gives_the_same_new_time_on_every_load()
