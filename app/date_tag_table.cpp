@@ -1,6 +1,7 @@
 #include "app/date_tag_table.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -67,19 +68,30 @@ constexpr date_tag_row date_tag_rows[] = {
 
 const std::size_t date_tag_row_count = sizeof(date_tag_rows) / sizeof(date_tag_rows[0]);
 
+namespace {
+
+// Whether `tag` of a row ("Track#:MediaCreateDate") names `file_tag`
+// ("Track2:MediaCreateDate").
 bool row_names(const char* tag, const QString& file_tag)
 {
-    const QLatin1String row_tag(tag);
-    const QLatin1String any_track("Track#:");
-    if (!QString(row_tag).startsWith(any_track))
-        return file_tag == row_tag;
-    // "Track" and one or more digits, then the name.
-    const QString name = QString(row_tag).mid(any_track.size());
-    if (!file_tag.startsWith(QLatin1String("Track")) || !file_tag.endsWith(QLatin1Char(':') + name))
+    constexpr char any_track[] = "Track#:";
+    constexpr int any_track_size = sizeof(any_track) - 1;
+    if (std::strncmp(tag, any_track, any_track_size) != 0)
+        return file_tag == QLatin1String(tag);
+    // "Track" and one or more digits, then ":" and the name.
+    const QLatin1String name(tag + any_track_size);
+    const int digits_end = file_tag.size() - name.size() - 1;
+    if (digits_end <= 5 || !file_tag.startsWith(QLatin1String("Track")) || file_tag.at(digits_end) != QLatin1Char(':')
+        || !file_tag.endsWith(name))
         return false;
-    const QStringRef digits = file_tag.midRef(5, file_tag.size() - 5 - name.size() - 1);
-    return !digits.isEmpty() && std::all_of(digits.begin(), digits.end(), [](QChar d) { return d.isDigit(); });
+    for (int i = 5; i < digits_end; ++i) {
+        if (!file_tag.at(i).isDigit())
+            return false;
+    }
+    return true;
 }
+
+} // namespace
 
 const date_tag_row* date_tag_row_of(const QString& tag)
 {
@@ -116,4 +128,32 @@ QList<const date_tag_row*> zone_sources()
 {
     static const QList<const date_tag_row*> sources = ranked(&date_tag_row::zone_rank);
     return sources;
+}
+
+QStringList moved_date_tags(const exif_tag_map& file_tags)
+{
+    QStringList tags;
+    bool tracks_listed = false;
+    for (std::size_t i = 0; i < date_tag_row_count; ++i) {
+        const date_tag_row& row = date_tag_rows[i];
+        if (row.fix != on_fix::moved)
+            continue;
+        const QString tag = QString::fromLatin1(row.tag);
+        if (!tag.startsWith(QLatin1String("Track#:"))) {
+            tags << tag;
+            continue;
+        }
+        if (tracks_listed)
+            continue;
+        tracks_listed = true;
+        // The map is ordered by name: the track groups stand together.
+        const QString group_start = QStringLiteral("Track");
+        for (auto it = file_tags.lowerBound(group_start); it != file_tags.cend() && it.key().startsWith(group_start);
+             ++it) {
+            const date_tag_row* found = date_tag_row_of(it.key());
+            if (found && found->fix == on_fix::moved)
+                tags << it.key();
+        }
+    }
+    return tags;
 }

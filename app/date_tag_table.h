@@ -1,5 +1,8 @@
 #pragma once
 
+#include "exiftool/exif_tag_map.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -66,43 +69,9 @@ const date_tag_row* date_tag_row_of(const QString& tag);
 // The tags of the rows that the fix moves, in table order; "Track#" rows
 // stand for the matching tags of `file_tags` (a map ordered by name) and
 // are listed together where the first of them stands.
-template<typename TagMap>
-QStringList moved_date_tags(const TagMap& file_tags);
+QStringList moved_date_tags(const exif_tag_map& file_tags);
 
 // The rows that are sources of the recording time, best first.
 QList<const date_tag_row*> recording_time_sources();
 // The rows that are sources of the file's zone, first first.
 QList<const date_tag_row*> zone_sources();
-
-// Whether `tag` of a row ("Track#:MediaCreateDate") names `file_tag`
-// ("Track2:MediaCreateDate").
-bool row_names(const char* tag, const QString& file_tag);
-
-template<typename TagMap>
-QStringList moved_date_tags(const TagMap& file_tags)
-{
-    QStringList tags;
-    bool tracks_listed = false;
-    for (std::size_t i = 0; i < date_tag_row_count; ++i) {
-        const date_tag_row& row = date_tag_rows[i];
-        if (row.fix != on_fix::moved)
-            continue;
-        const QString tag = QString::fromLatin1(row.tag);
-        if (!tag.startsWith(QLatin1String("Track#:"))) {
-            tags << tag;
-            continue;
-        }
-        if (tracks_listed)
-            continue;
-        tracks_listed = true;
-        // The map is ordered by name: the track groups stand together.
-        const QString group_start = QStringLiteral("Track");
-        for (auto it = file_tags.lowerBound(group_start); it != file_tags.cend() && it.key().startsWith(group_start);
-             ++it) {
-            const date_tag_row* found = date_tag_row_of(it.key());
-            if (found && found->fix == on_fix::moved)
-                tags << it.key();
-        }
-    }
-    return tags;
-}
