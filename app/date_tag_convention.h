@@ -1,34 +1,30 @@
 #pragma once
 
+#include "app/date_tag_table.h"
 #include "app/recording_time.h"
 
 #include <QString>
-
-// How each date tag stores a recording time.
-enum class date_convention
-{
-    wall_clock, // date and time without a zone (EXIF)
-    xmp,        // date and time with what the stored text holds beside them: a
-                // fraction of a second and a zone; a date alone stays a date alone
-    zoned,      // date and time with the time's own zone, none without one (IPTC)
-    instant,    // date and time with its offset from UTC (the file system's dates)
-    utc,        // the UTC instant without a zone (a film's QuickTime, track and
-                // media dates, PNG's modification time)
-    zone,       // the zone alone (EXIF OffsetTime tags)
-};
-
-// The convention of the date tag `tag` ("XMP-xmp:CreateDate").
-date_convention convention_of(const QString& tag);
 
 // Whether ExifTool shows the film dates of the file at `path` in this
 // computer's zone and takes them back as such (CR3), instead of as UTC.
 bool has_local_film_dates(const QString& path);
 
-// `time` as a tag of `convention` stores it, for a tag that held `stored` (the
-// empty text for a tag to be added): "yyyy:MM:dd hh:mm:ss" followed by what
-// the convention adds. `local_film_dates`: as has_local_film_dates().
-QString text_in_convention(date_convention convention, const recording_time& time, const QString& stored,
-                           bool local_film_dates);
+// What one fix of a file starts from: the file's recording time, the new one,
+// whether a zone change was entered, and how the file's film dates are shown.
+struct fix_times
+{
+    recording_time recorded;
+    recording_time moved;
+    bool zone_change = false;
+    bool local_film_dates = false; // as has_local_film_dates()
+};
+
+// The new text of a tag of `convention` that held `stored` (the empty text for
+// a tag to be added; for a date kept in two tags, both halves as one date-time
+// text): "yyyy:MM:dd hh:mm:ss" followed by what the convention adds. A text
+// with a zone of its own keeps it and, without a zone change, moves by exactly
+// as much as the recording time does; XMP-like texts keep their precision.
+QString text_in_convention(date_convention convention, const fix_times& times, const QString& stored);
 
 // Whether ExifTool writes `stored`, the text it read from `tag`, back as it
 // stands. An XMP date whose zone is not "Z" or "+hh:mm" ("+1:00") comes back

@@ -1,65 +1,37 @@
 #include "app/date_tags.h"
 
 #include "app/date_tag_convention.h"
+#include "app/exif_cache.h"
 #include "app/exif_date_text.h"
 #include "app/timezone_text.h"
 
 #include "exiftool/exiftool.h"
 
-#include <QRegularExpression>
 
 namespace {
 
 const QString exif_original = QStringLiteral("ExifIFD:DateTimeOriginal");
-const QString ifd0_original = QStringLiteral("IFD0:DateTimeOriginal");
-const QString iptc_date = QStringLiteral("IPTC:DateCreated");
-const QString iptc_time = QStringLiteral("IPTC:TimeCreated");
 
-// The dates of a QuickTime file's tracks and media, one set per track
-// ("Track1:MediaCreateDate", "Track2:TrackModifyDate").
-QStringList track_date_tags(const exif_tag_map& tags)
+// What a tag of `row` holds as one date-time text: for a date kept in two
+// tags, the date (the recording date when the file has none), a blank and the
+// time; else the tag's own text.
+QString stored_text(const date_tag_row& row, const QString& tag, const exif_tag_map& tags,
+                    const recording_time& recorded)
 {
-    static const QRegularExpression track_date(
-        QStringLiteral("^Track\\d+:(Track|Media)(Create|Modify)Date$"));
-    // The map is ordered by name: the track groups stand together.
-    const QString group_start = QStringLiteral("Track");
-    QStringList found;
-    for (auto it = tags.lowerBound(group_start); it != tags.cend() && it.key().startsWith(group_start); ++it) {
-        if (track_date.match(it.key()).hasMatch())
-            found << it.key();
-    }
-    return found;
+    if (!row.date_in && !row.time_in)
+        return tags.value(tag);
+    QString date = row.date_in ? tags.value(QLatin1String(row.date_in)) : tags.value(tag);
+    const QString time = row.time_in ? tags.value(QLatin1String(row.time_in)) : tags.value(tag);
+    if (date.isEmpty())
+        date = recorded.shown().toString(QStringLiteral("yyyy:MM:dd"));
+    return time.isEmpty() ? date : date + QLatin1Char(' ') + time;
 }
 
 } // namespace
 
 QStringList date_tags_of_file(const QMap<QString, QString>& values, const exif_tag_map& tags)
 {
-    QStringList list{exif_original,
-                     QStringLiteral("ExifIFD:CreateDate"),
-                     QStringLiteral("IFD0:ModifyDate"),
-                     QStringLiteral("IFD1:ModifyDate"),
-                     QStringLiteral("ExifIFD:OffsetTimeOriginal"),
-                     QStringLiteral("ExifIFD:OffsetTimeDigitized"),
-                     QStringLiteral("ExifIFD:OffsetTime"),
-                     QStringLiteral("XMP-photoshop:DateCreated"),
-                     QStringLiteral("XMP-exif:DateTimeOriginal"),
-                     QStringLiteral("XMP-exif:DateTimeDigitized"),
-                     QStringLiteral("XMP-xmp:CreateDate"),
-                     QStringLiteral("XMP-xmp:ModifyDate"),
-                     QStringLiteral("XMP-tiff:DateTime"),
-                     QStringLiteral("QuickTime:CreateDate"),
-                     QStringLiteral("QuickTime:ModifyDate")};
-    list << track_date_tags(tags);
-    list << QStringList{QStringLiteral("PNG:ModifyDate"),
-                        iptc_date,
-                        iptc_time,
-                        QStringLiteral("IPTC:DigitalCreationDate"),
-                        QStringLiteral("IPTC:DigitalCreationTime"),
-                        QStringLiteral("System:FileModifyDate"),
-                        QStringLiteral("System:FileInodeChangeDate"),
-                        QStringLiteral("System:FileCreateDate"),
-                        ifd0_original};
+    QStringList list = moved_date_tags(tags);
     if (values.contains(QStringLiteral("DateTimeOriginalInIFD0")))
         list.removeOne(exif_original);
     return list;
@@ -72,12 +44,13 @@ exif_tag_map fix_tag_map(const exif_tag_map& tags, const QMap<QString, QString>&
     // file's date tags (none of which holds a valid date) keep their values,
     // and no date tag is added.
     const bool time_from_file_system = values.contains(QStringLiteral("rec_from_file_system"));
-    const bool local_film_dates = has_local_film_dates(path);
+    const fix_times times{recording_time_of_file(values), new_time, zone_change, has_local_film_dates(path)};
 
     exif_tag_map map;
     for (const QString& tag : date_tags_of_file(values, tags)) {
+        const date_tag_row& row = *date_tag_row_of(tag);
         const bool present = tags.contains(tag);
-        const date_convention convention = convention_of(tag);
+        const date_convention convention = row.convention;
         if (present && time_from_file_system && convention != date_convention::instant)
             continue;
         const QString stored = tags.value(tag);
@@ -91,11 +64,11 @@ exif_tag_map fix_tag_map(const exif_tag_map& tags, const QMap<QString, QString>&
             continue;
         if (convention == date_convention::zone) {
             if (present && zone_change && new_time.has_own_zone())
-                map.insert(tag, text_in_convention(convention, new_time, stored, local_film_dates));
+                map.insert(tag, text_in_convention(convention, times, stored));
         } else if (present) {
-            map.insert(tag, text_in_convention(convention, new_time, stored, local_film_dates));
-        } else if (zone_change && !time_from_file_system && (tag == iptc_date || tag == iptc_time)) {
-            map.insert(tag, text_in_convention(convention, new_time, QString(), local_film_dates));
+            map.insert(tag, text_in_convention(convention, times, stored_text(row, tag, tags, times.recorded)));
+        } else if (zone_change && !time_from_file_system && row.added_on_zone_change) {
+            map.insert(tag, text_in_convention(convention, times, QString()));
         }
     }
     return map;

@@ -13,20 +13,17 @@
 
 // The date tags that the fix writes and the undo restores.
 
-// The date tags of a file in the order they are handled: those that record
-// when the picture or film was taken, digitised, created or last changed, in
-// EXIF (the thumbnail's too), XMP, QuickTime (the film's, and each track's and
-// medium's, as many as `tags` names), PNG, IPTC and the file system, and the
-// EXIF zone tags; ending with
-// "IFD0:DateTimeOriginal": ExifTool drops that copy when it writes the ExifIFD
-// one, so a file holding both has both written. A file whose recording time
-// came from IFD0 has no "ExifIFD:DateTimeOriginal".
+// The date tags of a file in the order they are handled: the tags the date
+// tag table moves (date_tag_table.h), each track's as many as `tags` names.
+// A file whose recording time came from IFD0 has no "ExifIFD:DateTimeOriginal".
 QStringList date_tags_of_file(const QMap<QString, QString>& values, const exif_tag_map& tags);
 
 // What the fix writes into one file at `path`: only the date tags it already
-// has, plus the IPTC date and time on a zone change. Every date tag gets the
-// one new time in its own convention (date_tag_convention.h); a zero film date
-// stays unset, a blank date as it is. The EXIF zone tags get the file's new
+// has, plus the tags the table adds on a zone change (IPTC's date and time).
+// Every date tag gets the one new time in its own convention
+// (date_tag_convention.h): a tag with a zone of its own keeps it and moves by
+// exactly as much as the recording time; a zero film date stays unset, a
+// blank date as it is. The EXIF zone tags get the file's new
 // zone, on a zone change only. When the recording time came from the file
 // system, only the file-system dates of the tags it has.
 exif_tag_map fix_tag_map(const exif_tag_map& tags, const QMap<QString, QString>& values,

@@ -1,5 +1,7 @@
 #include "app/exif_cache.h"
 
+#include "app/date_tag_table.h"
+
 #include "exiftool/exif_response.h"
 #include "exiftool/exiftool.h"
 
@@ -17,22 +19,17 @@ const QString iptc_time_created = QStringLiteral("IPTC:TimeCreated");
 const QString text_true = QStringLiteral("true");
 const QString text_false = QStringLiteral("false");
 
-// When the file came into being, in local time: its birth time where the file
-// system keeps one, else the last change of its metadata. On Linux both are
-// when this copy of the file was made (a copy, a download, an unpacked
-// archive), while copying tools keep the modification time of the original:
-// the earlier of the two is the closer one to when the picture was made.
+// When the file came into being, in local time, as the file date that a fix
+// sets and the undo restores: its birth time where ExifTool can set one
+// (Windows, macOS), else its modification time. Linux cannot set a birth
+// time: taken from there, a fixed file would show its old time again.
 QDateTime creation_time(const orv::file_times& times)
 {
-    QDateTime created = times.born;
-    if (!created.isValid())
-        created = times.status_changed;
-#if defined(Q_OS_LINUX)
-    const QDateTime& modified = times.modified;
-    if (modified.isValid() && (!created.isValid() || modified < created))
-        return modified;
+#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
+    if (times.born.isValid())
+        return times.born;
 #endif
-    return created;
+    return times.modified.isValid() ? times.modified : times.status_changed;
 }
 
 QString two_digits(int value)
@@ -46,17 +43,6 @@ bool is_valid_date(const recording_time_fields& fields)
     return QDate(fields.year.toInt(), fields.month.toInt(), fields.day.toInt()).isValid();
 }
 
-// The IPTC date and time as one date-time text ("2015:06:07 10:00:00+02:00");
-// the date alone when there is no time, the empty text without a date.
-QString iptc_date_time(const exif_tag_map& file_tags)
-{
-    const QString date = file_tags.value(iptc_date_created).trimmed();
-    const QString time = file_tags.value(iptc_time_created).trimmed();
-    if (date.isEmpty() || time.isEmpty())
-        return date;
-    return date + QLatin1Char(' ') + time;
-}
-
 // Whether text is a zone as EXIF stores one: "+03:00", "-05:00".
 bool is_zone_text(const QString& text)
 {
@@ -64,43 +50,37 @@ bool is_zone_text(const QString& text)
     return zone.match(text).hasMatch();
 }
 
-// Where a file's recording time comes from, best first: the copies of the
-// time of taking (ExifIFD, IFD0, XMP), the film's creation date (QuickTime
-// files), the other dates of taking, digitising or creating, and last the
-// dates of the latest change. Each tag's name, or for IPTC the date and time
-// together.
-const QString iptc_date_and_time = QStringLiteral("IPTC");
-const QStringList recording_time_tags{exif_date_time_original,
-                                      ifd0_date_time_original,
-                                      QStringLiteral("XMP-exif:DateTimeOriginal"),
-                                      QStringLiteral("QuickTime:CreateDate"),
-                                      QStringLiteral("ExifIFD:CreateDate"),
-                                      QStringLiteral("XMP-exif:DateTimeDigitized"),
-                                      QStringLiteral("XMP-xmp:CreateDate"),
-                                      QStringLiteral("XMP-photoshop:DateCreated"),
-                                      iptc_date_and_time,
-                                      QStringLiteral("IFD0:ModifyDate"),
-                                      QStringLiteral("XMP-xmp:ModifyDate"),
-                                      QStringLiteral("QuickTime:ModifyDate")};
-
 struct recording_time_source
 {
-    QString tag;
+    const date_tag_row* row = nullptr;
     QString text;
 };
 
-// The text of one of the recording-time tags, read as a date and time: an
-// XMP time without seconds has zero seconds.
-QString recording_time_text(const exif_tag_map& file_tags, const QString& tag)
+// The text of a tag of the date tag table, read as a date and time: a date
+// kept in two tags as date and time together (the date alone without the
+// time), an XMP-like time without seconds with zero seconds. The empty text
+// when the file lacks the tag (or the date of the two).
+QString date_time_text(const exif_tag_map& file_tags, const date_tag_row& row)
 {
-    if (tag == iptc_date_and_time)
-        return iptc_date_time(file_tags);
+    const QString tag = QString::fromLatin1(row.tag);
+    if (row.time_in) {
+        const QString date = file_tags.value(tag).trimmed();
+        const QString time = file_tags.value(QLatin1String(row.time_in)).trimmed();
+        return date.isEmpty() || time.isEmpty() ? date : date + QLatin1Char(' ') + time;
+    }
     // Blanks around a stored text are the tag's own bytes, not part of its date.
     const QString text = file_tags.value(tag).trimmed();
-    return tag.startsWith(QLatin1String("XMP-")) ? xmp_datetime_with_seconds(text) : text;
+    return row.convention == date_convention::own_zone ? xmp_datetime_with_seconds(text) : text;
 }
 
-// A DateTimeOriginal copy (ExifIFD, then IFD0) is the recording time as it
+// Whether `row` is one of the copies of the time of taking that EXIF keeps.
+bool is_exif_time_of_taking(const date_tag_row& row)
+{
+    return row.tag == exif_date_time_original || row.tag == ifd0_date_time_original;
+}
+
+// The recording time: the sources of the date tag table, best first. A
+// DateTimeOriginal copy (ExifIFD, then IFD0) is the recording time as it
 // stands, unless it says that no date was set or gives a date alone.
 // Otherwise the first of the other tags that holds a valid date and a time of
 // day; only when none does, the first that holds a date alone. Nothing when
@@ -108,16 +88,15 @@ QString recording_time_text(const exif_tag_map& file_tags, const QString& tag)
 recording_time_source recording_time_of(const exif_tag_map& file_tags)
 {
     recording_time_source date_only;
-    for (const QString& tag : recording_time_tags) {
-        const QString text = recording_time_text(file_tags, tag);
+    for (const date_tag_row* row : recording_time_sources()) {
+        const QString text = date_time_text(file_tags, *row);
         const std::optional<recording_time_fields> fields = split_exif_datetime(text);
-        const bool time_of_taking = tag == exif_date_time_original || tag == ifd0_date_time_original;
-        if (time_of_taking ? is_unset_datetime(text) : !fields || !is_valid_date(*fields))
+        if (is_exif_time_of_taking(*row) ? is_unset_datetime(text) : !fields || !is_valid_date(*fields))
             continue;
         if (!fields || fields->has_time)
-            return {tag, text};
+            return {row, text};
         if (date_only.text.isEmpty() && is_valid_date(*fields))
-            date_only = {tag, text};
+            date_only = {row, text};
     }
     return date_only;
 }
@@ -138,12 +117,6 @@ exif_tag_map with_iptc_of_trailers(exif_tag_map file_tags)
     for (auto it = plain_names.cbegin(); it != plain_names.cend(); ++it)
         file_tags.insert(it.key(), it.value());
     return file_tags;
-}
-
-// Whether `tag` is one of a film's QuickTime dates, which hold a UTC instant.
-bool is_film_date(const QString& tag)
-{
-    return tag.startsWith(QLatin1String("QuickTime:"));
 }
 
 // A film's date as the UTC text it stands for: ExifTool shows the dates of
@@ -174,20 +147,22 @@ QString zone_of_text(const QString& text)
 
 // The zone the file's recording time is known in: the one EXIF records beside
 // the time of taking, else the zone the recording time's own text holds, else
-// that of the IPTC time, else the first zone an XMP date holds. The empty text
-// when the file holds none. A film's UTC date holds no zone of its own.
+// the first zone among the table's other sources of the zone. The empty text
+// when the file holds none. A film's UTC date holds no zone of its own, nor
+// does a later edit's time tell where the picture was taken.
 QString zone_of_file(const exif_tag_map& file_tags, const recording_time_source& source)
 {
     const QString zone_of_taking = file_tags.value(QStringLiteral("ExifIFD:OffsetTimeOriginal")).trimmed();
     if (is_zone_text(zone_of_taking))
         return zone_of_taking;
-    if (!is_film_date(source.tag) && !zone_of_text(source.text).isEmpty())
+    if (source.row && source.row->zone_rank > 0 && !zone_of_text(source.text).isEmpty())
         return zone_of_text(source.text);
-    const QString iptc_zone = zone_of_text(QStringLiteral("0000:00:00 ") + file_tags.value(iptc_time_created));
-    if (!iptc_zone.isEmpty())
-        return iptc_zone;
-    for (const QString& tag : recording_time_tags) {
-        const QString zone = tag.startsWith(QLatin1String("XMP-")) ? zone_of_text(file_tags.value(tag)) : QString();
+    for (const date_tag_row* row : zone_sources()) {
+        if (row->convention == date_convention::zone)
+            continue;
+        const QString text = row->time_in ? QStringLiteral("0000:00:00 ") + file_tags.value(QLatin1String(row->time_in))
+                                       : file_tags.value(QLatin1String(row->tag));
+        const QString zone = zone_of_text(text);
         if (!zone.isEmpty())
             return zone;
     }
@@ -295,7 +270,7 @@ void exif_cache::load_tags(const QString& path, const exif_tag_map& tags_read, c
     const recording_time_source source = recording_time_of(file_tags);
     const QString& recording_time = source.text;
     // The fix then writes the IFD0 copy in place of an ExifIFD one the file lacks.
-    if (source.tag == ifd0_date_time_original && !file_tags.contains(exif_date_time_original))
+    if (source.row && source.row->tag == ifd0_date_time_original && !file_tags.contains(exif_date_time_original))
         values[path][exif_key::date_time_original_in_ifd0] = text_true;
 
     if (file_tags.isEmpty()) {
@@ -304,7 +279,7 @@ void exif_cache::load_tags(const QString& path, const exif_tag_map& tags_read, c
     } else if (recording_time.isEmpty()) {
         use_creation_time(path, times);
         values[path][exif_key::rec_from_file_system] = text_true;
-    } else if (is_film_date(source.tag)) {
+    } else if (source.row && source.row->convention == date_convention::utc) {
         parse_recording_time(path, utc_text_of_film_date(recording_time));
         values[path][exif_key::rec_utc] = text_true;
     } else {

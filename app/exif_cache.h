@@ -43,8 +43,9 @@ constexpr char has_iptc_date[] = "has_iptc_date";
 constexpr char has_iptc_time[] = "has_iptc_time";
 // The zone the recording time is known in ("+02:00"): EXIF
 // OffsetTimeOriginal, else the zone of the recording time's own text, else the
-// zone at the end of IPTC:TimeCreated, else the first zone of an XMP date; the
-// empty text when none holds one.
+// first zone among the date tag table's zone sources (IPTC's time, a film's
+// Apple key, XMP's dates of taking and creating); the empty text when none
+// holds one.
 constexpr char iptc_timezone[] = "iptc_timezone";
 // "true" once the file has been loaded.
 constexpr char has_data[] = "has_data";
@@ -72,10 +73,12 @@ public:
     ~exif_cache();
 
     // Reads every tag of the file through ExifTool and derives its values.
-    // The recording time is DateTimeOriginal (ExifIFD, else IFD0, else
-    // XMP); without one, the first other date tag of the file that holds a
-    // valid date and time (a date alone only when no tag holds a time); only
-    // a file without any (or whose read failed) takes its creation time.
+    // The recording time is the first source of the date tag table that the
+    // file holds: DateTimeOriginal (ExifIFD, else IFD0, else XMP), a film's
+    // Apple key, item list or user data date, its QuickTime date, then the
+    // other dates of taking, creating and last changing; a date alone only
+    // when no tag holds a time. Only a file without any (or whose read
+    // failed) takes its creation time.
     // Every look at the file itself is the bridge's worker's, never the
     // calling thread's: a disk that does not answer holds only the worker.
     void load_file(const QString& path);

@@ -1,5 +1,6 @@
 #include "app/exif_date_text.h"
 
+#include <QDateTime>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -90,4 +91,28 @@ date_time_tail tail_of_exif_datetime(const QString& text)
     if (dot >= 0)
         tail.fraction = time.mid(dot);
     return tail;
+}
+
+date_time_precision precision_of_exif_datetime(const QString& text)
+{
+    // "2024", "2024:06", "2024:06:01", then " 10:00" or " 10:00:05" before
+    // a fraction and a zone.
+    static const QRegularExpression form(
+        QStringLiteral("^\\d{4}(:\\d\\d)?(:\\d\\d)?( \\d\\d:\\d\\d(:\\d\\d)?)?([.,]\\d+)?(Z|[+-]\\d{1,2}:\\d\\d)?$"));
+    const QRegularExpressionMatch match = form.match(text);
+    date_time_precision precision;
+    if (!match.hasMatch())
+        return precision;
+    precision.date_fields = 1 + (match.capturedLength(1) > 0 ? 1 : 0) + (match.capturedLength(2) > 0 ? 1 : 0);
+    precision.time_fields = match.capturedLength(3) == 0 ? 0 : match.capturedLength(4) > 0 ? 3 : 2;
+    return precision;
+}
+
+QString text_with_precision(const QDateTime& time, const date_time_precision& precision)
+{
+    static const char* const date_forms[] = {"yyyy", "yyyy:MM", "yyyy:MM:dd"};
+    QString text = time.toString(QLatin1String(date_forms[std::clamp(precision.date_fields, 1, 3) - 1]));
+    if (precision.date_fields == 3 && precision.time_fields > 0)
+        text += time.toString(QLatin1String(precision.time_fields == 2 ? " hh:mm" : " hh:mm:ss"));
+    return text;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
 #include <optional>
@@ -55,3 +56,18 @@ struct date_time_tail
     QString zone;
 };
 date_time_tail tail_of_exif_datetime(const QString& text);
+
+// How much of a date and time a stored text gives: 1 to 3 date fields (a
+// year; a year and a month; a date), and 0, 2 or 3 time fields (none; hours
+// and minutes; with seconds).
+struct date_time_precision
+{
+    int date_fields = 3;
+    int time_fields = 3;
+};
+// The precision of `text`; a text that gives none of these reads as a full
+// date and time.
+date_time_precision precision_of_exif_datetime(const QString& text);
+
+// `time` ("yyyy:MM:dd hh:mm:ss") cut to `precision` ("yyyy:MM", "yyyy:MM:dd hh:mm").
+QString text_with_precision(const QDateTime& time, const date_time_precision& precision);

@@ -39,19 +39,22 @@ bool user_continues(QWidget* parent, const QString& text)
     return user_continues(parent, text, MainWindow::tr("Continue"), MainWindow::tr("Abort"));
 }
 
-// Whether the fix writes the file an IPTC time without a zone: the file's
-// recording time has none, and ExifTool gives such a time this computer's zone.
+// Whether the fix writes the file an IPTC time without a zone (neither its
+// own nor the recording time's): ExifTool gives such a time this computer's zone.
 bool gets_this_computers_zone(const table_data_model& model, const QString& path)
 {
     const auto cache = exif_cache::instance();
-    const recording_time new_time = model.new_recording_time(path);
-    if (new_time.has_own_zone())
-        return false;
     const exif_tag_map file_tags = cache->tags.value(path);
     const exif_tag_map written = without_unchanged_tags(
-        fix_tag_map(file_tags, cache->values.value(path), new_time, model.zone_changes(path), path), file_tags);
-    return written.contains(QStringLiteral("IPTC:TimeCreated"))
-        || written.contains(QStringLiteral("IPTC:DigitalCreationTime"));
+        fix_tag_map(file_tags, cache->values.value(path), model.new_recording_time(path), model.zone_changes(path),
+                    path),
+        file_tags);
+    for (const QString& time : {QStringLiteral("IPTC:TimeCreated"), QStringLiteral("IPTC:DigitalCreationTime")}) {
+        const auto text = written.constFind(time);
+        if (text != written.cend() && trailing_zone(text->section(QLatin1Char(' '), 1)).isEmpty())
+            return true;
+    }
+    return false;
 }
 
 } // namespace

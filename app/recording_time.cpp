@@ -84,7 +84,9 @@ recording_time recording_time::moved_by(const time_offset& offset) const
 
 recording_time recording_time::with_zone(int offset_seconds) const
 {
-    const QDateTime wall = shown();
+    // A UTC instant's zone is UTC itself, whatever zone this computer shows
+    // it in: the same file gets the same new time on every computer.
+    const QDateTime wall = kind_ == zone_kind::utc ? time : shown();
     if (!wall.isValid())
         return *this;
     return in_zone(wall.date(), wall.time(), offset_seconds);

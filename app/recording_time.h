@@ -54,7 +54,8 @@ public:
     // time's own zone (of UTC for a UTC instant, of this computer's clock
     // without a zone); the seconds then pass as elapsed time.
     recording_time moved_by(const time_offset& offset) const;
-    // The same wall-clock time (as shown) in the zone `offset_seconds`.
+    // The same wall-clock time in the zone `offset_seconds`: as shown for a
+    // time with or without a zone of its own, in UTC for a UTC instant.
     recording_time with_zone(int offset_seconds) const;
 
     bool operator==(const recording_time& other) const

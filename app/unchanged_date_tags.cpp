@@ -1,17 +1,19 @@
 #include "app/unchanged_date_tags.h"
 
+#include "app/date_tag_table.h"
+
 namespace {
 
-// What ExifTool stores of `text`, a date and time sent to `tag`: an IPTC date
-// keeps the date ("2024:05:10"), an IPTC time the time and its zone
-// ("09:15:30+02:00"); every other date tag the text as it stands.
+// What ExifTool stores of `text`, a date and time sent to `tag`: of a date
+// kept in two tags (IPTC's), the date tag keeps the date ("2024:05:10") and
+// the time tag the time and its zone ("09:15:30+02:00"); every other date tag
+// the text as it stands.
 QString stored_part(const QString& tag, const QString& text)
 {
-    if (!tag.startsWith(QLatin1String("IPTC")))
-        return text;
-    if (tag.endsWith(QLatin1String("Date")))
+    const date_tag_row* row = date_tag_row_of(tag);
+    if (row && row->time_in)
         return text.section(QLatin1Char(' '), 0, 0);
-    if (tag.endsWith(QLatin1String("Time")))
+    if (row && row->date_in)
         return text.section(QLatin1Char(' '), 1);
     return text;
 }

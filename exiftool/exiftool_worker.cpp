@@ -2,6 +2,7 @@
 
 #include "exiftool/exif_answer.h"
 #include "exiftool/exiftool_arguments.h"
+#include "exiftool/exiftool_config.h"
 
 #include "exiftool/exif_response.h"
 #include "exiftool/exiftool_log.h"
@@ -122,7 +123,13 @@ QString exiftool_worker::script_path()
 
 QStringList exiftool_worker::stay_open_arguments(const QString& script)
 {
-    return {script,
+    // "-config" must come first: ExifTool reads it before anything else.
+    QStringList config;
+    const QString definitions = exiftool_config::path();
+    if (!definitions.isEmpty())
+        config << QStringLiteral("-config") << definitions;
+    return QStringList{script} + config
+        + QStringList{
             QStringLiteral("-stay_open"),
             QStringLiteral("1"),
             QStringLiteral("-@"),

@@ -167,12 +167,14 @@ void tst_date_tags::fix_writes_only_what_the_file_has_data()
                                 {"XMP-xmp:CreateDate", "2019:07:05 14:03:59"},
                                 {"XMP-xmp:ModifyDate", "2020:01:01 10:00:00-05:00"},
                                 {"XMP-photoshop:DateCreated", "2019:07:05"}};
-    QTest::newRow("XMP dates keep their fraction and take the file's zone; a date alone stays one")
+    // Without a zone change a date with a zone of its own keeps it and moves
+    // by exactly as much as the recording time.
+    QTest::newRow("XMP dates keep their fraction and their own zone; a date alone stays one")
         << xmp_file << recording_values("+03:00") << in_zone(3) << false << photo
         << exif_tag_map{{"XMP-exif:DateTimeOriginal", "2019:07:05 15:03:59.25+03:00"},
-                        {"XMP-exif:DateTimeDigitized", "2019:07:05 15:03:59+03:00"},
+                        {"XMP-exif:DateTimeDigitized", "2019:07:05 15:03:59Z"},
                         {"XMP-xmp:CreateDate", "2019:07:05 15:03:59"},
-                        {"XMP-xmp:ModifyDate", "2019:07:05 15:03:59+03:00"},
+                        {"XMP-xmp:ModifyDate", "2020:01:01 11:00:00-05:00"},
                         {"XMP-photoshop:DateCreated", "2019:07:05"}};
     QTest::newRow("zone change gives every zoned tag the one new zone")
         << xmp_file << recording_values("+03:00") << in_zone(4.5) << true << photo
@@ -185,17 +187,17 @@ void tst_date_tags::fix_writes_only_what_the_file_has_data()
                         {"IPTC:TimeCreated", "2019:07:05 15:03:59+04:30"}};
     QTest::newRow("XMP in UTC keeps its Z")
         << exif_tag_map{{"XMP-xmp:CreateDate", "2011:09:23 12:43:03Z"}} << recording_values("+00:00") << in_zone(0)
-        << false << photo << exif_tag_map{{"XMP-xmp:CreateDate", "2019:07:05 15:03:59Z"}};
+        << false << photo << exif_tag_map{{"XMP-xmp:CreateDate", "2011:09:23 13:43:03Z"}};
     // The cache takes the file's zone from OffsetTimeOriginal.
     const exif_tag_map offset_file{{"ExifIFD:DateTimeOriginal", "2019:07:05 14:03:59"},
                                    {"ExifIFD:OffsetTime", "+03:00"},
                                    {"ExifIFD:OffsetTimeOriginal", "+03:00"},
                                    {"ExifIFD:OffsetTimeDigitized", "+03:00"},
                                    {"IPTC:TimeCreated", "14:03:59+05:30"}};
-    QTest::newRow("EXIF zones kept without a zone change; IPTC takes the file's zone")
+    QTest::newRow("EXIF zones kept without a zone change; IPTC keeps its own")
         << offset_file << recording_values("+03:00") << in_zone(3) << false << photo
         << exif_tag_map{{"ExifIFD:DateTimeOriginal", "2019:07:05 15:03:59"},
-                        {"IPTC:TimeCreated", "2019:07:05 15:03:59+03:00"}};
+                        {"IPTC:TimeCreated", "2019:07:05 15:03:59+05:30"}};
     QTest::newRow("zone change writes the new zone into the EXIF zones")
         << offset_file << recording_values("+03:00") << in_zone(5.5) << true << photo
         << exif_tag_map{{"ExifIFD:DateTimeOriginal", "2019:07:05 15:03:59"},

@@ -50,8 +50,8 @@ private slots:
     void recording_time_and_its_zone_data();
     void recording_time_and_its_zone();
     void missing_file_has_no_creation_date();
-    void creation_time_is_the_earlier_of_birth_and_modification_data();
-    void creation_time_is_the_earlier_of_birth_and_modification();
+    void creation_time_is_the_modification_time_data();
+    void creation_time_is_the_modification_time();
     void failed_read_gives_no_recording_time();
     void iptc_fields_data();
     void iptc_fields();
@@ -337,8 +337,24 @@ void tst_exif_cache::recording_time_and_its_zone_data()
         << exif_tag_map{{"XMP-exif:DateTimeOriginal", "2020:05:06 10:20:30+03:00"}, {"IPTC:TimeCreated", "10:20:30+05:30"}}
         << "+03:00" << own << utc_at("2020-05-06 07:20:30") << "2020:05:06 10:20:30";
     QTest::newRow("an XMP zone when no other tag has one")
-        << exif_tag_map{{"ExifIFD:DateTimeOriginal", "2020:05:06 10:20:30"}, {"XMP-xmp:ModifyDate", "2021:01:01 10:00:00-05:00"}}
+        << exif_tag_map{{"ExifIFD:DateTimeOriginal", "2020:05:06 10:20:30"}, {"XMP-xmp:CreateDate", "2020:05:06 10:20:30-05:00"}}
         << "-05:00" << own << utc_at("2020-05-06 15:20:30") << "2020:05:06 10:20:30";
+    // A later edit's zone says where the editing software ran, not where
+    // the picture was taken.
+    QTest::newRow("no zone from XMP's ModifyDate")
+        << exif_tag_map{{"ExifIFD:DateTimeOriginal", "2020:05:06 10:20:30"}, {"XMP-xmp:ModifyDate", "2021:01:01 10:00:00-05:00"}}
+        << "" << int(recording_time::zone_kind::none) << QDateTime(QDate(2020, 5, 6), QTime(10, 20, 30)).toUTC()
+        << "2020:05:06 10:20:30";
+    // A phone's film: its local recording time with its zone, before the
+    // film's UTC date.
+    const exif_tag_map phone_film{{"QuickTime:CreateDate", "2024:07:01 12:03:05"},
+                                  {"QuickTime:ModifyDate", "2024:07:01 12:03:09"}};
+    for (const char* tag : {"Keys:CreationDate", "UserData:DateTimeOriginal", "ItemList:ContentCreateDate",
+                            "UserData:ContentCreateDate"}) {
+        exif_tag_map film = phone_film;
+        film.insert(tag, "2024:07:01 14:03:05+02:00");
+        QTest::newRow(tag) << film << "+02:00" << own << utc_at("2024-07-01 12:03:05") << "2024:07:01 14:03:05";
+    }
 }
 
 void tst_exif_cache::recording_time_and_its_zone()
@@ -367,17 +383,18 @@ void tst_exif_cache::missing_file_has_no_creation_date()
     QCOMPARE(stored_fields(missing).mid(0, 3), (QStringList{"0", "00", "00"}));
 }
 
-void tst_exif_cache::creation_time_is_the_earlier_of_birth_and_modification_data()
+void tst_exif_cache::creation_time_is_the_modification_time_data()
 {
     QTest::addColumn<int>("days_modified"); // the modification time, in days from now
 
-    // A copy made today of a photo last changed years ago.
+    // The file date a fix sets and the undo restores, on a system that
+    // cannot set a birth time: a copy made today of a photo last changed
+    // years ago, and a file whose time a fix moved ahead of its birth.
     QTest::newRow("modified before the copy was made") << -2000;
-    // A modification time set ahead of the file's birth stays out.
     QTest::newRow("modified after the copy was made") << 3;
 }
 
-void tst_exif_cache::creation_time_is_the_earlier_of_birth_and_modification()
+void tst_exif_cache::creation_time_is_the_modification_time()
 {
     QFETCH(int, days_modified);
     const QDateTime modified = QDateTime::currentDateTime().addDays(days_modified).addSecs(-7);
@@ -386,10 +403,7 @@ void tst_exif_cache::creation_time_is_the_earlier_of_birth_and_modification()
         QVERIFY(f.open(QIODevice::ReadWrite));
         QVERIFY(f.setFileTime(modified, QFileDevice::FileModificationTime));
     }
-    const QFileInfo info(file);
-    const QDateTime born = info.birthTime().isValid() ? info.birthTime() : info.metadataChangeTime();
-    QVERIFY(born.isValid());
-    const QDateTime expected = qMin(born, modified);
+    const QDateTime expected = modified;
 
     exif_cache::instance()->load_tags(file, exif_tag_map{{"File:FileType", "JPEG"}}, orv::file_times::of(file));
     QCOMPARE(stored_fields(file).join(QLatin1Char(' ')), expected.toString(QStringLiteral("yyyy MM dd HH mm ss")));

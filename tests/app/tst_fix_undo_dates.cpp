@@ -233,6 +233,7 @@ void tst_fix_undo_dates::fix_then_undo_restores_every_date_data()
                     {"IPTC:TimeCreated", "15:03:59+05:30"},
                     {"System:FileModifyDate", "2019:07:05 11:33:59+02:00"}}
         << tag_dump();
+    // Without a zone change the IPTC time keeps its own zone.
     QTest::newRow("JPEG, EXIF zone, no zone entered")
         << "jpg"
         << QStringList{"-ExifIFD:DateTimeOriginal=2019:07:05 14:03:59", "-ExifIFD:OffsetTimeOriginal=-05:00",
@@ -240,7 +241,7 @@ void tst_fix_undo_dates::fix_then_undo_restores_every_date_data()
         << QByteArray() << "" << 0
         << tag_dump{{"ExifIFD:DateTimeOriginal", "2019:07:05 15:03:59"},
                     {"ExifIFD:OffsetTimeOriginal", "-05:00"},
-                    {"IPTC:TimeCreated", "15:03:59-05:00"},
+                    {"IPTC:TimeCreated", "15:03:59+01:00"},
                     {"System:FileModifyDate", "2019:07:05 22:03:59+02:00"}}
         << tag_dump();
     // Where the recording time comes from when DateTimeOriginal says nothing.
@@ -278,12 +279,12 @@ void tst_fix_undo_dates::fix_then_undo_restores_every_date_data()
         << tag_dump{{"ExifIFD:DateTimeOriginal", "2017:03:03 04:03:03"}, {"ExifIFD:CreateDate", "2017:03:03 04:03:03"}}
         << tag_dump();
     // XMP may leave out the seconds; the time and its zone are the file's all the same.
-    QTest::newRow("XMP time without seconds keeps its zone")
+    QTest::newRow("XMP time without seconds keeps its zone and its minutes only")
         << "jpg"
         << QStringList{"-ExifIFD:DateTimeOriginal=2020:05:06 10:20:30", "-XMP-exif:DateTimeOriginal#=2020:05:06 10:20+02:00"}
         << QByteArray() << "1.5" << 0
         << tag_dump{{"ExifIFD:DateTimeOriginal", "2020:05:06 11:20:30"},
-                    {"XMP-exif:DateTimeOriginal", "2020:05:06 11:20:30+03:30"}}
+                    {"XMP-exif:DateTimeOriginal", "2020:05:06 11:20+03:30"}}
         << tag_dump();
     QTest::newRow("date-only XMP after the IPTC time")
         << "jpg"

@@ -23,17 +23,19 @@ using exiftool_reader::tag_dump;
 
 namespace {
 
-// An XMP packet holding `value` as XMP-xmp:CreateDate exactly as written
-// ("2011-09-23T12:43:03+1:00"), which ExifTool itself would not write.
-QByteArray xmp_packet(const QString& value)
+// An XMP packet holding `value` as `property` ("xmp:CreateDate",
+// "exif:DateTime") exactly as written ("2011-09-23T12:43:03+1:00"), which
+// ExifTool itself would not write.
+QByteArray xmp_packet(const QString& property, const QString& value)
 {
     return "<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?>\n"
            "<x:xmpmeta xmlns:x='adobe:ns:meta/'>\n"
            "<rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>\n"
-           " <rdf:Description rdf:about='' xmlns:xmp='http://ns.adobe.com/xap/1.0/'>\n"
-           "  <xmp:CreateDate>"
-        + value.toUtf8()
-        + "</xmp:CreateDate>\n"
+           " <rdf:Description rdf:about='' xmlns:xmp='http://ns.adobe.com/xap/1.0/'"
+           " xmlns:exif='http://ns.adobe.com/exif/1.0/'>\n"
+           "  <"
+        + property.toUtf8() + ">" + value.toUtf8() + "</" + property.toUtf8()
+        + ">\n"
           " </rdf:Description>\n"
           "</rdf:RDF>\n"
           "</x:xmpmeta>\n"
@@ -41,7 +43,8 @@ QByteArray xmp_packet(const QString& value)
 }
 
 // Makes a picture or film of `format` holding `assignments`; "raw XMP:"
-// assignments are stored as an XMP packet of their own, a "thumbnail"
+// assignments (XMP-xmp:CreateDate, or "raw XMP:exif:DateTime=..." for
+// another property) are stored as an XMP packet of their own, a "thumbnail"
 // assignment gives the JPEG a thumbnail (and so an IFD1).
 bool make_file(const QString& path, const QString& format, const QStringList& assignments)
 {
@@ -51,7 +54,11 @@ bool make_file(const QString& path, const QString& format, const QStringList& as
     for (const QString& assignment : assignments) {
         if (assignment.startsWith("raw XMP:")) {
             QFile packet(path + ".xmp");
-            if (!packet.open(QIODevice::WriteOnly) || packet.write(xmp_packet(assignment.mid(8))) < 0)
+            const QString raw = assignment.mid(8);
+            const bool named = raw.contains('=');
+            const QByteArray contents = xmp_packet(named ? raw.section('=', 0, 0) : QString("xmp:CreateDate"),
+                                                   named ? raw.section('=', 1) : raw);
+            if (!packet.open(QIODevice::WriteOnly) || packet.write(contents) < 0)
                 return false;
             packet.close();
             if (!test_files::set_tags(path, {"-XMP<=" + packet.fileName()}))
@@ -95,6 +102,10 @@ private slots:
     void each_tag_moves_in_its_own_convention();
     void film_and_file_dates_hold_one_instant_after_a_zone_change();
     void photos_and_films_taken_together_sort_together();
+    void a_phone_film_is_shown_in_its_own_zone();
+    void a_later_edits_zone_is_not_the_files();
+    void a_time_from_the_file_system_loads_as_fixed();
+    void a_date_exiftool_cannot_write_by_itself_moves_and_comes_back();
     void a_time_gives_the_same_new_time_on_every_load();
     void files_the_undo_could_not_restore_are_left_alone_data();
     void files_the_undo_could_not_restore_are_left_alone();
@@ -240,6 +251,65 @@ void tst_recording_time_zones::each_tag_moves_in_its_own_convention_data()
                     {"IPTC:DigitalCreationDate", "2026:06:01"},
                     {"IPTC:DigitalCreationTime", "11:00:00+02:00"}}
         << utc("2026:06:01 09:00:00");
+    // A phone's film: Apple's CreationDate, the item list's and the user
+    // data's dates hold the recording time in its local zone; they move with
+    // the film's UTC dates and keep their zone.
+    QTest::newRow("phone film: Apple's CreationDate moves with the film's dates")
+        << "mov"
+        << QStringList{"-QuickTime:CreateDate=2024:07:01 12:03:05", "-QuickTime:ModifyDate=2024:07:01 12:03:05",
+                       "-Keys:CreationDate=2024:07:01 14:03:05+02:00"}
+        << 1 << -2 << ""
+        << tag_dump{{"QuickTime:CreateDate", "2024:07:02 10:03:05"}, {"QuickTime:ModifyDate", "2024:07:02 10:03:05"},
+                    {"Keys:CreationDate", "2024:07:02 12:03:05+02:00"}}
+        << utc("2024:07:02 10:03:05");
+    QTest::newRow("film: item list and user data dates move with the film's dates")
+        << "mp4"
+        << QStringList{"-QuickTime:CreateDate=2024:07:01 12:03:05", "-ItemList:ContentCreateDate=2024:07:01 14:03:05+02:00",
+                       "-UserData:DateTimeOriginal=2024:07:01 14:03:05+02:00"}
+        << 1 << -2 << ""
+        << tag_dump{{"QuickTime:CreateDate", "2024:07:02 10:03:05"},
+                    {"ItemList:ContentCreateDate", "2024:07:02 12:03:05+02:00"},
+                    {"UserData:DateTimeOriginal", "2024:07:02 12:03:05+02:00"}}
+        << utc("2024:07:02 10:03:05");
+    QTest::newRow("phone film, zone change: the new zone, the instant of its wall-clock time")
+        << "mov"
+        << QStringList{"-QuickTime:CreateDate=2024:07:01 12:03:05", "-Keys:CreationDate=2024:07:01 14:03:05+02:00"}
+        << 0 << 0 << "1"
+        << tag_dump{{"QuickTime:CreateDate", "2024:07:01 11:03:05"}, {"Keys:CreationDate", "2024:07:01 14:03:05+03:00"}}
+        << utc("2024:07:01 11:03:05");
+
+    // 3. Without a zone change a tag with a zone of its own keeps it and
+    // moves by exactly the time entered (22 hours here), beside the file's
+    // other zone.
+    QTest::newRow("XMP keeps its own zone beside EXIF's")
+        << "jpg"
+        << QStringList{"-ExifIFD:DateTimeOriginal=2024:05:10 09:15:30", "-ExifIFD:OffsetTimeOriginal=+02:00",
+                       "-XMP-photoshop:DateCreated=2024:05:10 09:15:30+05:00", "-IPTC:DateCreated=2024:05:10",
+                       "-IPTC:TimeCreated=09:15:30+05:00"}
+        << 1 << -2 << ""
+        << tag_dump{{"ExifIFD:DateTimeOriginal", "2024:05:11 07:15:30"}, {"ExifIFD:OffsetTimeOriginal", "+02:00"},
+                    {"XMP-photoshop:DateCreated", "2024:05:11 07:15:30+05:00"}, {"IPTC:DateCreated", "2024:05:11"},
+                    {"IPTC:TimeCreated", "07:15:30+05:00"}}
+        << utc("2024:05:11 05:15:30");
+    QTest::newRow("XMP in UTC beside an EXIF zone keeps its Z and its instant")
+        << "jpg"
+        << QStringList{"-ExifIFD:DateTimeOriginal=2024:05:10 09:15:30", "-ExifIFD:OffsetTimeOriginal=+02:00",
+                       "-XMP-xmp:CreateDate=2024:05:10 07:15:30Z"}
+        << 1 << -2 << ""
+        << tag_dump{{"ExifIFD:DateTimeOriginal", "2024:05:11 07:15:30"}, {"XMP-xmp:CreateDate", "2024:05:11 05:15:30Z"}}
+        << utc("2024:05:11 05:15:30");
+
+    // 4. Each XMP date keeps its precision: minutes only, a year and a month.
+    QTest::newRow("XMP dates keep their precision")
+        << "jpg"
+        << QStringList{"-ExifIFD:DateTimeOriginal=2024:06:30 23:00:00", "-ExifIFD:OffsetTimeOriginal=+02:00",
+                       "-XMP-xmp:CreateDate=2024:06", "-XMP-xmp:ModifyDate=2024:06:30 23:00",
+                       "-XMP-exif:DateTimeDigitized=2024:06:30 23:00+02:00"}
+        << 0 << 2 << ""
+        << tag_dump{{"ExifIFD:DateTimeOriginal", "2024:07:01 01:00:00"}, {"XMP-xmp:CreateDate", "2024:07"},
+                    {"XMP-xmp:ModifyDate", "2024:07:01 01:00"}, {"XMP-exif:DateTimeDigitized", "2024:07:01 01:00+02:00"}}
+        << utc("2024:06:30 23:00:00");
+
     QTest::newRow("PNG modification time in UTC")
         << "png" << QStringList{"-XMP-xmp:CreateDate=2026:06:01 10:00:00+02:00", "-PNG:ModifyDate=2026:06:01 08:00:00"}
         << 0 << 1 << "" << tag_dump{{"PNG:ModifyDate", "2026:06:01 09:00:00"}} << utc("2026:06:01 09:00:00");
@@ -282,22 +352,23 @@ void tst_recording_time_zones::each_tag_moves_in_its_own_convention()
 
 void tst_recording_time_zones::film_and_file_dates_hold_one_instant_after_a_zone_change()
 {
-    // Shown in this computer's zone, the film's wall-clock time gets the new
-    // zone; its UTC dates and the file's modification time hold that one instant.
+    // A film without a zone of its own is in UTC: a zone change keeps its UTC
+    // wall-clock time in the new zone, on every computer alike. Its UTC dates
+    // and the file's modification time hold that one instant.
     const QString path = path_of("film.mov");
-    QVERIFY(copy_file(path, "mov", {"-QuickTime:CreateDate=2026:07:01 10:00:00", "-QuickTime:ModifyDate=2026:07:01 10:00:00"}));
+    QVERIFY(copy_file(path, "mov", {"-QuickTime:CreateDate=2026:07:01 00:30:00", "-QuickTime:ModifyDate=2026:07:01 00:30:00"}));
     driver->load({path});
-    const QDateTime shown = utc("2026:07:01 10:00:00").toLocalTime();
-    QCOMPARE(driver->rows().value(0).recording_time, shown);
+    QCOMPARE(driver->rows().value(0).recording_time, utc("2026:07:01 00:30:00"));
     apply_offset(0, 0, "5.5");
-    const QDateTime expected = QDateTime(shown.date(), shown.time(), Qt::OffsetFromUTC, 5 * 3600 + 1800).toUTC();
+    const QDateTime expected = utc("2026:06:30 19:00:00");
     QCOMPARE(driver->rows().value(0).new_time, expected);
+    QVERIFY2(driver->model()->index(0, 2).data().toString().endsWith("UTC+05:30"),
+             qPrintable(driver->model()->index(0, 2).data().toString()));
     driver->click("button_fix_time");
     QCOMPARE(answerer->seen.size(), 0);
 
-    const QString expected_text = expected.toString("yyyy:MM:dd hh:mm:ss");
-    QCOMPARE(exiftool_reader::value(path, "QuickTime:CreateDate"), expected_text);
-    QCOMPARE(exiftool_reader::value(path, "QuickTime:ModifyDate"), expected_text);
+    QCOMPARE(exiftool_reader::value(path, "QuickTime:CreateDate"), QString("2026:06:30 19:00:00"));
+    QCOMPARE(exiftool_reader::value(path, "QuickTime:ModifyDate"), QString("2026:06:30 19:00:00"));
     QCOMPARE(modified_at(path), expected);
 }
 
@@ -320,6 +391,75 @@ void tst_recording_time_zones::photos_and_films_taken_together_sort_together()
     QCOMPARE(film_time, utc("2026:07:01 12:00:30"));
     QCOMPARE(film_time.timeSpec(), Qt::LocalTime);
     QVERIFY(!driver->model()->index(1, 1).data().toString().contains("UTC"));
+}
+
+void tst_recording_time_zones::a_phone_film_is_shown_in_its_own_zone()
+{
+    // Apple's CreationDate is the film's recording time, in the zone it was
+    // taken in, on every computer.
+    const QString path = path_of("phone.mov");
+    QVERIFY(copy_file(path, "mov", {"-QuickTime:CreateDate=2024:07:01 12:03:05",
+                                    "-Keys:CreationDate=2024:07:01 14:03:07+02:00"}));
+    driver->load({path});
+    QMetaObject::invokeMethod(driver->model(), "datetime_format_changed", Q_ARG(QString, "yyyy-MM-dd HH:mm:ss"));
+    QCOMPARE(driver->rows().value(0).recording_time, utc("2024:07:01 12:03:07"));
+    QCOMPARE(driver->model()->index(0, 1).data().toString(), QString("2024-07-01 14:03:07  UTC+02:00"));
+}
+
+void tst_recording_time_zones::a_later_edits_zone_is_not_the_files()
+{
+    // The zone of XMP's ModifyDate is that of the editing software: the
+    // recording time stays without a zone, and the ModifyDate keeps its own.
+    const QString path = path_of("edited.jpg");
+    QVERIFY(copy_file(path, "jpg", {"-ExifIFD:DateTimeOriginal=2024:05:10 09:15:30",
+                                    "-XMP-xmp:ModifyDate=2025:01:01 10:00:00-05:00"}));
+    driver->load({path});
+    QMetaObject::invokeMethod(driver->model(), "datetime_format_changed", Q_ARG(QString, "yyyy-MM-dd HH:mm:ss"));
+    QCOMPARE(driver->model()->index(0, 1).data().toString(), QString("2024-05-10 09:15:30"));
+    apply_offset(0, 1, "");
+    driver->click("button_fix_time");
+    QCOMPARE(answerer->seen.size(), 0);
+    QCOMPARE(exiftool_reader::value(path, "ExifIFD:DateTimeOriginal"), QString("2024:05:10 10:15:30"));
+    QCOMPARE(exiftool_reader::value(path, "XMP-xmp:ModifyDate"), QString("2025:01:01 11:00:00-05:00"));
+}
+
+void tst_recording_time_zones::a_time_from_the_file_system_loads_as_fixed()
+{
+    // A file without date tags, made a moment ago, takes its time from the
+    // file system; the fix moves its modification date a day past its
+    // birth, and the next load shows the new time.
+    const QString path = path_of("no dates.jpg");
+    QVERIFY(test_files::write_jpeg(path));
+    const QDateTime old_time = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch(), Qt::LocalTime);
+    QVERIFY(test_files::set_modification_time_ns(path, old_time.toMSecsSinceEpoch() * 1000000));
+    driver->load({path});
+    QCOMPARE(driver->rows().value(0).recording_time, old_time);
+    apply_offset(1, 0, "");
+    driver->click("button_fix_time");
+    QCOMPARE(answerer->seen.size(), 0);
+
+    driver->load({path});
+    QCOMPARE(driver->rows().value(0).recording_time, old_time.addDays(1));
+}
+
+void tst_recording_time_zones::a_date_exiftool_cannot_write_by_itself_moves_and_comes_back()
+{
+    // Lens-data tools keep a copy of EXIF's ModifyDate as XMP-exif:DateTime,
+    // which ExifTool reads but does not know how to write.
+    const QString path = path_of("lens data.jpg");
+    QVERIFY(copy_file(path, "jpg", {"-ExifIFD:DateTimeOriginal=2024:05:10 09:15:30", "-ExifIFD:OffsetTimeOriginal=+02:00",
+                                    "raw XMP:exif:DateTime=2024-05-10T09:15:30+02:00"}));
+    QCOMPARE(exiftool_reader::value(path, "XMP-exif:DateTime"), QString("2024:05:10 09:15:30+02:00"));
+    driver->load({path});
+    apply_offset(1, -2, "");
+    driver->click("button_fix_time");
+    QCOMPARE(answerer->seen.size(), 0);
+    QCOMPARE(exiftool_reader::value(path, "XMP-exif:DateTime"), QString("2024:05:11 07:15:30+02:00"));
+    QCOMPARE(exiftool_reader::value(path, "ExifIFD:DateTimeOriginal"), QString("2024:05:11 07:15:30"));
+
+    driver->click("button_undo");
+    QCOMPARE(answerer->seen.size(), 0);
+    QCOMPARE(exiftool_reader::value(path, "XMP-exif:DateTime"), QString("2024:05:10 09:15:30+02:00"));
 }
 
 void tst_recording_time_zones::a_time_gives_the_same_new_time_on_every_load()
