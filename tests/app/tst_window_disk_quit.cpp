@@ -351,7 +351,7 @@ void tst_window_disk_quit::quit_while_the_copy_into_place_does_not_answer()
 
     // ExifTool has written the second photo's new version; the disk stops
     // answering as Datewell copies it over the photo.
-    disk.stop_answering_from_write_to(QStringLiteral("photo1.jpg"));
+    disk.stop_answering_from_write_to(QStringLiteral("/photo1.jpg"));
     QStringList beside_while_held;
     message_watch watch(driver->window(), [&](QProgressDialog* progress) {
         beside_while_held = QDir(disk.backing_path(QString()))

@@ -83,7 +83,10 @@ public:
         return response;
     }
 
-    static QString new_version_of(const QString& photo) { return photo + QStringLiteral(".datewell-part-test"); }
+    static QString new_version_of(const QString& photo)
+    {
+        return QFileInfo(photo).path() + QStringLiteral("/.datewell-0123456789abcdef/") + QFileInfo(photo).fileName();
+    }
 
     QThread thread;
     exiftool_worker* worker = nullptr;
@@ -344,6 +347,7 @@ void tst_exiftool_worker::child_ended_during_a_write_leaves_no_temporary_file()
         QVERIFY(next->await(20000));
     }
     QVERIFY(!QFileInfo::exists(temporary));
+    QVERIFY(!QFileInfo::exists(QFileInfo(temporary).path()));
 }
 
 void tst_exiftool_worker::file_in_the_way_of_the_new_version_is_left_alone()
@@ -353,6 +357,7 @@ void tst_exiftool_worker::file_in_the_way_of_the_new_version_is_left_alone()
     const QString photo = dir->filePath(QStringLiteral("photo.jpg"));
     const QString in_the_way = worker_on_thread::new_version_of(photo);
     touch(photo);
+    QVERIFY(QDir().mkpath(QFileInfo(in_the_way).path()));
     touch(in_the_way);
     const QString log = dir->filePath(QStringLiteral("in_the_way.log"));
     worker_on_thread child(stand_in({QStringLiteral("--log=") + log}));
