@@ -152,34 +152,35 @@ in_place_write::outcome in_place_write::put_in_place() const
 {
     if (new_version_path.isEmpty())
         return set_time_to_the_nanosecond();
-    // ExifTool answered that it wrote the new version: one that is gone
-    // (removed by another program) or is no file leaves the photo as it is.
-    const open_file made(new_version_path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
-    struct stat made_status = {};
-    if (!made.is_open() || ::fstat(made.handle(), &made_status) != 0 || !S_ISREG(made_status.st_mode)) {
-        const QString why = made.is_open() ? system_error(ENOENT) : system_error();
-        discard();
-        return {false, QCoreApplication::translate("orv::exiftool",
-                                                   "The new version of \"%1\" that ExifTool wrote is gone (%2); the "
-                                                   "file was left as it is.")
-                           .arg(photo_path, why)};
-    }
-    const std::optional<struct timespec> time = modification_time(made.handle());
-    const QString not_prepared = time ? prepare_new_version(made.handle(), *time) : system_error();
-    if (!not_prepared.isEmpty()) {
-        discard();
-        return {false, untouched_text(photo_path, not_prepared)};
-    }
     QString named = new_version_path;
-    outcome result = copy_over_photo(made.handle(), named);
-    // Once the photo is closed: some file systems (exFAT through FUSE) give a
-    // file that was written the time it is closed.
-    if (result.placed)
-        result = finish_photo(made.handle(), *time, named);
+    const outcome result = place_new_version(named);
+    // Once the new version is closed: a FUSE file system hides a file
+    // removed while open under another name instead.
     if (!result.new_version_kept && named != new_version_path)
         remove_if_there(named);
     discard();
     return result;
+}
+
+in_place_write::outcome in_place_write::place_new_version(QString& named) const
+{
+    // ExifTool answered that it wrote the new version: one that is gone
+    // (removed by another program) or is no file leaves the photo as it is.
+    const open_file made(new_version_path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
+    struct stat made_status = {};
+    if (!made.is_open() || ::fstat(made.handle(), &made_status) != 0 || !S_ISREG(made_status.st_mode))
+        return {false, QCoreApplication::translate("orv::exiftool",
+                                                   "The new version of \"%1\" that ExifTool wrote is gone (%2); the "
+                                                   "file was left as it is.")
+                           .arg(photo_path, made.is_open() ? system_error(ENOENT) : system_error())};
+    const std::optional<struct timespec> time = modification_time(made.handle());
+    const QString not_prepared = time ? prepare_new_version(made.handle(), *time) : system_error();
+    if (!not_prepared.isEmpty())
+        return {false, untouched_text(photo_path, not_prepared)};
+    const outcome copied = copy_over_photo(made.handle(), named);
+    // Once the photo is closed: some file systems (exFAT through FUSE) give a
+    // file that was written the time it is closed.
+    return copied.placed ? finish_photo(made.handle(), *time, named) : copied;
 }
 
 in_place_write::outcome in_place_write::set_time_to_the_nanosecond() const
@@ -252,7 +253,6 @@ in_place_write::outcome in_place_write::copy_over_photo(int new_version_descript
     named = complete;
     if (const int error = flush_folder(QFileInfo(photo_path).path()))
         return {false, untouched_text(photo_path, system_error(error))};
-    discard();
 
     const copy_into_place_result copy = copy_into_place(new_version_descriptor, photo.handle());
     if (copy.state == copy_into_place_result::untouched)

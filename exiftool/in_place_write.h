@@ -103,6 +103,9 @@ public:
 private:
     in_place_write(const QString& photo, const QString& new_version, const QString& modify_date,
                    const std::optional<file_identity>& before, std::shared_ptr<private_folder> folder);
+    // Puts the new version in place; `named` is its name, the complete one
+    // once renamed.
+    outcome place_new_version(QString& named) const;
     // For a write that sets only the file system's tags, which ExifTool set
     // in place: gives the photo its modification date to the nanosecond.
     outcome set_time_to_the_nanosecond() const;

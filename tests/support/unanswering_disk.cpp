@@ -110,6 +110,11 @@ void unanswering_disk::stop_answering_from_write_to(const QString& name)
     stop_answering_at("write\n" + name.toUtf8());
 }
 
+void unanswering_disk::stop_answering_from_call(const QString& operation, const QString& name)
+{
+    stop_answering_at(operation.toUtf8() + '\n' + name.toUtf8());
+}
+
 void unanswering_disk::stop_answering_at(const QByteArray& what)
 {
     // Written in full under another name first: the file system must never
@@ -132,6 +137,12 @@ QStringList unanswering_disk::calls() const
 bool unanswering_disk::holding() const
 {
     return QFileInfo::exists(control_path("block"));
+}
+
+void unanswering_disk::drop_held_calls()
+{
+    QFile(control_path("drop_held")).open(QIODevice::WriteOnly);
+    answer_again();
 }
 
 void unanswering_disk::answer_again()

@@ -47,13 +47,20 @@ public:
     void stop_answering_from(const QString& name);
     // From the first write into the file `name` on, no call is answered.
     void stop_answering_from_write_to(const QString& name);
-    // The calls made so far, one "operation /path" each, in order (with
+    // From the first call `operation` (fusepy's name: "utimens", "fsync",
+    // ...) on the file `name` on, no call is answered.
+    void stop_answering_from_call(const QString& operation, const QString& name);
+    // The calls made so far, one "operation /path" each (a rename or link
+    // with its second path after it), in order (with
     // options::log_calls).
     QStringList calls() const;
     // Whether calls are held (the disk does not answer).
     bool holding() const;
     // Every call held goes on; later ones are answered.
     void answer_again();
+    // Every call held fails (EIO) without being done, as a disk does with the
+    // call of a program that was killed meanwhile; later ones are answered.
+    void drop_held_calls();
 
 private:
     QString control_path(const char* name) const;

@@ -9,8 +9,11 @@
 #               creates "block" (from then on nothing answers). A name
 #               that begins with "/" is the whole path in the file system
 #               ("/photo.jpg": that file, not one of its name in a folder).
+#   "drop_held" while it exists, a held operation that goes on fails (EIO)
+#               instead of being done, as for a caller that is gone;
 #   "calls"     with --log-calls, each operation is added to it as it comes,
-#               one "operation path" a line.
+#               one "operation path" a line (with the second path of a
+#               rename or link after it).
 # A blocked operation goes on by itself after RELEASE seconds at the latest,
 # the way such a disk comes back, so that a broken test ends.
 # With --no-size, statfs reports nothing at all (every field 0), as some FUSE
@@ -52,15 +55,19 @@ class UnansweringDisk(fusepy.Operations):
         except FileNotFoundError:
             pass
         waited = 0.0
+        held = os.path.exists(block)
         while os.path.exists(block) and waited < self.release:
             time.sleep(0.05)
             waited += 0.05
+        if held and os.path.exists(os.path.join(self.control, 'drop_held')):
+            raise fusepy.FuseOSError(errno.EIO)
 
     def __call__(self, op, path, *args):
         if op != 'init':
             if self.log_calls:
                 with open(os.path.join(self.control, 'calls'), 'a') as f:
-                    f.write('%s %s\n' % (op, path))
+                    names = [path] + [a for a in args if isinstance(a, str)]
+                    f.write('%s %s\n' % (op, ' '.join(names)))
             self._gate(op, path)
         try:
             return super().__call__(op, path, *args)
