@@ -9,7 +9,9 @@
 #include "support/test_files.h"
 #include "support/window_test_fixture.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QtTest>
 
 class tst_new_version_left_beside : public QObject, private window_test_fixture
@@ -21,6 +23,7 @@ private slots:
 
     void kept_new_version_is_named_data();
     void kept_new_version_is_named();
+    void unfinished_new_version_left_by_an_ended_datewell_is_removed_and_told();
 };
 
 void tst_new_version_left_beside::kept_new_version_is_named_data()
@@ -69,6 +72,30 @@ void tst_new_version_left_beside::kept_new_version_is_named()
     QVERIFY2(text.contains(QString("Its complete new version is \"%1\"").arg(kept)), qPrintable(text));
     QCOMPARE(test_files::bytes(cut_off), cut_off_bytes);
     QCOMPARE(test_files::bytes(kept), kept_bytes);
+}
+
+void tst_new_version_left_beside::unfinished_new_version_left_by_an_ended_datewell_is_removed_and_told()
+{
+    // What ExifTool had written of a new version when a Datewell was ended:
+    // its private folder, whose lock no one holds any more.
+    const QString photo = path_of("photo.jpg");
+    QVERIFY(test_files::make_media(photo, "jpg")
+            && test_files::set_tags(photo, {"-ExifIFD:DateTimeOriginal=2019:07:05 14:03:59"}));
+    const QString left = path_of(".datewell-0123456789abcdef");
+    QVERIFY(QDir().mkdir(left) && QFile::copy(photo, left + "/photo.jpg"));
+    const QByteArray photo_bytes = test_files::bytes(photo);
+
+    answerer->queue(QMessageBox::Ok);
+    driver->load({photo});
+    QCOMPARE(answerer->seen.size(), 1);
+    const QString text = answerer->seen[0].text;
+    QVERIFY2(text.startsWith("Beside the following file, Datewell found files of its own that a Datewell that was "
+                             "ended had left:\n"
+                             + photo + "\n    "),
+             qPrintable(text));
+    QVERIFY2(text.contains(QString("Datewell removed \"%1\"").arg(left)), qPrintable(text));
+    QVERIFY(!QFileInfo::exists(left));
+    QCOMPARE(test_files::bytes(photo), photo_bytes);
 }
 
 int main(int argc, char* argv[])
