@@ -173,14 +173,17 @@ in_place_write::outcome in_place_write::place_new_version(QString& named) const
                                                    "The new version of \"%1\" that ExifTool wrote is gone (%2); the "
                                                    "file was left as it is.")
                            .arg(photo_path, made.is_open() ? system_error(ENOENT) : system_error())};
-    const std::optional<struct timespec> time = modification_time(made.handle());
-    const QString not_prepared = time ? prepare_new_version(made.handle(), *time) : system_error();
+    // Without a date of the write's own the photo keeps the time of the
+    // copy, as after any write.
+    const std::optional<struct timespec> time =
+        modify_date.isEmpty() ? std::nullopt : modification_time(made.handle());
+    const QString not_prepared = prepare_new_version(made.handle(), time);
     if (!not_prepared.isEmpty())
         return {false, untouched_text(photo_path, not_prepared)};
     const outcome copied = copy_over_photo(made.handle(), named);
     // Once the photo is closed: some file systems (exFAT through FUSE) give a
     // file that was written the time it is closed.
-    return copied.placed ? finish_photo(made.handle(), *time, named) : copied;
+    return copied.placed ? finish_photo(made.handle(), time, named) : copied;
 }
 
 in_place_write::outcome in_place_write::set_time_to_the_nanosecond() const
@@ -204,7 +207,7 @@ in_place_write::outcome in_place_write::set_time_to_the_nanosecond() const
     return placed;
 }
 
-QString in_place_write::prepare_new_version(int made, const struct timespec& time) const
+QString in_place_write::prepare_new_version(int made, const std::optional<struct timespec>& time) const
 {
     // Whatever mode ExifTool gave it: its private folder goes before it is
     // seen beside the photo. A file system without modes (FAT) keeps none.
@@ -217,8 +220,8 @@ QString in_place_write::prepare_new_version(int made, const struct timespec& tim
     struct stat status = {};
     if (::fstat(made, &status) != 0)
         return system_error();
-    const struct timespec times[2] = {status.st_atim, time};
-    if (::futimens(made, times) != 0)
+    const struct timespec times[2] = {status.st_atim, time.value_or(status.st_mtim)};
+    if (time && ::futimens(made, times) != 0)
         return system_error();
     // On the disk, with its time, before it is named complete.
     if (const int error = flush(made))
@@ -262,7 +265,8 @@ in_place_write::outcome in_place_write::copy_over_photo(int new_version_descript
     return {true, {}};
 }
 
-in_place_write::outcome in_place_write::finish_photo(int new_version_descriptor, const struct timespec& time,
+in_place_write::outcome in_place_write::finish_photo(int new_version_descriptor,
+                                                     const std::optional<struct timespec>& time,
                                                      const QString& named) const
 {
     const open_file photo(photo_path, O_RDONLY);
@@ -271,8 +275,8 @@ in_place_write::outcome in_place_write::finish_photo(int new_version_descriptor,
     outcome placed(true);
     struct stat status = {};
     const bool looked = ::fstat(photo.handle(), &status) == 0;
-    const struct timespec times[2] = {status.st_atim, time};
-    if (!looked || ::futimens(photo.handle(), times) != 0)
+    const struct timespec times[2] = {status.st_atim, time.value_or(status.st_mtim)};
+    if (time && (!looked || ::futimens(photo.handle(), times) != 0))
         // The photo holds its new tags all the same (the file of another
         // user, for example, whose time only its owner may set).
         placed.warning = QCoreApplication::translate("orv::exiftool",

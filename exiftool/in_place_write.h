@@ -8,7 +8,7 @@
 #include <memory>
 #include <optional>
 
-struct timespec;
+#include <time.h>
 
 namespace orv {
 
@@ -110,13 +110,16 @@ private:
     // in place: gives the photo its modification date to the nanosecond.
     outcome set_time_to_the_nanosecond() const;
     // Makes the new version, open as `made`, this user's alone, gives it
-    // `time` and flushes it; the system's words when that failed.
-    QString prepare_new_version(int made, const struct timespec& time) const;
+    // `time` (when given) and flushes it; the system's words when that
+    // failed.
+    QString prepare_new_version(int made, const std::optional<struct timespec>& time) const;
     // `named` is the new version's name, the complete one once renamed.
     outcome copy_over_photo(int new_version_descriptor, QString& named) const;
-    // Gives the photo, its contents in place, the modification `time`,
-    // flushes it and checks that it holds the bytes of the new version.
-    outcome finish_photo(int new_version_descriptor, const struct timespec& time, const QString& named) const;
+    // Gives the photo, its contents in place, the modification `time` (when
+    // given), flushes it and checks that it holds the bytes of the new
+    // version.
+    outcome finish_photo(int new_version_descriptor, const std::optional<struct timespec>& time,
+                         const QString& named) const;
     // The modification time the photo is to get: the one the write asked for
     // (to the nanosecond; ExifTool sets it to the microsecond at best), else
     // the one of `descriptor` (the new version, or the photo itself).

@@ -12,6 +12,7 @@
 #include "support/test_files.h"
 #include "support/unanswering_disk.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -175,7 +176,8 @@ void tst_exiftool_copy_on_disk::datewell_killed_before_it_set_the_date()
     // disk to set its date when it is killed.
     disk.stop_answering_from_call(QStringLiteral("utimens"), QStringLiteral("/photo.jpg"));
     QProcess datewell;
-    datewell.start(test_support::helper_path(QStringLiteral("helper_write_until_killed")), {photo});
+    datewell.start(test_support::helper_path(QStringLiteral("helper_write_until_killed")),
+                   {photo, QStringLiteral("2021:03:04 05:06:07+00:00")});
     QVERIFY(datewell.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(disk.holding(), 30000);
     QVERIFY(::kill(pid_t(datewell.processId()), SIGKILL) == 0);
@@ -183,7 +185,9 @@ void tst_exiftool_copy_on_disk::datewell_killed_before_it_set_the_date()
     QVERIFY(datewell.waitForFinished());
     QVERIFY(QFileInfo::exists(kept));
     QCOMPARE(test_files::bytes(photo), test_files::bytes(kept));
-    const qint64 new_time = test_files::modification_time_ns(kept);
+    // The kept copy carries the date the write was to give the photo.
+    const qint64 new_time = QDateTime(QDate(2021, 3, 4), QTime(5, 6, 7), Qt::UTC).toSecsSinceEpoch() * 1000000000LL;
+    QCOMPARE(test_files::modification_time_ns(kept), new_time);
     QVERIFY(test_files::modification_time_ns(photo) != new_time);
 
     // The next read gives the photo the date the write had for it, then
