@@ -1,4 +1,4 @@
-// Writes a new IPTC date into PHOTO through the bridge, as the user this
+// Writes a new IPTC date and modification date into PHOTO through the bridge, as the user this
 // program runs as (a test starts it through setpriv as another user), and
 // reports, one "key=value" a line: written (1 or 0), reason (why not),
 // warnings (what the user is told of a written file).
@@ -25,7 +25,9 @@ int main(int argc, char** argv)
     const QStringList arguments = app.arguments();
     if (arguments.size() != 2)
         return 2;
-    const exif_tag_map tags{{QStringLiteral("IPTC:DateCreated"), QStringLiteral("2021:03:04")}};
+    // With the file's modification date, as a fix sends it.
+    const exif_tag_map tags{{QStringLiteral("IPTC:DateCreated"), QStringLiteral("2021:03:04")},
+                            {QStringLiteral("System:FileModifyDate"), QStringLiteral("2021:03:04 05:06:07+00:00")}};
     QString reason;
     QStringList warnings;
     const bool written =
