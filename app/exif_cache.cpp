@@ -246,10 +246,19 @@ void exif_cache::read_ahead(const QString& path)
 QString exif_cache::why_not_read(const QString& path)
 {
     file_read read = take_read(path);
+    for (const QString& note : read.before.notes)
+        notes_of_reads << failed_file{path, note};
     const QString refusal = read.before.refusal;
     if (refusal.isEmpty())
         reads_done[path] = std::move(read);
     return refusal;
+}
+
+failed_files exif_cache::take_notes_of_reads()
+{
+    failed_files taken;
+    taken.swap(notes_of_reads);
+    return taken;
 }
 
 void exif_cache::drop_reads_ahead()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/failed_file.h"
+
 // The two text formats that go with the cache: ExifTool's date-time text and
 // the zone text.
 #include "app/exif_date_text.h"
@@ -92,6 +94,10 @@ public:
     // (this user may not read it, ...), keeping nothing then; empty when it
     // was read, or its read failed otherwise.
     QString why_not_read(const QString& path);
+    // What the reads taken by why_not_read found of Datewell's own files
+    // beside their files and did with them (one entry per note, with the
+    // file whose read found it), since the last call.
+    failed_files take_notes_of_reads();
     // Forgets the reads started ahead that no load_file has taken.
     void drop_reads_ahead();
 
@@ -136,6 +142,8 @@ private:
     std::map<QString, orv::owned_response> reads_ahead;
     // Reads answered and waiting for their load_file, per path.
     std::map<QString, file_read> reads_done;
+    // See take_notes_of_reads.
+    failed_files notes_of_reads;
 };
 
 // The recording time that a file's derived values hold: invalid without a

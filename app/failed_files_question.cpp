@@ -114,7 +114,8 @@ QString failed_files_question::title_of(kind which)
     case kind::restored_with_warnings: return tr("Undo");
     case kind::nothing_fixed:
     case kind::written_with_warnings: return tr("Fix time");
-    case kind::left_out: return tr("Load files");
+    case kind::left_out:
+    case kind::found_beside: return tr("Load files");
     }
     return QString();
 }
@@ -133,6 +134,10 @@ QString failed_files_question::heading_of(kind which, int count)
                   "take back:",
                   nullptr, count);
     case kind::left_out: return tr("The following %n file(s) were left out:", nullptr, count);
+    case kind::found_beside:
+        return tr("Beside the following %n file(s), Datewell found files of its own that a Datewell that was ended "
+                  "had left:",
+                  nullptr, count);
     }
     return QString();
 }

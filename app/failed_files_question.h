@@ -16,7 +16,8 @@ class QScreen;
 // The same box, with an OK button only, reports the files of a fix that wrote
 // none (there is nothing to keep or undo), the files an undo could not
 // restore, the files a fix or an undo wrote while ExifTool warned of something
-// else it did to them, and the files a load left out.
+// else it did to them, the files a load left out, and what a load found of
+// Datewell's own files beside the files it read.
 class failed_files_question : public QDialog
 {
     Q_OBJECT
@@ -27,7 +28,8 @@ public:
         undo_failed,
         written_with_warnings,
         restored_with_warnings,
-        left_out
+        left_out,
+        found_beside
     };
 
     // `written_files`: how many files the fix did write (the question's count).
@@ -42,8 +44,9 @@ public:
     // (nothing_fixed), those an undo could not restore (undo_failed), those a
     // fix wrote with ExifTool's warnings (written_with_warnings), those an
     // undo restored although ExifTool warned, now or in the fix, of changes
-    // the undo does not take back (restored_with_warnings), or those a load
-    // left out (left_out).
+    // the undo does not take back (restored_with_warnings), those a load
+    // left out (left_out), or those beside which a load found files that
+    // Datewell left, with what was done with them (found_beside).
     static void report(QWidget* parent, const QList<failed_file>& files, kind which);
 
     // The list as it is shown: each path, followed by its reason on the next

@@ -105,6 +105,7 @@ void MainWindow::load_files(QStringList filenames)
         work.between_files(50);
     }
     cache->drop_reads_ahead();
+    const failed_files found_beside = cache->take_notes_of_reads();
     // An empty list never reaches the maximum that closes the dialog by itself.
     load_progress->reset();
     if (quit_requested())
@@ -113,6 +114,8 @@ void MainWindow::load_files(QStringList filenames)
     tell_once_if_exiftool_is_missing(this);
     if (!left_out.isEmpty() && !quit_requested())
         failed_files_question::report(this, left_out, failed_files_question::kind::left_out);
+    if (!found_beside.isEmpty() && !quit_requested())
+        failed_files_question::report(this, found_beside, failed_files_question::kind::found_beside);
 }
 
 void MainWindow::on_button_load_images_clicked()

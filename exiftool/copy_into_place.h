@@ -22,9 +22,8 @@ struct copy_into_place_result
 // attributes stay, and cuts it to the source's size. The room is reserved
 // first (where the file system can), so that a full disk, a quota or the
 // holes of a sparse file end the copy before a byte is overwritten. Only
-// the blocks that differ are written. Nothing is flushed to the disk: like
-// any program's write, the copy outlasts the end of any process, not a
-// power cut before the system writes it out.
+// the blocks that differ are written. Nothing is flushed to the disk here:
+// the caller flushes the target once its time is set as well.
 copy_into_place_result copy_into_place(int source, int target);
 
 } // namespace orv

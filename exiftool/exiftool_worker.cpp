@@ -7,6 +7,7 @@
 #include "exiftool/exif_response.h"
 #include "exiftool/exiftool_log.h"
 #include "exiftool/kept_new_version.h"
+#include "exiftool/leftover_sweep.h"
 #include "exiftool/read_precheck.h"
 #include "exiftool/write_precheck.h"
 
@@ -386,15 +387,23 @@ QString exiftool_worker::why_not_sent(const exiftool_task& task, std::optional<f
     const disk_call_watch::call call(disk_calls, task.photo);
     if (task.operation == exiftool_task::read_operation())
         return why_read_not_sent(task);
-    const QString kept = kept_new_version_in_the_way(task.photo);
-    if (!kept.isEmpty())
-        return kept;
+    for (const QString& note : leftovers.sweep_beside(task.photo, false))
+        qCWarning(exiftool_log(), "%s: %s", Q_FUNC_INFO, qUtf8Printable(note));
+    const kept_new_version kept = kept_new_version::beside(task.photo);
+    if (!kept.note.isEmpty())
+        qCWarning(exiftool_log(), "%s: %s", Q_FUNC_INFO, qUtf8Printable(kept.note));
+    if (!kept.refusal.isEmpty())
+        return kept.refusal;
+    if (!kept.in_the_way.isEmpty())
+        return kept.in_the_way;
     return why_write_not_sent(task.photo, task.photo_as_read, task.changed_text, photo_now);
 }
 
 QString exiftool_worker::why_read_not_sent(const exiftool_task& task)
 {
-    const read_precheck found = check_before_read(task.photo);
+    const QStringList swept = leftovers.sweep_beside(task.photo, true);
+    read_precheck found = check_before_read(task.photo);
+    found.notes = swept + found.notes;
     exif_response::use_if_alive(task.response, task.response_id,
                                 [&](exif_response& r) { r.note_before_read(found); });
     return found.refusal;
@@ -449,14 +458,14 @@ void exiftool_worker::execute_task()
         write_in_progress.reset();
         if (task.operation == exiftool_task::write_operation() && !task.photo.isEmpty()) {
             const disk_call_watch::call call(disk_calls, task.photo);
-            write_in_progress =
-                in_place_write::begin(task.photo, task.new_version, task.file_modify_date, photo_now);
+            QString why_not_begun;
+            write_in_progress = in_place_write::begin(task.photo, task.new_version, task.file_modify_date,
+                                                      photo_now, why_not_begun);
             if (!write_in_progress) {
-                const QString in_the_way = in_place_write::in_the_way(task.new_version, task.photo);
                 qCWarning(exiftool_log(), "%s: Not sending the %s command: %s", Q_FUNC_INFO,
-                          qUtf8Printable(task.operation), qUtf8Printable(in_the_way));
+                          qUtf8Printable(task.operation), qUtf8Printable(why_not_begun));
                 exif_response::use_if_alive(task.response, task.response_id,
-                                            [&](exif_response& r) { r.fail(task_aborted, in_the_way); });
+                                            [&](exif_response& r) { r.fail(task_aborted, why_not_begun); });
                 queue.removeFirst();
                 continue;
             }
@@ -539,6 +548,9 @@ void exiftool_worker::finish_head_task()
     const bool delivered = exif_response::use_if_alive(task.response, task.response_id, [&](exif_response& r) {
         r.data = text;
         r.error_output = errors;
+        // Told as ExifTool's own warnings are: the file holds its new tags.
+        if (!written.warning.isEmpty())
+            r.error_output += "Warning: " + written.warning.toUtf8() + '\n';
         // The undo writes back only into a file that is still the one written.
         r.identity_after = written.identity_after;
         if (written.failure.isEmpty())
@@ -582,8 +594,9 @@ in_place_write::outcome exiftool_worker::complete_write(const exiftool_task& tas
         task.phase->set(write_phase::checking);
     const write_phase::in_hand phase(task.phase);
     const in_place_write::outcome outcome = write.put_in_place();
-    if (!outcome.failure.isEmpty())
-        qCWarning(exiftool_log(), "%s: %s", Q_FUNC_INFO, qUtf8Printable(outcome.failure));
+    for (const QString& said : {outcome.failure, outcome.warning})
+        if (!said.isEmpty())
+            qCWarning(exiftool_log(), "%s: %s", Q_FUNC_INFO, qUtf8Printable(said));
     return outcome;
 }
 

@@ -4,6 +4,7 @@
 #include "exiftool/exiftool_answer_framing.h"
 #include "exiftool/exiftool_process.h"
 #include "exiftool/in_place_write.h"
+#include "exiftool/leftover_sweep.h"
 #include "exiftool/exiftool_task.h"
 #include "exiftool/unanswered_request.h"
 
@@ -147,8 +148,8 @@ private:
     void note_start_result();
     void set_start_failure(const QString& reason);
     // Why the read or write `task` may not go to ExifTool now: a new version
-    // of its photo kept beside it (kept_new_version_in_the_way), or what
-    // check_before_read or why_write_not_sent find. Empty when it may, and
+    // of its photo kept beside it or something in its way (kept_new_version),
+    // or what check_before_read or why_write_not_sent find. Empty when it may, and
     // for any other task.
     QString why_not_sent(const exiftool_task& task, std::optional<file_identity>& photo_now);
     // Checks the photo of the read `task` and hands its caller what was
@@ -182,6 +183,7 @@ private:
     std::atomic<bool> abandoned{false};
     disk_call_watch disk_calls; // the photo file-system call in progress
     unanswered_request sent_request; // the request ExifTool has not answered yet
+    leftover_sweep leftovers;   // what ended Datewells left in the photos' folders
     child_handle child;         // the running child, for abandon()
 };
 

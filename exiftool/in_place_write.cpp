@@ -3,16 +3,16 @@
 #include "exiftool/copy_into_place.h"
 #include "exiftool/exif_file_time.h"
 #include "exiftool/exiftool_log.h"
-#include "exiftool/open_file.h"
 #include "exiftool/move_without_replacing.h"
+#include "exiftool/open_file.h"
 #include "exiftool/write_phase.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,6 +22,8 @@
 namespace orv {
 
 namespace {
+
+const QLatin1String complete_suffix(".datewell-new");
 
 bool exists_or_dangles(const QString& path)
 {
@@ -35,23 +37,58 @@ void remove_if_there(const QString& path)
         qCWarning(exiftool_log(), "%s: Could not remove '%s'.", Q_FUNC_INFO, qUtf8Printable(path));
 }
 
-QString system_error()
+QString system_error(int error = errno)
 {
-    return QString::fromLocal8Bit(std::strerror(errno));
+    return QString::fromLocal8Bit(std::strerror(error));
 }
 
+// A file system that cannot flush a file or folder (or keeps no modes) has
+// done what it can.
+bool not_supported(int error)
+{
+    return error == EINVAL || error == ENOTSUP || error == EOPNOTSUPP || error == ENOSYS;
+}
+
+// Flushes the open file `descriptor` with its times; 0 or the error.
+int flush(int descriptor)
+{
+    return ::fsync(descriptor) == 0 || not_supported(errno) ? 0 : errno;
+}
+
+// Flushes the names in `folder`; 0 or the error.
+int flush_folder(const QString& folder)
+{
+    const open_file opened(folder, O_RDONLY | O_DIRECTORY);
+    if (!opened.is_open())
+        return errno;
+    return flush(opened.handle());
+}
+
+QString cut_off_text(const QString& photo, const QString& why, const QString& kept)
+{
+    return QCoreApplication::translate("orv::exiftool",
+                                       "Putting the new version of \"%1\" in place failed half-way (%2). The "
+                                       "file may be damaged; its complete new version is kept in \"%3\".")
+        .arg(photo, why, kept);
+}
+
+QString untouched_text(const QString& photo, const QString& why)
+{
+    return QCoreApplication::translate("orv::exiftool", "The new version of \"%1\" could not be put in "
+                                                        "place (%2); the file was left as it is.")
+        .arg(photo, why);
+}
 
 } // namespace
 
 QString in_place_write::part_name(const QString& photo)
 {
-    const quint64 token = QRandomGenerator::system()->generate64();
-    return photo + QStringLiteral(".datewell-part-%1").arg(token, 16, 16, QLatin1Char('0'));
+    return private_folder::name_beside(photo) + QLatin1Char('/') + QFileInfo(photo).fileName();
 }
 
 QString in_place_write::complete_name(const QString& photo)
 {
-    return photo + QStringLiteral(".datewell-new");
+    return photo + complete_suffix;
 }
 
 QString in_place_write::in_the_way(const QString& file, const QString& photo)
@@ -63,50 +100,136 @@ QString in_place_write::in_the_way(const QString& file, const QString& photo)
 }
 
 in_place_write::in_place_write(const QString& photo, const QString& new_version, const QString& modify_date,
-                               const std::optional<file_identity>& before)
+                               const std::optional<file_identity>& before, std::shared_ptr<private_folder> folder)
     : photo_path(photo)
     , new_version_path(new_version)
     , modify_date(modify_date)
     , before(before)
+    , folder(std::move(folder))
 {
 }
 
 std::optional<in_place_write> in_place_write::begin(const QString& photo, const QString& new_version,
                                                     const QString& modify_date,
-                                                    const std::optional<file_identity>& photo_now)
+                                                    const std::optional<file_identity>& photo_now, QString& why)
 {
-    if (!new_version.isEmpty() && exists_or_dangles(new_version))
+    if (new_version.isEmpty())
+        return in_place_write(photo, new_version, modify_date, photo_now, nullptr);
+    const qint64 name_bytes = QFile::encodeName(QFileInfo(complete_name(photo)).fileName()).size();
+    if (name_bytes > NAME_MAX) {
+        why = QCoreApplication::translate("orv::exiftool",
+                                          "\"%1\" was not written: its name is too long. Datewell keeps the new "
+                                          "version of a file beside it under the file's name and \"%2\", and a "
+                                          "name may have at most %3 bytes.")
+                  .arg(photo, complete_suffix)
+                  .arg(NAME_MAX);
         return std::nullopt;
-    return in_place_write(photo, new_version, modify_date, photo_now);
+    }
+    std::shared_ptr<private_folder> folder = private_folder::make(QFileInfo(new_version).path(), photo, why);
+    if (!folder)
+        return std::nullopt;
+    return in_place_write(photo, new_version, modify_date, photo_now, std::move(folder));
 }
 
 void in_place_write::discard() const
 {
-    if (!new_version_path.isEmpty())
-        remove_if_there(new_version_path);
+    if (folder)
+        folder->remove();
+}
+
+std::optional<struct timespec> in_place_write::modification_time(int descriptor) const
+{
+    if (std::optional<struct timespec> asked = file_time_from_exif(modify_date))
+        return asked;
+    // ExifTool read a text this parser does not know and gave the new
+    // version (or the photo itself) its date.
+    struct stat status = {};
+    if (::fstat(descriptor, &status) != 0)
+        return std::nullopt;
+    return status.st_mtim;
 }
 
 in_place_write::outcome in_place_write::put_in_place() const
 {
     if (new_version_path.isEmpty())
-        return set_file_system_dates(-1);
-    const open_file made(new_version_path, O_RDONLY | O_NOFOLLOW);
-    if (!made.is_open()) {
-        // ExifTool made no new version (it says why in its answer).
-        discard();
-        return {};
-    }
+        return set_time_to_the_nanosecond();
     QString named = new_version_path;
-    outcome result = copy_over_photo(made.handle(), named);
-    // Once the photo is closed: some file systems (exFAT through FUSE) give a
-    // file that was written the time it is closed.
-    if (result.placed)
-        result = set_file_system_dates(made.handle());
+    const outcome result = place_new_version(named);
     if (result.placed)
         write_phase::reached(write_phase::removing_copy);
-    if (!result.new_version_kept)
+    // Once the new version is closed: a FUSE file system hides a file
+    // removed while open under another name instead.
+    if (!result.new_version_kept && named != new_version_path)
         remove_if_there(named);
+    discard();
     return result;
+}
+
+in_place_write::outcome in_place_write::place_new_version(QString& named) const
+{
+    // ExifTool answered that it wrote the new version: one that is gone
+    // (removed by another program) or is no file leaves the photo as it is.
+    const open_file made(new_version_path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
+    struct stat made_status = {};
+    if (!made.is_open() || ::fstat(made.handle(), &made_status) != 0 || !S_ISREG(made_status.st_mode))
+        return {false, QCoreApplication::translate("orv::exiftool",
+                                                   "The new version of \"%1\" that ExifTool wrote is gone (%2); the "
+                                                   "file was left as it is.")
+                           .arg(photo_path, made.is_open() ? system_error(ENOENT) : system_error())};
+    // Without a date of the write's own the photo keeps the time of the
+    // copy, as after any write.
+    const std::optional<struct timespec> time =
+        modify_date.isEmpty() ? std::nullopt : modification_time(made.handle());
+    const QString not_prepared = prepare_new_version(made.handle(), time);
+    if (!not_prepared.isEmpty())
+        return {false, untouched_text(photo_path, not_prepared)};
+    const outcome copied = copy_over_photo(made.handle(), named);
+    // Once the photo is closed: some file systems (exFAT through FUSE) give a
+    // file that was written the time it is closed.
+    return copied.placed ? finish_photo(made.handle(), time, named) : copied;
+}
+
+in_place_write::outcome in_place_write::set_time_to_the_nanosecond() const
+{
+    const open_file photo(photo_path, O_RDONLY);
+    struct stat status = {};
+    bool set = photo.is_open();
+    const std::optional<struct timespec> time =
+        set && !modify_date.isEmpty() ? modification_time(photo.handle()) : std::nullopt;
+    if (time) {
+        set = ::fstat(photo.handle(), &status) == 0;
+        const struct timespec times[2] = {status.st_atim, *time};
+        set = set && ::futimens(photo.handle(), times) == 0;
+    }
+    if (!set)
+        return {false, QCoreApplication::translate("orv::exiftool",
+                                                   "The modification date of \"%1\" could not be set (%2).")
+                           .arg(photo_path, system_error())};
+    outcome placed(true);
+    placed.identity_after = file_identity::of_descriptor(photo.handle());
+    return placed;
+}
+
+QString in_place_write::prepare_new_version(int made, const std::optional<struct timespec>& time) const
+{
+    // Whatever mode ExifTool gave it: its private folder goes before it is
+    // seen beside the photo. A file system without modes (FAT) keeps none.
+    if (::fchmod(made, S_IRUSR | S_IWUSR) != 0 && !not_supported(errno) && errno != EPERM)
+        return system_error();
+    // It carries the time the photo is to get, so that a Datewell ended
+    // before it set that time leaves it to the next load (see
+    // kept_new_version.h). The access time as it is, given rather than
+    // omitted: with an omitted one, exfat-fuse sets the present time instead.
+    struct stat status = {};
+    if (::fstat(made, &status) != 0)
+        return system_error();
+    const struct timespec times[2] = {status.st_atim, time.value_or(status.st_mtim)};
+    if (time && ::futimens(made, times) != 0)
+        return system_error();
+    // On the disk, with its time, before it is named complete.
+    if (const int error = flush(made))
+        return system_error(error);
+    return {};
 }
 
 in_place_write::outcome in_place_write::copy_over_photo(int new_version_descriptor, QString& named) const
@@ -125,71 +248,63 @@ in_place_write::outcome in_place_write::copy_over_photo(int new_version_descript
                            .arg(photo_path)};
 
     // From here on the new version is known to be complete: a Datewell ended
-    // during the copy leaves it under the name that says so.
+    // during the copy leaves it under the name that says so, and the name is
+    // on the disk before the first byte of the photo is overwritten.
     const QString complete = complete_name(photo_path);
     const int renamed = move_without_replacing(new_version_path, complete);
     if (renamed == EEXIST)
         return {false, in_the_way(complete, photo_path)};
-    if (renamed == 0) {
-        named = complete;
-        write_phase::reached(write_phase::copying_into_place);
-    }
-    const copy_into_place_result copy =
-        renamed == 0 ? copy_into_place(new_version_descriptor, photo.handle())
-                     : copy_into_place_result{copy_into_place_result::untouched,
-                                              QString::fromLocal8Bit(std::strerror(renamed))};
+    if (renamed != 0)
+        return {false, untouched_text(photo_path, system_error(renamed))};
+    named = complete;
+    if (const int error = flush_folder(QFileInfo(photo_path).path()))
+        return {false, untouched_text(photo_path, system_error(error))};
+
+    write_phase::reached(write_phase::copying_into_place);
+    const copy_into_place_result copy = copy_into_place(new_version_descriptor, photo.handle());
     if (copy.state == copy_into_place_result::untouched)
-        return {false, QCoreApplication::translate("orv::exiftool", "The new version of \"%1\" could not be put in "
-                                                                    "place (%2); the file was left as it is.")
-                           .arg(photo_path, copy.error)};
+        return {false, untouched_text(photo_path, copy.error)};
     if (copy.state == copy_into_place_result::cut_off)
-        return {false,
-                QCoreApplication::translate("orv::exiftool",
-                                            "Putting the new version of \"%1\" in place failed half-way (%2). The "
-                                            "file may be damaged; its complete new version is kept in \"%3\".")
-                    .arg(photo_path, copy.error, named),
-                true};
+        return {false, cut_off_text(photo_path, copy.error, named), true};
     return {true, {}};
 }
 
-in_place_write::outcome in_place_write::set_file_system_dates(int new_version_descriptor) const
+in_place_write::outcome in_place_write::finish_photo(int new_version_descriptor,
+                                                     const std::optional<struct timespec>& time,
+                                                     const QString& named) const
 {
     write_phase::reached(write_phase::setting_dates);
     const open_file photo(photo_path, O_RDONLY);
-    // Without a date of the write's own the photo keeps the time of the copy,
-    // as after any write.
-    const QString times = !photo.is_open()     ? system_error()
-                          : modify_date.isEmpty() ? QString()
-                                                  : set_modification_time(photo.handle(), new_version_descriptor);
-    if (!times.isEmpty())
-        return {false, QCoreApplication::translate("orv::exiftool",
-                                                   "The modification date of \"%1\" could not be set (%2).")
-                           .arg(photo_path, times)};
+    if (!photo.is_open())
+        return {false, cut_off_text(photo_path, system_error(), named), true};
+    outcome placed(true);
+    struct stat status = {};
+    const bool looked = ::fstat(photo.handle(), &status) == 0;
+    const struct timespec times[2] = {status.st_atim, time.value_or(status.st_mtim)};
+    if (time && (!looked || ::futimens(photo.handle(), times) != 0))
+        // The photo holds its new tags all the same (the file of another
+        // user, for example, whose time only its owner may set).
+        placed.warning = QCoreApplication::translate("orv::exiftool",
+                                                     "The new dates were written into \"%1\", but its modification "
+                                                     "date could not be set (%2).")
+                             .arg(photo_path, system_error());
+    // The new bytes and time on the disk before the new version goes.
+    if (const int error = flush(photo.handle()))
+        return {false, cut_off_text(photo_path, system_error(error), named), true};
+    // Another program that wrote the photo while it was copied (appended to
+    // it, cut it short) has left neither version in it.
+    if (!same_contents(photo.handle(), new_version_descriptor))
+        return {false,
+                QCoreApplication::translate("orv::exiftool",
+                                            "\"%1\" was changed by another program while Datewell put its new "
+                                            "version in place. The file may be damaged; its complete new version is "
+                                            "kept in \"%2\".")
+                    .arg(photo_path, named),
+                true};
     // Taken on the open file: another program that touches the path from now
     // on changes what the undo finds, not what it expects.
-    outcome placed(true);
     placed.identity_after = file_identity::of_descriptor(photo.handle());
     return placed;
-}
-
-QString in_place_write::set_modification_time(int photo_descriptor, int new_version_descriptor) const
-{
-    struct stat photo_status = {};
-    if (::fstat(photo_descriptor, &photo_status) != 0)
-        return system_error();
-    std::optional<struct timespec> modified = file_time_from_exif(modify_date);
-    if (!modified) {
-        // ExifTool read a text this parser does not know and gave the new
-        // version (or the photo itself) its date.
-        struct stat status = photo_status;
-        if (new_version_descriptor >= 0 && ::fstat(new_version_descriptor, &status) != 0)
-            return system_error();
-        modified = status.st_mtim;
-    }
-    // The access time as it is, given rather than omitted: with an omitted
-    // one, exfat-fuse sets the present time instead.
-    const struct timespec times[2] = {photo_status.st_atim, *modified};
-    return ::futimens(photo_descriptor, times) == 0 ? QString() : system_error();
 }
 
 } // namespace orv

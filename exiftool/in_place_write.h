@@ -1,44 +1,44 @@
 #pragma once
 
 #include "exiftool/file_identity.h"
+#include "exiftool/private_folder.h"
 
 #include <QString>
 
+#include <memory>
 #include <optional>
+
+#include <time.h>
 
 namespace orv {
 
 // One write of a photo whose last step Datewell takes itself. ExifTool writes
-// the photo's new version in full into a file of this write's own beside it
-// and answers; only then is the new version copied over the photo, into the
-// same inode, while the photo is still the file that ExifTool read. Whatever
-// ends the write, the photo holds its old bytes or its complete new version;
-// only when the copy over the photo itself is cut off does the complete new
+// the photo's new version in full into a private folder of this write's own
+// beside it (private_folder) and answers; only then is the new version copied
+// over the photo, into the same inode, while the photo is still the file that
+// ExifTool read. Whatever ends the write, the photo holds its old bytes or its
+// complete new version; only when the copy over the photo itself is cut off
+// (or another program writes the photo meanwhile) does the complete new
 // version stay beside it, under a name the caller is told.
 //
-// The names tell how far the new version got. ExifTool writes it under
-// part_name(), which means "not known to be complete"; only once ExifTool
-// has answered that it wrote it, and just before the copy over the photo
-// begins, is it renamed to complete_name(), and it goes once the copy is
-// done. A file under the complete name that is not this write's own is
-// therefore what a Datewell ended during its copy left (see
-// kept_new_version.h), and a part is never copied over anything.
+// The names tell how far the new version got. ExifTool writes it in the
+// private folder, which only this user may enter, and which a Datewell that
+// is ended leaves with its lock free (removed at the next load). Once ExifTool
+// has answered, the new version is made private to this user (mode 0600),
+// given its new modification time and flushed to the disk; only then, just
+// before the copy over the photo begins, is it renamed to complete_name() and
+// that rename flushed, so that after a power cut, too, a file under the
+// complete name is a complete new version. It goes once the photo's new bytes
+// and time are on the disk. A file under the complete name that is not this
+// write's own is therefore what a Datewell ended during its copy left (see
+// kept_new_version.h).
 class in_place_write
 {
 public:
-    // The name ExifTool writes a new version of `photo` under: beside it,
-    // marked as Datewell's and as not complete, ending in no extension that
-    // ExifTool knows, and this write's own (a random part).
-    //
-    // Why each write has a part of its own, and one left by a Datewell that
-    // was ended (killed while its ExifTool wrote) is never removed: nothing
-    // tells such a part from one that another Datewell's ExifTool is writing
-    // at this moment, perhaps on another computer that shares the folder.
-    // Were one fixed name cleared before each write, that other Datewell
-    // would rename this write's unfinished part, found under its name, as
-    // its own complete one and copy it over the photo. A part of a name of
-    // its own stands in no later write's way, and only the write that made
-    // it ever renames it.
+    // The name ExifTool writes a new version of `photo` under: the photo's
+    // own name (so its extension tells ExifTool the format), in a private
+    // folder of a fresh random name beside it, which the worker makes just
+    // before the write is sent (begin()).
     static QString part_name(const QString& photo);
     // The one name the complete new version of `photo` bears while it is
     // copied over the photo: fixed, so that a version left there is found
@@ -50,19 +50,21 @@ public:
     static QString in_the_way(const QString& file, const QString& photo);
 
     // Taken just before the write of `photo` goes to ExifTool, which is to
-    // write its new version into `new_version` (none: ExifTool sets the file
-    // system's tags in place, and no byte of the file changes) and give it
-    // the file modification date `modify_date` (ExifTool's text; empty when
-    // the write sets none); `photo_now` is the photo's identity, taken just
-    // now. None when a file is at `new_version` already: it is not this
-    // write's.
+    // write its new version into `new_version` (part_name(); none: ExifTool
+    // sets the file system's tags in place, and no byte of the file changes)
+    // and give it the file modification date `modify_date` (ExifTool's text;
+    // empty when the write sets none); `photo_now` is the photo's identity,
+    // taken just now. Makes the private folder of the new version. None when
+    // the write may not be sent; `why` then receives the reason (the photo's
+    // name is too long for the complete name, its folder cannot be written,
+    // something is in the way).
     static std::optional<in_place_write> begin(const QString& photo, const QString& new_version,
                                                const QString& modify_date,
-                                               const std::optional<file_identity>& photo_now);
+                                               const std::optional<file_identity>& photo_now, QString& why);
 
     // After a child that ended before it answered: what it made of the new
-    // version is not known to be complete and is removed. The photo was not
-    // touched, and the write may be sent again.
+    // version is not known to be complete and is removed with its private
+    // folder. The photo was not touched, and the write may be sent again.
     void discard() const;
 
     struct outcome
@@ -77,6 +79,10 @@ public:
         bool placed = false; // the photo holds the new version
         QString failure;     // why the photo does not, for the caller; empty when it does or nothing was made
         bool new_version_kept = false; // the copy was cut off: the new version stays, named in `failure`
+        // What the caller is told of a photo that holds its new version all
+        // the same (its modification date could not be set); empty when
+        // nothing.
+        QString warning;
         // The photo as this write left it, taken on its own open file once
         // its dates were set; nothing when it was not placed.
         std::optional<file_identity> identity_after;
@@ -84,9 +90,10 @@ public:
     // After ExifTool answered that it wrote the new version: renames it to
     // the complete name (never over a file there: another Datewell's, or one
     // left by a Datewell that was ended), puts it in place of the photo, sets
-    // the photo's modification date and removes the new version. The photo is
-    // left as it is when it changed since the write was sent, when the
-    // complete name is taken, or when the disk lacks room for the new
+    // the photo's modification date, checks that the photo holds what was
+    // copied and removes the new version. The photo is left as it is when it
+    // changed since the write was sent, when the new version is gone, when
+    // the complete name is taken, or when the disk lacks room for the new
     // version.
     outcome put_in_place() const;
 
@@ -95,20 +102,34 @@ public:
 
 private:
     in_place_write(const QString& photo, const QString& new_version, const QString& modify_date,
-                   const std::optional<file_identity>& before);
+                   const std::optional<file_identity>& before, std::shared_ptr<private_folder> folder);
+    // Puts the new version in place; `named` is its name, the complete one
+    // once renamed.
+    outcome place_new_version(QString& named) const;
+    // For a write that sets only the file system's tags, which ExifTool set
+    // in place: gives the photo its modification date to the nanosecond.
+    outcome set_time_to_the_nanosecond() const;
+    // Makes the new version, open as `made`, this user's alone, gives it
+    // `time` (when given) and flushes it; the system's words when that
+    // failed.
+    QString prepare_new_version(int made, const std::optional<struct timespec>& time) const;
     // `named` is the new version's name, the complete one once renamed.
     outcome copy_over_photo(int new_version_descriptor, QString& named) const;
-    // Gives the photo, its contents in place, the modification date the write
-    // asked for (to the nanosecond; ExifTool sets it to the microsecond at
-    // best). `new_version_descriptor` is -1 without a new version.
-    outcome set_file_system_dates(int new_version_descriptor) const;
-    // Why setting the modification date failed; empty when it did not.
-    QString set_modification_time(int photo_descriptor, int new_version_descriptor) const;
+    // Gives the photo, its contents in place, the modification `time` (when
+    // given), flushes it and checks that it holds the bytes of the new
+    // version.
+    outcome finish_photo(int new_version_descriptor, const std::optional<struct timespec>& time,
+                         const QString& named) const;
+    // The modification time the photo is to get: the one the write asked for
+    // (to the nanosecond; ExifTool sets it to the microsecond at best), else
+    // the one of `descriptor` (the new version, or the photo itself).
+    std::optional<struct timespec> modification_time(int descriptor) const;
 
     QString photo_path;
     QString new_version_path; // where ExifTool writes: a part name
     QString modify_date;
     std::optional<file_identity> before; // the photo as it was when the write was sent
+    std::shared_ptr<private_folder> folder; // where ExifTool writes, locked while this write lasts
 };
 
 } // namespace orv

@@ -11,16 +11,6 @@
 
 namespace orv {
 
-namespace {
-
-// The file system knows no such way of renaming (or linking).
-bool unsupported(int error)
-{
-    return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP || error == EPERM;
-}
-
-} // namespace
-
 int move_without_replacing(const QString& from, const QString& to)
 {
     const QByteArray source = QFile::encodeName(from);
@@ -32,6 +22,9 @@ int move_without_replacing(const QString& from, const QString& to)
 
     // Network shares and FUSE file systems of the old interface: a second
     // name that is not made when `to` is taken, then the first one goes.
+    // Whatever else the link answers (FUSE pass-throughs answer "read-only"
+    // or "not permitted" for a disk that renames all the same) only says
+    // that this way is closed.
     if (::link(source.constData(), target.constData()) == 0) {
         if (::unlink(source.constData()) == 0)
             return 0;
@@ -39,12 +32,12 @@ int move_without_replacing(const QString& from, const QString& to)
         ::unlink(target.constData());
         return error;
     }
-    if (!unsupported(errno))
-        return errno;
+    if (errno == EEXIST)
+        return EEXIST;
 
-    // FAT and exFAT, which know neither: a look, then the rename. Only a
-    // Datewell that puts a new version of the same photo in place at the
-    // very same moment could come in between.
+    // FAT and exFAT, which know neither: a look, then the rename, whose
+    // answer is the disk's. Only a Datewell that puts a new version of the
+    // same photo in place at the very same moment could come in between.
     struct stat status = {};
     if (::lstat(target.constData(), &status) == 0)
         return EEXIST;

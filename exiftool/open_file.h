@@ -26,4 +26,7 @@ private:
 // `buffer`: how many (fewer only at the end of the file), -1 on an error.
 qint64 read_at(int descriptor, qint64 offset, qint64 length, char* buffer);
 
+// Whether the open regular files `a` and `b` hold the same bytes.
+bool same_contents(int a, int b);
+
 } // namespace orv

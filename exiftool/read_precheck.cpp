@@ -14,17 +14,6 @@ file_times times_of(const QFileInfo& info)
     return {info.birthTime(), info.metadataChangeTime(), info.lastModified()};
 }
 
-// Why `photo` is not read; empty when nothing stands in the way. A file that
-// is not there is read all the same: ExifTool names what is wrong with it.
-QString why_read_not_sent(const QFileInfo& photo)
-{
-    if (photo.exists() && !photo.isReadable())
-        return QCoreApplication::translate("orv::exiftool",
-                                           "You may not read this file (its permissions forbid it), so it was not "
-                                           "loaded.");
-    return kept_new_version_in_the_way(photo.filePath());
-}
-
 } // namespace
 
 file_times file_times::of(const QString& path)
@@ -35,10 +24,21 @@ file_times file_times::of(const QString& path)
 read_precheck check_before_read(const QString& photo)
 {
     read_precheck found;
+    // First: a new version left beside the photo may give it its time.
+    const kept_new_version kept = kept_new_version::beside(photo);
+    if (!kept.note.isEmpty())
+        found.notes << kept.note;
     // One look at the file answers both the permissions and the times.
     const QFileInfo info(photo);
     found.times = times_of(info);
-    found.refusal = why_read_not_sent(info);
+    // A file that is not there is read all the same: ExifTool names what is
+    // wrong with it.
+    if (info.exists() && !info.isReadable())
+        found.refusal = QCoreApplication::translate("orv::exiftool",
+                                                    "You may not read this file (its permissions forbid it), so it "
+                                                    "was not loaded.");
+    else
+        found.refusal = kept.refusal;
     if (found.refusal.isEmpty())
         found.identity = file_identity::of(photo);
     return found;

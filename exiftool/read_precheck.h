@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -27,17 +28,20 @@ struct file_times
 struct read_precheck
 {
     // Why the read was not sent (the photo may not be read, or a new version
-    // of it was left beside it: kept_new_version_in_the_way); empty when it
-    // was.
+    // of it was left beside it: kept_new_version); empty when it was.
     QString refusal;
+    // What the user is told of Datewell's own files found beside the photo
+    // and what was done with them (kept_new_version, leftover_sweep); the
+    // photo is read all the same.
+    QStringList notes;
     // The photo's identity, taken before ExifTool reads it: a file replaced
     // meanwhile then counts as changed. Nothing when no file is there.
     std::optional<file_identity> identity;
     file_times times;
 };
 
-// Looks at `photo` for its read: whether it may be read, its identity and its
-// times. Every call touches the photo's disk, so it runs on the worker thread,
+// Looks at `photo` for its read: whether it may be read, what Datewell left
+// beside it, its identity and its times. Every call touches the photo's disk, so it runs on the worker thread,
 // just before the command is sent.
 read_precheck check_before_read(const QString& photo);
 

@@ -371,6 +371,13 @@ ExifTool ist ein Perl-Programm, und im Suchpfad wurde kein &quot;perl&quot; gefu
             <numerusform>Die folgenden %n Dateien wurden ausgelassen:</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>Beside the following %n file(s), Datewell found files of its own that a Datewell that was ended had left:</source>
+        <translation>
+            <numerusform>Neben der folgenden Datei fand Datewell eigene Dateien, die ein beendetes Datewell hinterlassen hatte:</numerusform>
+            <numerusform>Neben den folgenden %n Dateien fand Datewell eigene Dateien, die ein beendetes Datewell hinterlassen hatte:</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>file_identity</name>
@@ -457,10 +464,6 @@ ExifTool ist ein Perl-Programm, und im Suchpfad wurde kein &quot;perl&quot; gefu
         <translation>Sie dürfen diese Datei nicht lesen (ihre Zugriffsrechte verbieten es), daher wurde sie nicht geladen.</translation>
     </message>
     <message>
-        <source>Datewell was ended while it put a new version in place of &quot;%1&quot;, so &quot;%1&quot; may be damaged. Its complete new version is &quot;%2&quot;. Put &quot;%2&quot; in place of &quot;%1&quot; (or delete &quot;%2&quot; if &quot;%1&quot; is fine), then load &quot;%1&quot; again.</source>
-        <translation>Datewell wurde beendet, während es eine neue Fassung an die Stelle von &quot;%1&quot; setzte; &quot;%1&quot; kann daher beschädigt sein. Die vollständige neue Fassung ist &quot;%2&quot;. Setzen Sie &quot;%2&quot; an die Stelle von &quot;%1&quot; (oder löschen Sie &quot;%2&quot;, wenn &quot;%1&quot; in Ordnung ist) und laden Sie &quot;%1&quot; dann erneut.</translation>
-    </message>
-    <message>
         <source>Datewell quit while it put the new version of &quot;%1&quot; in place and its disk did not answer: the file may be damaged. Its complete new version is kept in &quot;%2&quot;; if that file is gone, the photo holds its new version.</source>
         <translation>Datewell wurde beendet, während es die neue Fassung von &quot;%1&quot; an ihre Stelle kopierte, und dessen Datenträger antwortete nicht: Die Datei ist womöglich beschädigt. Ihre vollständige neue Fassung liegt in &quot;%2&quot;; fehlt diese Datei, enthält das Foto seine neue Fassung.</translation>
     </message>
@@ -475,6 +478,54 @@ ExifTool ist ein Perl-Programm, und im Suchpfad wurde kein &quot;perl&quot; gefu
     <message>
         <source>Datewell quit while it checked &quot;%1&quot; before putting its new version in place and its disk did not answer: the file was left as it was.</source>
         <translation>Datewell wurde beendet, während es &quot;%1&quot; prüfte, bevor es die neue Fassung an ihre Stelle kopierte, und dessen Datenträger antwortete nicht: Die Datei blieb, wie sie war.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was not written: its name is too long. Datewell keeps the new version of a file beside it under the file&apos;s name and &quot;%2&quot;, and a name may have at most %3 bytes.</source>
+        <translation>„%1“ wurde nicht geschrieben: Sein Name ist zu lang. Datewell legt die neue Fassung einer Datei unter dem Namen der Datei und „%2“ neben ihr ab, und ein Name darf höchstens %3 Bytes haben.</translation>
+    </message>
+    <message>
+        <source>The new version of &quot;%1&quot; that ExifTool wrote is gone (%2); the file was left as it is.</source>
+        <translation>Die neue Fassung von „%1“, die ExifTool geschrieben hat, ist verschwunden (%2); die Datei blieb, wie sie war.</translation>
+    </message>
+    <message>
+        <source>The new dates were written into &quot;%1&quot;, but its modification date could not be set (%2).</source>
+        <translation>Die neuen Daten wurden in „%1“ geschrieben, aber sein Änderungsdatum konnte nicht gesetzt werden (%2).</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was changed by another program while Datewell put its new version in place. The file may be damaged; its complete new version is kept in &quot;%2&quot;.</source>
+        <translation>„%1“ wurde von einem anderen Programm geändert, während Datewell die neue Fassung an ihre Stelle setzte. Die Datei ist möglicherweise beschädigt; ihre vollständige neue Fassung liegt in „%2“.</translation>
+    </message>
+    <message>
+        <source>Datewell was ended after it had put the new version of &quot;%1&quot; in place and before it set its modification date; that date was set now, and the kept copy &quot;%2&quot; was removed.</source>
+        <translation>Datewell wurde beendet, nachdem es die neue Fassung von „%1“ an ihre Stelle gesetzt hatte und bevor es ihr Änderungsdatum setzte; dieses Datum wurde jetzt gesetzt und die aufbewahrte Kopie „%2“ entfernt.</translation>
+    </message>
+    <message>
+        <source>Datewell was ended while it put a new version in place of &quot;%1&quot;, so &quot;%1&quot; may be damaged. Its complete new version is &quot;%2&quot;. To use it, copy its contents over the file, which keeps the file&apos;s permissions, owner, other links and extended attributes:
+cp --preserve=timestamps &quot;%2&quot; &quot;%1&quot;
+then delete &quot;%2&quot; (delete it as well if &quot;%1&quot; is fine) and load &quot;%1&quot; again. Do not move &quot;%2&quot; over the file (mv): the file would lose them.</source>
+        <translation>Datewell wurde beendet, während es eine neue Fassung an die Stelle von „%1“ setzte; „%1“ ist daher möglicherweise beschädigt. Seine vollständige neue Fassung ist „%2“. Um sie zu verwenden, kopieren Sie ihren Inhalt über die Datei; so behält die Datei ihre Zugriffsrechte, ihren Eigentümer, ihre weiteren Verknüpfungen und erweiterten Attribute:
+cp --preserve=timestamps &quot;%2&quot; &quot;%1&quot;
+Löschen Sie danach „%2“ (auch dann, wenn „%1“ in Ordnung ist) und laden Sie „%1“ erneut. Verschieben Sie „%2“ nicht über die Datei (mv): Die Datei verlöre sie dann.</translation>
+    </message>
+    <message>
+        <source>Datewell removed &quot;%1&quot;, an unfinished new version of a file that a Datewell that was ended had left there; the files in that folder kept what they held.</source>
+        <translation>Datewell hat „%1“ entfernt, eine unfertige neue Fassung einer Datei, die ein beendetes Datewell dort hinterlassen hatte; die Dateien in diesem Ordner behielten ihren Inhalt.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is an unfinished new version of a file, left by an earlier Datewell that was ended while ExifTool wrote it. It is not used and may be deleted.</source>
+        <translation>„%1“ ist eine unfertige neue Fassung einer Datei, die ein früheres Datewell hinterließ, das beendet wurde, während ExifTool sie schrieb. Sie wird nicht verwendet und kann gelöscht werden.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was not written: its folder &quot;%2&quot; cannot be written (%3), and Datewell writes the new version of a file beside it.</source>
+        <translation>„%1“ wurde nicht geschrieben: In seinen Ordner „%2“ kann nicht geschrieben werden (%3), und Datewell schreibt die neue Fassung einer Datei neben sie.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was not written: Datewell could not make the folder &quot;%2&quot; for its new version (%3).</source>
+        <translation>„%1“ wurde nicht geschrieben: Datewell konnte den Ordner „%2“ für seine neue Fassung nicht anlegen (%3).</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was not written: Datewell could not open the folder &quot;%2&quot; it made for its new version (%3).</source>
+        <translation>„%1“ wurde nicht geschrieben: Datewell konnte den Ordner „%2“, den es für seine neue Fassung angelegt hatte, nicht öffnen (%3).</translation>
     </message>
 </context>
 <context>

@@ -93,6 +93,13 @@ Warning: Adding the timezone to an image can not be undone.</numerusform>
             <numerusform>The following %n files were left out:</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>Beside the following %n file(s), Datewell found files of its own that a Datewell that was ended had left:</source>
+        <translation>
+            <numerusform>Beside the following file, Datewell found files of its own that a Datewell that was ended had left:</numerusform>
+            <numerusform>Beside the following %n files, Datewell found files of its own that a Datewell that was ended had left:</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>unanswered_disk_message</name>

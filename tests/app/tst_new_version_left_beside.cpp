@@ -12,8 +12,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QUrl>
 #include <QtTest>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 class tst_new_version_left_beside : public QObject, private window_test_fixture
 {
@@ -26,6 +31,7 @@ private slots:
     void kept_new_version_is_named();
     void own_files_are_not_loaded_data();
     void own_files_are_not_loaded();
+    void unfinished_new_version_left_by_an_ended_datewell_is_removed_and_told();
 };
 
 void tst_new_version_left_beside::kept_new_version_is_named_data()
@@ -99,7 +105,15 @@ void tst_new_version_left_beside::own_files_are_not_loaded()
     for (const QString& path : {photo, kept, part, in_work_folder})
         QVERIFY(test_files::make_media(path, "jpg")
                 && test_files::set_tags(path, {"-ExifIFD:DateTimeOriginal=2019:07:05 14:03:59"}));
+    // Held as by a Datewell that writes there now, so that the load leaves
+    // the work folder where it is.
+    const int held = ::open(QFile::encodeName(work_folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    QVERIFY(held >= 0 && ::flock(held, LOCK_EX) == 0);
+    const auto release = qScopeGuard([held] { ::close(held); });
 
+    // The load names the older Datewell's unfinished new version at its end;
+    // one named by hand is also told why it was not loaded.
+    answerer->queue(QMessageBox::Ok);
     if (road == "drop") {
         driver->drop({QUrl::fromLocalFile(folder())});
     } else if (road == "open") {
@@ -109,20 +123,42 @@ void tst_new_version_left_beside::own_files_are_not_loaded()
         driver->load({kept, part, in_work_folder, photo});
     }
 
-    // A folder's load leaves them out without a word (a photo's own read
-    // names a new version kept beside it); one named by hand is told why.
     QCOMPARE(driver->paths(), QStringList{photo});
-    if (road != "dialog") {
-        QVERIFY(answerer->seen.isEmpty());
-        return;
-    }
+    QVERIFY(QFileInfo::exists(in_work_folder));
+    QStringList texts;
+    for (const auto& box : answerer->seen)
+        texts << box.text;
+    const QString all = texts.join(QLatin1Char('\n'));
+    QCOMPARE(texts.size(), road == "dialog" ? 2 : 1);
+    QVERIFY2(all.contains(QString("\"%1\" is an unfinished new version of a file").arg(part)), qPrintable(all));
+    const QString not_loaded("\"%1\" is a file Datewell made while writing a photo, not a photo of its own; it was "
+                             "not loaded.");
+    for (const QString& own : {kept, part, in_work_folder})
+        QVERIFY2(all.contains(not_loaded.arg(own)) == (road == "dialog"), qPrintable(all));
+}
+
+void tst_new_version_left_beside::unfinished_new_version_left_by_an_ended_datewell_is_removed_and_told()
+{
+    // What ExifTool had written of a new version when a Datewell was ended:
+    // its private folder, whose lock no one holds any more.
+    const QString photo = path_of("photo.jpg");
+    QVERIFY(test_files::make_media(photo, "jpg")
+            && test_files::set_tags(photo, {"-ExifIFD:DateTimeOriginal=2019:07:05 14:03:59"}));
+    const QString left = path_of(".datewell-0123456789abcdef");
+    QVERIFY(QDir().mkdir(left) && QFile::copy(photo, left + "/photo.jpg"));
+    const QByteArray photo_bytes = test_files::bytes(photo);
+
+    answerer->queue(QMessageBox::Ok);
+    driver->load({photo});
     QCOMPARE(answerer->seen.size(), 1);
     const QString text = answerer->seen[0].text;
-    for (const QString& own : {kept, part, in_work_folder})
-        QVERIFY2(text.contains(QString("\"%1\" is a file Datewell made while writing a photo, not a photo of its "
-                                       "own; it was not loaded.")
-                                   .arg(own)),
-                 qPrintable(text));
+    QVERIFY2(text.startsWith("Beside the following file, Datewell found files of its own that a Datewell that was "
+                             "ended had left:\n"
+                             + photo + "\n    "),
+             qPrintable(text));
+    QVERIFY2(text.contains(QString("Datewell removed \"%1\"").arg(left)), qPrintable(text));
+    QVERIFY(!QFileInfo::exists(left));
+    QCOMPARE(test_files::bytes(photo), photo_bytes);
 }
 
 int main(int argc, char* argv[])

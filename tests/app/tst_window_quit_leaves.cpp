@@ -114,7 +114,7 @@ void tst_window_quit_leaves::quit_while_the_copy_into_place_does_not_answer()
     const QStringList files = loaded(*driver, dated_photos(disk.mounted_path(QString()), disk.backing_path(QString())));
     QVERIFY(!files.isEmpty());
 
-    disk.stop_answering_from_call(call, QStringLiteral("photo1.jpg"));
+    disk.stop_answering_from_call(call, QStringLiteral("/photo1.jpg"));
     QStringList beside_while_held;
     message_watch watch(driver->window(), files.at(1), [&](QProgressDialog* progress) {
         beside_while_held = QDir(disk.backing_path(QString()))
@@ -145,9 +145,11 @@ void tst_window_quit_leaves::quit_while_the_copy_into_place_does_not_answer()
     QVERIFY2(quit_ms < 30000, qPrintable(QString::number(quit_ms)));
     // The log says what the photo holds: the new version kept beside it is
     // named only once the copy over the photo has begun.
-    QCOMPARE(beside_while_held.size(), 1);
-    const QString kept = disk.mounted_path(beside_while_held.first());
-    const QString expected = said.contains(QLatin1String("%2")) ? said.arg(files.at(1), kept) : said.arg(files.at(1));
+    QString expected = said.arg(files.at(1));
+    if (said.contains(QLatin1String("%2"))) {
+        QCOMPARE(beside_while_held.size(), 1);
+        expected = said.arg(files.at(1), disk.mounted_path(beside_while_held.first()));
+    }
     const QString messages = log.messages().join(QLatin1Char('\n'));
     QVERIFY2(log.contains(expected), qPrintable(messages));
     if (!said.contains(QLatin1String("damaged")))

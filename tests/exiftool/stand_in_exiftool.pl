@@ -12,6 +12,7 @@
 #   die-once=PATH   end at once without an answer unless PATH exists (then create it)
 #   wait-for=PATH   wait until PATH exists before answering
 #   hang            never answer
+#   seen=PATH       the mark of the next tmp-hang (instead of its PATH.seen)
 #   tmp-hang=PATH   unless PATH.seen exists: create it and PATH and never
 #                   answer; like ExifTool with its temporary file, remove
 #                   PATH and end on SIGINT
@@ -51,7 +52,7 @@ while (defined(my $line = <STDIN>)) {
         my $marker = "{ready$1}\n";
         my @command = @args;
         @args = ();
-        my ($split, $extra, @echo4) = (0, '');
+        my ($split, $extra, $seen, @echo4) = (0, '', undef);
         while (@command) {
             $_ = shift @command;
             if ($_ eq '-echo4') { push @echo4, shift @command; }
@@ -64,10 +65,12 @@ while (defined(my $line = <STDIN>)) {
                 unless (-e $1) { open(my $fh, '>', $1) or die; close $fh; exit 3; }
             }
             elsif (/^wait-for=(.*)$/) { sleep 0.05 until -e $1; }
+            elsif (/^seen=(.*)$/) { $seen = $1; }
             elsif (/^tmp-hang=(.*)$/) {
                 my $tmp = $1;
-                unless (-e "$tmp.seen") {
-                    for ("$tmp.seen", $tmp) { open(my $fh, '>', $_) or die; close $fh; }
+                my $mark = $seen // "$tmp.seen";
+                unless (-e $mark) {
+                    for ($mark, $tmp) { open(my $fh, '>', $_) or die; close $fh; }
                     $SIG{INT} = sub { unlink $tmp; exit 1; };
                     sleep 1 while 1;
                 }

@@ -6,6 +6,8 @@
 
 #include "exiftool/exiftool.h"
 #include "exiftool/in_place_write.h"
+#include "exiftool/leftover_sweep.h"
+#include "exiftool/read_precheck.h"
 #include "support/child_process.h"
 #include "support/test_files.h"
 
@@ -14,7 +16,13 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTest>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <signal.h>
 
@@ -36,6 +44,10 @@ class tst_exiftool_left_beside : public QObject
 private slots:
     void initTestCase();
     void datewell_killed_while_exiftool_writes_leaves_nothing_complete();
+    void folder_of_a_running_write_is_left_alone();
+    void part_of_an_earlier_version_is_named();
+    void not_datewells_at_the_kept_name_data();
+    void not_datewells_at_the_kept_name();
     void complete_new_version_beside_the_photo_data();
     void complete_new_version_beside_the_photo();
 
@@ -44,6 +56,8 @@ private:
     QString photo(const QString& name);
     // What a write left beside `photo`.
     QStringList left_beside(const QString& photo) const;
+    // The private folders in the test's folder.
+    QStringList private_folders() const;
 
     QTemporaryDir dir;
     QString original;
@@ -68,6 +82,11 @@ QStringList tst_exiftool_left_beside::left_beside(const QString& photo) const
 {
     return QDir(dir.path()).entryList({QFileInfo(photo).fileName() + QStringLiteral(".*")},
                                       QDir::Files | QDir::Hidden | QDir::System);
+}
+
+QStringList tst_exiftool_left_beside::private_folders() const
+{
+    return QDir(dir.path()).entryList({QStringLiteral(".datewell-*")}, QDir::Dirs | QDir::Hidden);
 }
 
 void tst_exiftool_left_beside::datewell_killed_while_exiftool_writes_leaves_nothing_complete()
@@ -98,22 +117,111 @@ void tst_exiftool_left_beside::datewell_killed_while_exiftool_writes_leaves_noth
     QTRY_VERIFY_WITH_TIMEOUT(!test_support::process_alive(children.first()), 30000);
 
     QCOMPARE(test_files::bytes(killed), test_files::bytes(original));
-    // What is left is named unfinished: nothing beside the photo reads as
-    // its complete new version.
-    const QStringList left = left_beside(killed);
-    QCOMPARE(left.size(), 1);
-    QVERIFY2(left.first().startsWith(QStringLiteral("killed.jpg.datewell-part-")), qPrintable(left.first()));
-    QVERIFY(!QFileInfo::exists(orv::in_place_write::complete_name(killed)));
-    QCOMPARE(test_files::bytes(dir.filePath(left.first())), QByteArray());
+    // What is left is a private folder of Datewell's, which no one else can
+    // enter, and nothing beside the photo reads as its complete new version.
+    QCOMPARE(left_beside(killed), QStringList());
+    const QStringList folders = private_folders();
+    QCOMPARE(folders.size(), 1);
+    struct stat status = {};
+    QVERIFY(::stat(QFile::encodeName(dir.filePath(folders.first())).constData(), &status) == 0);
+    QCOMPARE(status.st_mode & 07777, mode_t(0700));
 
-    // Nor does it stand in the way of the next read or write.
+    // The next read removes it and says so; the photo is read as it is.
+    orv::read_precheck found;
+    QCOMPARE(exiftool::tags_read_by(exiftool::read_tags_async(killed, true), &found).value(date_tag), old_date);
+    QVERIFY2(found.refusal.isEmpty(), qPrintable(found.refusal));
+    const QString notes = found.notes.join(QLatin1Char('\n'));
+    QVERIFY2(notes.contains(dir.filePath(folders.first())) && notes.contains(QStringLiteral("removed")),
+             qPrintable(notes));
+    QCOMPARE(private_folders(), QStringList());
+
     QString reason;
-    QCOMPARE(exiftool::read_tags(killed, true, false, &reason).value(date_tag), old_date);
-    QVERIFY2(reason.isEmpty(), qPrintable(reason));
     QVERIFY2(exiftool::write_tags(killed, new_tags, &reason), qPrintable(reason));
     QCOMPARE(exiftool::read_tags(killed).value(date_tag), new_date);
-    QCOMPARE(left_beside(killed), left);
+    QCOMPARE(left_beside(killed), QStringList());
     exiftool::shutdown();
+}
+
+void tst_exiftool_left_beside::folder_of_a_running_write_is_left_alone()
+{
+    // A private folder whose lock another write holds (another Datewell on
+    // the same folder) is not swept away under it.
+    const QString held = photo(QStringLiteral("held.jpg"));
+    QVERIFY(!held.isEmpty());
+    const QString folder = dir.filePath(QStringLiteral(".datewell-00000000000000aa"));
+    QVERIFY(QDir().mkdir(folder));
+    QVERIFY(test_files::write_jpeg(folder + QStringLiteral("/held.jpg")));
+    const int locked = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    QVERIFY(locked >= 0);
+    auto unlock = qScopeGuard([&] { ::close(locked); });
+    QVERIFY(::flock(locked, LOCK_EX) == 0);
+    QVERIFY(orv::leftover_sweep::sweep(dir.path()).isEmpty());
+    QVERIFY(QFileInfo::exists(folder + QStringLiteral("/held.jpg")));
+    ::close(locked);
+    unlock.dismiss();
+    QCOMPARE(orv::leftover_sweep::sweep(dir.path()).size(), 1);
+    QVERIFY(!QFileInfo::exists(folder));
+}
+
+void tst_exiftool_left_beside::part_of_an_earlier_version_is_named()
+{
+    const QString photo_path = photo(QStringLiteral("earlier.jpg"));
+    QVERIFY(!photo_path.isEmpty());
+    const QString part = photo_path + QStringLiteral(".datewell-part-0123456789abcdef");
+    QVERIFY(QFile::copy(original, part));
+    const QStringList told = orv::leftover_sweep::sweep(dir.path());
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told.first().contains(part) && told.first().contains(QStringLiteral("may be deleted")),
+             qPrintable(told.first()));
+    // Not removed: an earlier Datewell may still be writing it.
+    QVERIFY(QFileInfo::exists(part));
+    QVERIFY(QFile::remove(part));
+}
+
+void tst_exiftool_left_beside::not_datewells_at_the_kept_name_data()
+{
+    QTest::addColumn<QString>("kind");
+    for (const char* kind : {"link to the photo", "link to a copy", "folder", "fifo", "second name of a copy"})
+        QTest::newRow(kind) << kind;
+}
+
+void tst_exiftool_left_beside::not_datewells_at_the_kept_name()
+{
+    // Only a file a write left (a regular file of this user with one name)
+    // is a kept new version; anything else at its name is never offered as
+    // the photo's new version, and a write is refused naming it.
+    QFETCH(QString, kind);
+    const QString path = photo(QStringLiteral("planted.jpg"));
+    QVERIFY(!path.isEmpty());
+    const QString kept = orv::in_place_write::complete_name(path);
+    const QString copy = dir.filePath(QStringLiteral("planted_copy.jpg"));
+    QFile::remove(copy);
+    QVERIFY(QFile::copy(original, copy));
+    const QByteArray kept_name = QFile::encodeName(kept);
+    if (kind == QLatin1String("link to the photo"))
+        QVERIFY(::symlink(QFile::encodeName(path).constData(), kept_name.constData()) == 0);
+    else if (kind == QLatin1String("link to a copy"))
+        QVERIFY(::symlink(QFile::encodeName(copy).constData(), kept_name.constData()) == 0);
+    else if (kind == QLatin1String("folder"))
+        QVERIFY(QDir().mkdir(kept));
+    else if (kind == QLatin1String("fifo"))
+        QVERIFY(::mkfifo(kept_name.constData(), 0600) == 0);
+    else
+        QVERIFY(::link(QFile::encodeName(copy).constData(), kept_name.constData()) == 0);
+    const auto remove_planted = qScopeGuard([&] {
+        if (!QFile::remove(kept))
+            QDir().rmdir(kept);
+    });
+    const QByteArray before = test_files::bytes(path);
+
+    QString reason;
+    QCOMPARE(exiftool::read_tags(path, true, false, &reason).value(date_tag), old_date);
+    QVERIFY2(reason.isEmpty(), qPrintable(reason));
+    QVERIFY(!exiftool::write_tags(path, new_tags, &reason));
+    QVERIFY2(reason.contains(QStringLiteral("is in the way")) && reason.contains(kept), qPrintable(reason));
+    QVERIFY2(!reason.contains(QStringLiteral("in place of")), qPrintable(reason));
+    QCOMPARE(test_files::bytes(path), before);
+    QVERIFY(QFileInfo(kept).isSymLink() || QFileInfo::exists(kept));
 }
 
 void tst_exiftool_left_beside::complete_new_version_beside_the_photo_data()
@@ -164,6 +272,10 @@ void tst_exiftool_left_beside::complete_new_version_beside_the_photo()
                                  .arg(cut_off)),
              qPrintable(reason));
     QVERIFY2(reason.contains(QStringLiteral("Its complete new version is \"%1\"").arg(kept)), qPrintable(reason));
+    // The way back copies the contents into the photo's own file, which
+    // keeps its mode, owner, links and extended attributes.
+    QVERIFY2(reason.contains(QStringLiteral("cp --preserve=timestamps \"%1\" \"%2\"").arg(kept, cut_off)),
+             qPrintable(reason));
     QCOMPARE(test_files::bytes(cut_off), photo_before);
     QCOMPARE(test_files::bytes(kept), kept_before);
     QCOMPARE(left_beside(cut_off), QStringList{QFileInfo(kept).fileName()});

@@ -12,13 +12,16 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
 #include <memory>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 
 using orv::exif_response;
 using orv::exiftool_worker;
@@ -83,7 +86,10 @@ public:
         return response;
     }
 
-    static QString new_version_of(const QString& photo) { return photo + QStringLiteral(".datewell-part-test"); }
+    static QString new_version_of(const QString& photo)
+    {
+        return QFileInfo(photo).path() + QStringLiteral("/.datewell-0123456789abcdef/") + QFileInfo(photo).fileName();
+    }
 
     QThread thread;
     exiftool_worker* worker = nullptr;
@@ -325,7 +331,13 @@ void tst_exiftool_worker::child_ended_during_a_write_leaves_no_temporary_file()
     const QString temporary = worker_on_thread::new_version_of(photo);
     touch(photo);
     worker_on_thread child(stand_in());
-    response_ptr write = child.send_write(1, photo, "tmp-hang=" + temporary.toUtf8() + "\nsay=written\n");
+    // The mark that the child has hung once lies outside the new version's
+    // folder, which goes with the child.
+    const QString seen = dir->filePath(QStringLiteral("photo.seen"));
+    QFile::remove(seen);
+    response_ptr write = child.send_write(1, photo,
+                                          "seen=" + seen.toUtf8() + "\ntmp-hang=" + temporary.toUtf8()
+                                              + "\nsay=written\n");
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(temporary), 20000);
 
     if (how == QLatin1String("kill")) {
@@ -333,8 +345,11 @@ void tst_exiftool_worker::child_ended_during_a_write_leaves_no_temporary_file()
             test_support::children_of(QCoreApplication::applicationPid(), QStringLiteral("stand_in_exiftool"));
         QCOMPARE(children.size(), 1);
         ::kill(pid_t(children.first()), SIGKILL);
-        QVERIFY(write->await(20000));
+        // Sent again; the stand-in answers without making a new version, so
+        // nothing is put in place and the write is not counted as done.
+        QVERIFY(!write->await(20000));
         QCOMPARE(write->data, QByteArray("written\n"));
+        QVERIFY2(write->failure().contains(QStringLiteral("is gone")), qPrintable(write->failure()));
     } else if (how == QLatin1String("shutdown")) {
         QVERIFY(child.stop());
         QVERIFY(!write->await(20000));
@@ -344,16 +359,23 @@ void tst_exiftool_worker::child_ended_during_a_write_leaves_no_temporary_file()
         QVERIFY(next->await(20000));
     }
     QVERIFY(!QFileInfo::exists(temporary));
+    QVERIFY(!QFileInfo::exists(QFileInfo(temporary).path()));
 }
 
 void tst_exiftool_worker::file_in_the_way_of_the_new_version_is_left_alone()
 {
-    // A file at the new version's name is not this write's: the write is not
-    // sent, and the file stays.
+    // A folder at the new version's folder's name, held by a write that
+    // runs (another Datewell's), is not this write's: the write is not sent,
+    // and the folder stays.
     const QString photo = dir->filePath(QStringLiteral("photo.jpg"));
     const QString in_the_way = worker_on_thread::new_version_of(photo);
     touch(photo);
+    QVERIFY(QDir().mkpath(QFileInfo(in_the_way).path()));
     touch(in_the_way);
+    const int held = ::open(QFile::encodeName(QFileInfo(in_the_way).path()).constData(), O_RDONLY | O_DIRECTORY);
+    QVERIFY(held >= 0);
+    const auto let_go = qScopeGuard([&] { ::close(held); });
+    QVERIFY(::flock(held, LOCK_EX) == 0);
     const QString log = dir->filePath(QStringLiteral("in_the_way.log"));
     worker_on_thread child(stand_in({QStringLiteral("--log=") + log}));
     response_ptr write = child.send_write(1, photo, "say=written\n");

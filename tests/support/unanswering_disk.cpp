@@ -21,6 +21,11 @@ const char* const python = "/usr/bin/python3";
 } // namespace
 
 unanswering_disk::unanswering_disk(bool report_no_size)
+    : unanswering_disk(options{report_no_size, false, false})
+{
+}
+
+unanswering_disk::unanswering_disk(const options& chosen)
 {
     if (!QFileInfo::exists(QStringLiteral("/dev/fuse"))) {
         failure = QStringLiteral("no /dev/fuse on this machine");
@@ -39,8 +44,12 @@ unanswering_disk::unanswering_disk(bool report_no_size)
     QStringList arguments{QStringLiteral(DATEWELL_SOURCE_DIR "/tests/support/unanswering_disk.py"),
                           root.filePath(QStringLiteral("backing")), root.filePath(QStringLiteral("mount")),
                           root.filePath(QStringLiteral("control")), QString::number(release_after_s)};
-    if (report_no_size)
+    if (chosen.report_no_size)
         arguments << QStringLiteral("--no-size");
+    if (chosen.link_read_only)
+        arguments << QStringLiteral("--link-read-only");
+    if (chosen.log_calls)
+        arguments << QStringLiteral("--log-calls");
     helper.setProcessChannelMode(QProcess::SeparateChannels);
     helper.start(QString::fromLatin1(python), arguments);
     const QDeadlineTimer deadline(mount_wait_ms);
@@ -117,9 +126,23 @@ void unanswering_disk::stop_answering_at(const QByteArray& what)
     QFile::rename(control_path("block_at.new"), control_path("block_at"));
 }
 
+QStringList unanswering_disk::calls() const
+{
+    QFile log(control_path("calls"));
+    if (!log.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
 bool unanswering_disk::holding() const
 {
     return QFileInfo::exists(control_path("block"));
+}
+
+void unanswering_disk::drop_held_calls()
+{
+    QFile(control_path("drop_held")).open(QIODevice::WriteOnly);
+    answer_again();
 }
 
 void unanswering_disk::answer_again()

@@ -2,6 +2,7 @@
 
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 namespace test_support {
@@ -13,9 +14,20 @@ namespace test_support {
 class unanswering_disk
 {
 public:
-    // With `report_no_size`, the file system reports no size at all (every
-    // statfs field 0), as some FUSE drivers do.
+    struct options
+    {
+        // The file system reports no size at all (every statfs field 0), as
+        // some FUSE drivers do.
+        bool report_no_size = false;
+        // link() answers "read-only file system", as plain pass-throughs
+        // over some disks do.
+        bool link_read_only = false;
+        // Every call is noted, in order (calls()).
+        bool log_calls = false;
+    };
+    // With `report_no_size`, see options.
     explicit unanswering_disk(bool report_no_size = false);
+    explicit unanswering_disk(const options& chosen);
     // Lets the disk answer again and unmounts it.
     ~unanswering_disk();
     unanswering_disk(const unanswering_disk&) = delete;
@@ -30,18 +42,26 @@ public:
 
     // From now on, no call is answered.
     void stop_answering();
-    // From the first call on the file `name` on, no call is answered.
+    // From the first call on the file `name` on, no call is answered (a name
+    // that begins with "/": only the file of that path in the file system).
     void stop_answering_from(const QString& name);
     // From the first write into the file `name` on, no call is answered.
     void stop_answering_from_write_to(const QString& name);
     // From the first `call` on the file `name` on, no call is answered: a
-    // call as the FUSE library names it ("write", "utimens", ...), or
-    // "open_write", an open for writing.
+    // call as the FUSE library names it ("write", "utimens", "fsync", ...),
+    // or "open_write", an open for writing.
     void stop_answering_from_call(const QString& call, const QString& name);
+    // The calls made so far, one "operation /path" each (a rename or link
+    // with its second path after it), in order (with
+    // options::log_calls).
+    QStringList calls() const;
     // Whether calls are held (the disk does not answer).
     bool holding() const;
     // Every call held goes on; later ones are answered.
     void answer_again();
+    // Every call held fails (EIO) without being done, as a disk does with the
+    // call of a program that was killed meanwhile; later ones are answered.
+    void drop_held_calls();
 
 private:
     QString control_path(const char* name) const;

@@ -6,11 +6,20 @@
 #   "block_at"  holds a file name, or an operation and a file name on two
 #               lines ("write", "photo.jpg"; "open_write" is an open for
 #               writing); the first operation on that name (of that kind)
-#               creates "block" (from then on nothing answers).
+#               creates "block" (from then on nothing answers). A name
+#               that begins with "/" is the whole path in the file system
+#               ("/photo.jpg": that file, not one of its name in a folder).
+#   "drop_held" while it exists, a held operation that goes on fails (EIO)
+#               instead of being done, as for a caller that is gone;
+#   "calls"     with --log-calls, each operation is added to it as it comes,
+#               one "operation path" a line (with the second path of a
+#               rename or link after it).
 # A blocked operation goes on by itself after RELEASE seconds at the latest,
 # the way such a disk comes back, so that a broken test ends.
 # With --no-size, statfs reports nothing at all (every field 0), as some FUSE
-# drivers do. Prints "mounted" once the file system is in place.
+# drivers do. With --link-read-only, link() answers "read-only file system",
+# as plain pass-throughs over some disks do. Prints "mounted" once the file
+# system is in place.
 import errno
 import os
 import sys
@@ -20,11 +29,13 @@ import fusepy
 
 
 class UnansweringDisk(fusepy.Operations):
-    def __init__(self, backing, control, release, no_size):
+    def __init__(self, backing, control, release, options):
         self.backing = backing
         self.control = control
         self.release = release
-        self.no_size = no_size
+        self.no_size = '--no-size' in options
+        self.link_read_only = '--link-read-only' in options
+        self.log_calls = '--log-calls' in options
 
     def _real(self, path):
         return os.path.join(self.backing, path.lstrip('/'))
@@ -40,18 +51,26 @@ class UnansweringDisk(fusepy.Operations):
             kinds = {op}
             if op == 'open' and args and args[0] & (os.O_WRONLY | os.O_RDWR):
                 kinds.add('open_write')
-            if name and os.path.basename(path) == name and kind in kinds:
+            named = path if name.startswith('/') else os.path.basename(path)
+            if name and named == name and kind in kinds:
                 open(block, 'w').close()
                 os.remove(block_at)
         except FileNotFoundError:
             pass
         waited = 0.0
+        held = os.path.exists(block)
         while os.path.exists(block) and waited < self.release:
             time.sleep(0.05)
             waited += 0.05
+        if held and os.path.exists(os.path.join(self.control, 'drop_held')):
+            raise fusepy.FuseOSError(errno.EIO)
 
     def __call__(self, op, path, *args):
         if op != 'init':
+            if self.log_calls:
+                with open(os.path.join(self.control, 'calls'), 'a') as f:
+                    names = [path] + [a for a in args if isinstance(a, str)]
+                    f.write('%s %s\n' % (op, ' '.join(names)))
             self._gate(op, path, args)
         try:
             return super().__call__(op, path, *args)
@@ -105,6 +124,8 @@ class UnansweringDisk(fusepy.Operations):
         os.rename(self._real(old), self._real(new))
 
     def link(self, target, source):
+        if self.link_read_only:
+            raise fusepy.FuseOSError(errno.EROFS)
         os.link(self._real(source), self._real(target))
 
     def symlink(self, target, source):
@@ -141,7 +162,7 @@ class UnansweringDisk(fusepy.Operations):
 def main():
     arguments = [a for a in sys.argv[1:] if not a.startswith('--')]
     backing, mount_point, control, release = arguments
-    disk = UnansweringDisk(backing, control, float(release), '--no-size' in sys.argv)
+    disk = UnansweringDisk(backing, control, float(release), [a for a in sys.argv[1:] if a.startswith('--')])
     # No caching in the kernel: every call reaches this process.
     fusepy.FUSE(disk, mount_point, foreground=True, nothreads=False, attr_timeout=0, entry_timeout=0,
                 negative_timeout=0, direct_io=True)

@@ -1,0 +1,67 @@
+#include "exiftool/leftover_sweep.h"
+
+#include "exiftool/exiftool_log.h"
+#include "exiftool/private_folder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <memory>
+
+namespace orv {
+
+namespace {
+
+QDateTime modified(const QString& folder)
+{
+    return QFileInfo(folder).lastModified();
+}
+
+} // namespace
+
+QStringList leftover_sweep::sweep_beside(const QString& photo, bool for_read)
+{
+    const QString folder = QFileInfo(photo).path();
+    const auto known = swept.constFind(folder);
+    if (known != swept.cend() && (!for_read || known.value() == modified(folder)))
+        return {};
+    const QStringList found = sweep(folder);
+    swept.insert(folder, modified(folder));
+    return found;
+}
+
+QStringList leftover_sweep::sweep(const QString& folder)
+{
+    static const QRegularExpression old_part(QStringLiteral("\\.datewell-part-[0-9a-f]{16}$"));
+    QStringList told;
+    const QDir dir(folder);
+    const QFileInfoList entries =
+        dir.entryInfoList({QStringLiteral(".datewell-*"), QStringLiteral("*.datewell-part-*")},
+                          QDir::Dirs | QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries) {
+        const QString path = entry.filePath();
+        if (entry.isDir() && !entry.isSymLink() && private_folder::is_private_folder_name(entry.fileName())) {
+            const std::shared_ptr<private_folder> left = private_folder::take_left(path);
+            if (!left || !left->remove())
+                continue;
+            qCWarning(exiftool_log(), "%s: Removed '%s', left by a Datewell that was ended while ExifTool wrote.",
+                      Q_FUNC_INFO, qUtf8Printable(path));
+            told << QCoreApplication::translate("orv::exiftool",
+                                                "Datewell removed \"%1\", an unfinished new version of a file that a "
+                                                "Datewell that was ended had left there; the files in that folder "
+                                                "kept what they held.")
+                        .arg(path);
+        } else if (entry.isFile() && !entry.isSymLink() && old_part.match(entry.fileName()).hasMatch()) {
+            told << QCoreApplication::translate("orv::exiftool",
+                                                "\"%1\" is an unfinished new version of a file, left by an earlier "
+                                                "Datewell that was ended while ExifTool wrote it. It is not used "
+                                                "and may be deleted.")
+                        .arg(path);
+        }
+    }
+    return told;
+}
+
+} // namespace orv

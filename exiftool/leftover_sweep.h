@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+namespace orv {
+
+// Finds what Datewells that were ended left in the folders of the photos
+// read and written: private folders (private_folder) whose lock is free are
+// removed with what they hold; one held by a running write is left alone.
+// Files "<photo>.datewell-part-<16 hex digits>", where earlier versions of
+// Datewell had ExifTool write, are named, not removed (nothing tells whether
+// such a Datewell still writes one). Each folder is listed at its first read
+// or write, and for a read again once it changed since. Lives on the worker
+// thread: it touches the folders' disks.
+class leftover_sweep
+{
+public:
+    // Sweeps the folder of `photo` when it is due (`for_read`: a read, which
+    // sweeps again a folder that changed since); what the user is to be told
+    // of what was found, one text each.
+    QStringList sweep_beside(const QString& photo, bool for_read);
+
+    // Sweeps `folder` now.
+    static QStringList sweep(const QString& folder);
+
+private:
+    QHash<QString, QDateTime> swept; // each folder swept, with its modification time then
+};
+
+} // namespace orv
