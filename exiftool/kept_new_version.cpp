@@ -18,6 +18,16 @@ namespace orv {
 
 namespace {
 
+// `path` as one word of a shell command line that the user may paste: in
+// single quotes, so that nothing in a file name ("$(...)", "`", a quote) is
+// taken as shell syntax.
+QString shell_quoted(const QString& path)
+{
+    QString quoted = path;
+    quoted.replace(QLatin1Char('\''), QLatin1String("'\\''"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
 // Removes `kept` when it holds the very bytes of `file`: the copy over the
 // file was done, and only setting the file's time (which `kept` carries)
 // or the removal was cut off. True when it is gone; `time_set` then tells
@@ -89,10 +99,10 @@ kept_new_version kept_new_version::beside(const QString& file)
             "orv::exiftool",
             "Datewell was ended while it put a new version in place of \"%1\", so \"%1\" may be damaged. Its "
             "complete new version is \"%2\". To use it, copy its contents over the file, which keeps the file's "
-            "permissions, owner, other links and extended attributes:\ncp --preserve=timestamps \"%2\" \"%1\"\n"
+            "permissions, owner, other links and extended attributes:\ncp --preserve=timestamps -- %3 %4\n"
             "then delete \"%2\" (delete it as well if \"%1\" is fine) and load \"%1\" again. Do not move \"%2\" "
             "over the file (mv): the file would lose them.")
-            .arg(file, kept);
+            .arg(file, kept, shell_quoted(kept), shell_quoted(file));
     return found;
 }
 

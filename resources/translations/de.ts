@@ -501,10 +501,10 @@ ExifTool ist ein Perl-Programm, und im Suchpfad wurde kein &quot;perl&quot; gefu
     </message>
     <message>
         <source>Datewell was ended while it put a new version in place of &quot;%1&quot;, so &quot;%1&quot; may be damaged. Its complete new version is &quot;%2&quot;. To use it, copy its contents over the file, which keeps the file&apos;s permissions, owner, other links and extended attributes:
-cp --preserve=timestamps &quot;%2&quot; &quot;%1&quot;
+cp --preserve=timestamps -- %3 %4
 then delete &quot;%2&quot; (delete it as well if &quot;%1&quot; is fine) and load &quot;%1&quot; again. Do not move &quot;%2&quot; over the file (mv): the file would lose them.</source>
         <translation>Datewell wurde beendet, während es eine neue Fassung an die Stelle von „%1“ setzte; „%1“ ist daher möglicherweise beschädigt. Seine vollständige neue Fassung ist „%2“. Um sie zu verwenden, kopieren Sie ihren Inhalt über die Datei; so behält die Datei ihre Zugriffsrechte, ihren Eigentümer, ihre weiteren Verknüpfungen und erweiterten Attribute:
-cp --preserve=timestamps &quot;%2&quot; &quot;%1&quot;
+cp --preserve=timestamps -- %3 %4
 Löschen Sie danach „%2“ (auch dann, wenn „%1“ in Ordnung ist) und laden Sie „%1“ erneut. Verschieben Sie „%2“ nicht über die Datei (mv): Die Datei verlöre sie dann.</translation>
     </message>
     <message>

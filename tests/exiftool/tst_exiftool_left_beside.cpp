@@ -26,6 +26,8 @@
 
 #include <signal.h>
 
+#include <algorithm>
+
 using orv::exiftool;
 
 namespace {
@@ -238,7 +240,8 @@ void tst_exiftool_left_beside::complete_new_version_beside_the_photo()
 {
     QFETCH(QString, operation);
     QFETCH(bool, copy_done);
-    const QString cut_off = photo(QStringLiteral("cut_off.jpg"));
+    // A name that a shell would take for commands of its own.
+    const QString cut_off = photo(QStringLiteral("cut off $(touch injected) it's.jpg"));
     QVERIFY(!cut_off.isEmpty());
     const QString kept = orv::in_place_write::complete_name(cut_off);
     QFile::remove(kept);
@@ -274,11 +277,23 @@ void tst_exiftool_left_beside::complete_new_version_beside_the_photo()
     QVERIFY2(reason.contains(QStringLiteral("Its complete new version is \"%1\"").arg(kept)), qPrintable(reason));
     // The way back copies the contents into the photo's own file, which
     // keeps its mode, owner, links and extended attributes.
-    QVERIFY2(reason.contains(QStringLiteral("cp --preserve=timestamps \"%1\" \"%2\"").arg(kept, cut_off)),
-             qPrintable(reason));
     QCOMPARE(test_files::bytes(cut_off), photo_before);
     QCOMPARE(test_files::bytes(kept), kept_before);
     QCOMPARE(left_beside(cut_off), QStringList{QFileInfo(kept).fileName()});
+
+    // The command given for it, pasted into a shell, does just that and
+    // nothing else.
+    const QStringList lines = reason.split(QLatin1Char('\n'));
+    const auto command = std::find_if(lines.cbegin(), lines.cend(),
+                                      [](const QString& line) { return line.startsWith(QLatin1String("cp ")); });
+    QVERIFY2(command != lines.cend(), qPrintable(reason));
+    QProcess shell;
+    shell.setWorkingDirectory(QFileInfo(cut_off).path());
+    shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), *command});
+    QVERIFY(shell.waitForFinished(-1));
+    QCOMPARE(shell.exitCode(), 0);
+    QCOMPARE(test_files::bytes(cut_off), kept_before);
+    QVERIFY(!QFileInfo::exists(QFileInfo(cut_off).dir().filePath(QStringLiteral("injected"))));
 }
 
 QTEST_GUILESS_MAIN(tst_exiftool_left_beside)
