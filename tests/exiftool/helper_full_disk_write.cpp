@@ -12,6 +12,7 @@
 //   helper_full_disk_write FOLDER LAYOUT SOURCE NEW_SIZE COMMENT_LENGTH
 
 #include "exiftool/exiftool.h"
+#include "support/key_value_lines.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,7 +22,6 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
-#include <cstdio>
 
 namespace {
 
@@ -68,10 +68,6 @@ bool fill(const QString& path, qint64 bytes)
     return file.flush();
 }
 
-void say(const char* key, const QString& value)
-{
-    std::printf("%s=%s\n", key, qPrintable(QString(value).replace(QLatin1Char('\n'), QLatin1Char(' '))));
-}
 
 } // namespace
 
@@ -117,13 +113,13 @@ int main(int argc, char** argv)
     const bool written = orv::exiftool::write_tags(photo, {{tag, QString(comment_length, QLatin1Char('c'))}}, &reason);
     orv::exiftool::shutdown();
 
-    say("written", written ? QStringLiteral("1") : QStringLiteral("0"));
-    say("reason", reason);
-    say("link", QFileInfo(photo).isSymLink() ? QStringLiteral("1") : QStringLiteral("0"));
+    test_support::print_key_value("written", written ? QStringLiteral("1") : QStringLiteral("0"));
+    test_support::print_key_value("reason", reason);
+    test_support::print_key_value("link", QFileInfo(photo).isSymLink() ? QStringLiteral("1") : QStringLiteral("0"));
     const bool intact = contents(photo) == source && (layout == QLatin1String("plain") || contents(target) == source);
-    say("intact", intact ? QStringLiteral("1") : QStringLiteral("0"));
+    test_support::print_key_value("intact", intact ? QStringLiteral("1") : QStringLiteral("0"));
     const QStringList made = folder.entryList({QStringLiteral("*_exiftool_tmp"), QStringLiteral("*.datewell-*")},
                                               QDir::Files | QDir::Hidden);
-    say("temporary", made.isEmpty() ? QStringLiteral("0") : QStringLiteral("1"));
+    test_support::print_key_value("temporary", made.isEmpty() ? QStringLiteral("0") : QStringLiteral("1"));
     return 0;
 }

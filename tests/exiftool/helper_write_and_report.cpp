@@ -5,19 +5,9 @@
 //   helper_write_and_report PHOTO
 
 #include "exiftool/exiftool.h"
+#include "support/key_value_lines.h"
 
 #include <QCoreApplication>
-
-#include <cstdio>
-
-namespace {
-
-void say(const char* key, const QString& value)
-{
-    std::printf("%s=%s\n", key, qPrintable(QString(value).replace(QLatin1Char('\n'), QLatin1Char(' '))));
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -32,9 +22,9 @@ int main(int argc, char** argv)
     QStringList warnings;
     const bool written =
         orv::exiftool::tags_written_by(orv::exiftool::write_tags_async(arguments[1], tags), tags, &reason, &warnings);
-    say("written", written ? QStringLiteral("1") : QStringLiteral("0"));
-    say("reason", reason);
-    say("warnings", warnings.join(QLatin1Char(' ')));
+    test_support::print_key_value("written", written ? QStringLiteral("1") : QStringLiteral("0"));
+    test_support::print_key_value("reason", reason);
+    test_support::print_key_value("warnings", warnings.join(QLatin1Char(' ')));
     orv::exiftool::shutdown();
     return 0;
 }

@@ -29,6 +29,14 @@ const QString date_tag = QStringLiteral("IPTC:DateCreated");
 const QString new_date = QStringLiteral("2021:03:04");
 const exif_tag_map new_tags{{date_tag, new_date}};
 
+// A JPEG "photo.jpg" made on `disk`, by its path through the disk; empty
+// when it could not be made.
+QString photo_on(const test_support::unanswering_disk& disk)
+{
+    const QString name = QStringLiteral("photo.jpg");
+    return test_files::write_jpeg(disk.backing_path(name)) ? disk.mounted_path(name) : QString();
+}
+
 } // namespace
 
 class tst_exiftool_copy_on_disk : public QObject
@@ -55,8 +63,8 @@ void tst_exiftool_copy_on_disk::new_version_is_on_the_disk_before_the_photo_is_o
     test_support::unanswering_disk disk(options);
     if (!disk.why_not().isEmpty())
         QSKIP(qPrintable(disk.why_not()));
-    QVERIFY(test_files::write_jpeg(disk.backing_path(QStringLiteral("photo.jpg"))));
-    const QString photo = disk.mounted_path(QStringLiteral("photo.jpg"));
+    const QString photo = photo_on(disk);
+    QVERIFY(!photo.isEmpty());
 
     QString reason;
     QVERIFY2(exiftool::write_tags(photo, new_tags, &reason), qPrintable(reason));
@@ -102,8 +110,8 @@ void tst_exiftool_copy_on_disk::disk_whose_link_answers_read_only_is_written()
     test_support::unanswering_disk disk(options);
     if (!disk.why_not().isEmpty())
         QSKIP(qPrintable(disk.why_not()));
-    QVERIFY(test_files::write_jpeg(disk.backing_path(QStringLiteral("photo.jpg"))));
-    const QString photo = disk.mounted_path(QStringLiteral("photo.jpg"));
+    const QString photo = photo_on(disk);
+    QVERIFY(!photo.isEmpty());
 
     QString reason;
     QVERIFY2(exiftool::write_tags(photo, new_tags, &reason), qPrintable(reason));
@@ -150,8 +158,8 @@ void tst_exiftool_copy_on_disk::datewell_killed_before_it_set_the_date()
     test_support::unanswering_disk disk;
     if (!disk.why_not().isEmpty())
         QSKIP(qPrintable(disk.why_not()));
-    QVERIFY(test_files::write_jpeg(disk.backing_path(QStringLiteral("photo.jpg"))));
-    const QString photo = disk.mounted_path(QStringLiteral("photo.jpg"));
+    const QString photo = photo_on(disk);
+    QVERIFY(!photo.isEmpty());
     const QString kept = orv::in_place_write::complete_name(photo);
 
     // Datewell has copied the new version over the photo and waits for the

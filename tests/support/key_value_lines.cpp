@@ -1,5 +1,7 @@
 #include "support/key_value_lines.h"
 
+#include <cstdio>
+
 namespace test_support {
 
 QMap<QString, QString> key_values(const QStringList& lines)
@@ -11,6 +13,11 @@ QMap<QString, QString> key_values(const QStringList& lines)
             values.insert(line.left(equals), line.mid(equals + 1));
     }
     return values;
+}
+
+void print_key_value(const char* key, const QString& value)
+{
+    std::printf("%s=%s\n", key, qPrintable(QString(value).replace(QLatin1Char('\n'), QLatin1Char(' '))));
 }
 
 } // namespace test_support

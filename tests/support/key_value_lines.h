@@ -10,4 +10,8 @@ namespace test_support {
 // report); lines without "=", or with nothing before it, are skipped.
 QMap<QString, QString> key_values(const QStringList& lines);
 
+// Prints one such line on standard output (a helper's report); a line break
+// in `value` becomes a blank.
+void print_key_value(const char* key, const QString& value);
+
 } // namespace test_support
