@@ -2,9 +2,15 @@
 
 #include "exiftool/exiftool_log.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <memory>
 
 namespace orv::exiftool_config {
@@ -27,9 +33,32 @@ constexpr char definitions[] = R"(%Image::ExifTool::UserDefined = (
 1;
 )";
 
+// "datewell-exiftool-<process id>-XXXXXX.config": the process that wrote it
+// is named, so that one left by a Datewell that was ended can be told from
+// one a running Datewell's ExifTool still reads.
+const QLatin1String name_start("datewell-exiftool-");
+
+// Removes the definitions of this user's Datewells that were ended before
+// they could remove their own.
+void remove_left_by_ended_datewells(const QDir& folder)
+{
+    static const QRegularExpression form(QStringLiteral("^datewell-exiftool-(\\d+)-\\w+\\.config$"));
+    const QFileInfoList entries =
+        folder.entryInfoList({name_start + QLatin1String("*.config")}, QDir::Files | QDir::Hidden);
+    for (const QFileInfo& entry : entries) {
+        const QRegularExpressionMatch match = form.match(entry.fileName());
+        const pid_t writer = match.hasMatch() ? pid_t(match.captured(1).toLongLong()) : 0;
+        if (writer > 0 && entry.ownerId() == ::geteuid() && ::kill(writer, 0) != 0 && errno == ESRCH)
+            QFile::remove(entry.filePath());
+    }
+}
+
 std::unique_ptr<QTemporaryFile> written_definitions()
 {
-    auto file = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/datewell-exiftool-XXXXXX.config"));
+    const QDir folder(QDir::tempPath());
+    remove_left_by_ended_datewells(folder);
+    auto file = std::make_unique<QTemporaryFile>(
+        folder.filePath(name_start + QStringLiteral("%1-XXXXXX.config").arg(QCoreApplication::applicationPid())));
     if (!file->open() || file->write(definitions) != qint64(sizeof(definitions) - 1) || !file->flush()) {
         qCWarning(exiftool_log(), "%s: Could not write ExifTool's definitions of date tags (%s); tags such as "
                                   "XMP-exif:DateTime keep their value.",
