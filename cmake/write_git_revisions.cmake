@@ -30,7 +30,7 @@ function(component_revision out_var)
     set(${out_var} "${revision}" PARENT_SCOPE)
 endfunction()
 
-component_revision(application_revision app exiftool resources)
+component_revision(application_revision app exiftool photo_write resources)
 component_revision(infrastructure_revision CMakeLists.txt cmake tools)
 component_revision(toolkit_revision orv_toolkit)
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "exiftool/exif_tag_map.h"
-#include "exiftool/file_identity.h"
-#include "exiftool/read_precheck.h"
-#include "exiftool/write_phase.h"
+#include "photo_write/file_identity.h"
+#include "photo_write/read_precheck.h"
+#include "photo_write/write_phase.h"
 
 #include <QByteArray>
 #include <QMutex>

@@ -7,7 +7,7 @@
 #include "exiftool/exiftool_log.h"
 #include "exiftool/exiftool_task.h"
 #include "exiftool/exiftool_worker.h"
-#include "exiftool/in_place_write.h"
+#include "photo_write/in_place_write.h"
 #include "exiftool/unanswered_disk_notice.h"
 
 #include <QCoreApplication>

@@ -2,8 +2,8 @@
 
 #include "exiftool/exif_tag_map.h"
 #include "exiftool/exiftool_arguments.h"
-#include "exiftool/file_identity.h"
-#include "exiftool/read_precheck.h"
+#include "photo_write/file_identity.h"
+#include "photo_write/read_precheck.h"
 
 #include <QByteArray>
 #include <QObject>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "exiftool/exif_tag_map.h"
-#include "exiftool/file_identity.h"
-#include "exiftool/write_phase.h"
+#include "photo_write/file_identity.h"
+#include "photo_write/write_phase.h"
 
 #include <QByteArray>
 #include <QString>

@@ -6,10 +6,10 @@
 
 #include "exiftool/exif_response.h"
 #include "exiftool/exiftool_log.h"
-#include "exiftool/kept_new_version.h"
-#include "exiftool/leftover_sweep.h"
-#include "exiftool/read_precheck.h"
-#include "exiftool/write_precheck.h"
+#include "photo_write/kept_new_version.h"
+#include "photo_write/leftover_sweep.h"
+#include "photo_write/read_precheck.h"
+#include "photo_write/write_precheck.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "exiftool/disk_call_watch.h"
+#include "photo_write/disk_call_watch.h"
 #include "exiftool/exiftool_answer_framing.h"
 #include "exiftool/exiftool_process.h"
-#include "exiftool/in_place_write.h"
-#include "exiftool/leftover_sweep.h"
+#include "photo_write/in_place_write.h"
+#include "photo_write/leftover_sweep.h"
 #include "exiftool/exiftool_task.h"
 #include "exiftool/unanswered_request.h"
 

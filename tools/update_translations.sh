@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Picks up new and changed user-visible texts into the translation sources:
-#   resources/translations/de.ts            the application's texts (app/, exiftool/)
+#   resources/translations/de.ts            the application's texts (app/, exiftool/, photo_write/)
 #   resources/translations/en.ts            their English plural forms
 #   resources/translations/toolkit_xx.ts    the toolkit's texts (orv_toolkit/)
 # Existing translations are kept; texts gone from the code are dropped. New
@@ -19,9 +19,9 @@ update() { # language ts-file source-folder...
         -target-language "$language" "$@" -ts "$ts"
 }
 
-update de resources/translations/de.ts app exiftool
+update de resources/translations/de.ts app exiftool photo_write
 # English needs only the plural forms of the texts that count ("%n file(s)").
-update en resources/translations/en.ts -pluralonly app exiftool
+update en resources/translations/en.ts -pluralonly app exiftool photo_write
 for language in de es fr it; do
     update "$language" "resources/translations/toolkit_$language.ts" orv_toolkit
 done

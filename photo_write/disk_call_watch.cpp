@@ -1,4 +1,4 @@
-#include "exiftool/disk_call_watch.h"
+#include "photo_write/disk_call_watch.h"
 
 namespace orv {
 

@@ -1,7 +1,7 @@
-#include "exiftool/private_folder.h"
+#include "photo_write/private_folder.h"
 
-#include "exiftool/exiftool_log.h"
-#include "exiftool/in_place_write.h"
+#include "photo_write/photo_write_log.h"
+#include "photo_write/in_place_write.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -131,7 +131,7 @@ bool private_folder::remove() const
     }
     if (::rmdir(QFile::encodeName(folder_path).constData()) == 0 || errno == ENOENT)
         return true;
-    qCWarning(exiftool_log(), "%s: Could not remove '%s': %s", Q_FUNC_INFO, qUtf8Printable(folder_path),
+    qCWarning(photo_write_log(), "%s: Could not remove '%s': %s", Q_FUNC_INFO, qUtf8Printable(folder_path),
               std::strerror(errno));
     return false;
 }

@@ -1,4 +1,4 @@
-#include "exiftool/move_without_replacing.h"
+#include "photo_write/move_without_replacing.h"
 
 #include <QFile>
 

@@ -1,8 +1,8 @@
-#include "exiftool/copy_into_place.h"
+#include "photo_write/copy_into_place.h"
 
-#include "exiftool/disk_call_watch.h"
-#include "exiftool/exiftool_log.h"
-#include "exiftool/open_file.h"
+#include "photo_write/disk_call_watch.h"
+#include "photo_write/photo_write_log.h"
+#include "photo_write/open_file.h"
 
 #include <QByteArray>
 
@@ -66,7 +66,7 @@ int reserve(int target, qint64 size)
 void restore_size(int target, qint64 size)
 {
     if (::ftruncate(target, off_t(size)) != 0)
-        qCWarning(exiftool_log(), "%s: Could not cut a file back to %lld bytes: %s", Q_FUNC_INFO,
+        qCWarning(photo_write_log(), "%s: Could not cut a file back to %lld bytes: %s", Q_FUNC_INFO,
                   static_cast<long long>(size), std::strerror(errno));
 }
 

@@ -1,4 +1,4 @@
-#include "exiftool/open_file.h"
+#include "photo_write/open_file.h"
 
 #include <QFile>
 

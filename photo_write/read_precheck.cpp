@@ -1,6 +1,6 @@
-#include "exiftool/read_precheck.h"
+#include "photo_write/read_precheck.h"
 
-#include "exiftool/kept_new_version.h"
+#include "photo_write/kept_new_version.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

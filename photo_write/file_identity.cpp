@@ -1,6 +1,6 @@
-#include "exiftool/file_identity.h"
+#include "photo_write/file_identity.h"
 
-#include "exiftool/open_file.h"
+#include "photo_write/open_file.h"
 
 #include <QFile>
 #include <QHash>

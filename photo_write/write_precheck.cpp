@@ -1,6 +1,6 @@
-#include "exiftool/write_precheck.h"
+#include "photo_write/write_precheck.h"
 
-#include "exiftool/write_room.h"
+#include "photo_write/write_room.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "exiftool/exif_file_time.h"
+#include "photo_write/exif_file_time.h"
 
 #include <QDateTime>
 #include <QRegularExpression>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "exiftool/file_identity.h"
-#include "exiftool/private_folder.h"
+#include "photo_write/file_identity.h"
+#include "photo_write/private_folder.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "exiftool/write_room.h"
+#include "photo_write/write_room.h"
 
 #include <QCoreApplication>
 #include <QFile>

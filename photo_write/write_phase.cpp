@@ -1,4 +1,4 @@
-#include "exiftool/write_phase.h"
+#include "photo_write/write_phase.h"
 
 namespace orv {
 

@@ -1,7 +1,7 @@
-#include "exiftool/leftover_sweep.h"
+#include "photo_write/leftover_sweep.h"
 
-#include "exiftool/exiftool_log.h"
-#include "exiftool/private_folder.h"
+#include "photo_write/photo_write_log.h"
+#include "photo_write/private_folder.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -46,7 +46,7 @@ QStringList leftover_sweep::sweep(const QString& folder)
             const std::shared_ptr<private_folder> left = private_folder::take_left(path);
             if (!left || !left->remove())
                 continue;
-            qCWarning(exiftool_log(), "%s: Removed '%s', left by a Datewell that was ended while ExifTool wrote.",
+            qCWarning(photo_write_log(), "%s: Removed '%s', left by a Datewell that was ended while ExifTool wrote.",
                       Q_FUNC_INFO, qUtf8Printable(path));
             told << QCoreApplication::translate("orv::exiftool",
                                                 "Datewell removed \"%1\", an unfinished new version of a file that a "

@@ -1,8 +1,8 @@
-#include "exiftool/kept_new_version.h"
+#include "photo_write/kept_new_version.h"
 
-#include "exiftool/exiftool_log.h"
-#include "exiftool/in_place_write.h"
-#include "exiftool/open_file.h"
+#include "photo_write/photo_write_log.h"
+#include "photo_write/in_place_write.h"
+#include "photo_write/open_file.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -56,7 +56,7 @@ bool remove_if_copy_was_done(const QString& file, const QString& kept, bool& tim
     }
     if (::unlink(kept_name.constData()) != 0)
         return false;
-    qCInfo(exiftool_log(), "%s: Removed '%s': '%s' holds the same bytes, so Datewell was ended after it had put "
+    qCInfo(photo_write_log(), "%s: Removed '%s': '%s' holds the same bytes, so Datewell was ended after it had put "
                            "that new version in place.",
            Q_FUNC_INFO, qUtf8Printable(kept), qUtf8Printable(file));
     return true;

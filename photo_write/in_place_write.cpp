@@ -1,11 +1,11 @@
-#include "exiftool/in_place_write.h"
+#include "photo_write/in_place_write.h"
 
-#include "exiftool/copy_into_place.h"
-#include "exiftool/exif_file_time.h"
-#include "exiftool/exiftool_log.h"
-#include "exiftool/move_without_replacing.h"
-#include "exiftool/open_file.h"
-#include "exiftool/write_phase.h"
+#include "photo_write/copy_into_place.h"
+#include "photo_write/exif_file_time.h"
+#include "photo_write/photo_write_log.h"
+#include "photo_write/move_without_replacing.h"
+#include "photo_write/open_file.h"
+#include "photo_write/write_phase.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -34,7 +34,7 @@ bool exists_or_dangles(const QString& path)
 void remove_if_there(const QString& path)
 {
     if (exists_or_dangles(path) && !QFile::remove(path))
-        qCWarning(exiftool_log(), "%s: Could not remove '%s'.", Q_FUNC_INFO, qUtf8Printable(path));
+        qCWarning(photo_write_log(), "%s: Could not remove '%s'.", Q_FUNC_INFO, qUtf8Printable(path));
 }
 
 QString system_error(int error = errno)
