@@ -11,9 +11,10 @@ class disk_call_watch;
 // hands to the load.
 
 // Whether `path` is one of Datewell's own files rather than a photo: the
-// complete new version of a photo kept beside it ("<photo>.datewell-new"),
-// an unfinished one ("<photo>.datewell-part-<16 hex digits>") or anything in
-// a work folder of Datewell's ("<folder>/.datewell-<16 hex digits>/").
+// complete new version of a photo kept beside it ("<photo>.datewell-new",
+// with or without a fingerprint after it: orv::kept_copy_name), an
+// unfinished one ("<photo>.datewell-part-<16 hex digits>") or anything in a
+// work folder of Datewell's ("<folder>/.datewell-<16 hex digits>/").
 bool is_datewell_own_file(const QString& path);
 
 // The non-hidden files directly inside `folder`, as the folder lists them,

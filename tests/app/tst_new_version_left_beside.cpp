@@ -4,7 +4,8 @@
 // not fixed; Datewell's own files are never loaded as photos. Real files, the
 // real ExifTool.
 #include "app/mainwindow.h"
-#include "photo_write/in_place_write.h"
+#include "photo_write/kept_copy_name.h"
+#include "photo_write/new_version_fingerprint.h"
 #include "support/main_window_driver.h"
 #include "support/modal_answerer.h"
 #include "support/test_files.h"
@@ -50,14 +51,17 @@ void tst_new_version_left_beside::kept_new_version_is_named()
     for (const QString& path : {cut_off, fine})
         QVERIFY(test_files::make_media(path, "jpg")
                 && test_files::set_tags(path, {"-ExifIFD:DateTimeOriginal=2019:07:05 14:03:59"}));
-    const QString kept = orv::in_place_write::complete_name(cut_off);
+    // Under the name that bears the fingerprint of what it holds.
+    QString kept;
     QByteArray kept_bytes;
     const auto leave_new_version = [&] {
-        const bool left = QFile::copy(cut_off, kept)
-                          && test_files::set_tags(kept, {"-ExifIFD:DateTimeOriginal=2019:07:05 15:03:59",
+        const QString made = path_of("made.jpg");
+        const bool left = QFile::copy(cut_off, made)
+                          && test_files::set_tags(made, {"-ExifIFD:DateTimeOriginal=2019:07:05 15:03:59",
                                                          "-Comment=new"});
-        kept_bytes = test_files::bytes(kept);
-        return left;
+        kept_bytes = test_files::bytes(made);
+        kept = orv::kept_copy_name::of(cut_off, orv::new_version_fingerprint::of(kept_bytes));
+        return left && QFile::rename(made, kept);
     };
     if (found_at == "load")
         QVERIFY(leave_new_version());
@@ -97,12 +101,15 @@ void tst_new_version_left_beside::own_files_are_not_loaded()
 {
     QFETCH(QString, road);
     const QString photo = path_of("photo.jpg");
-    const QString kept = path_of("gone.jpg.datewell-new"); // its photo was moved away since
+    // Kept copies whose photo was moved away since, of this Datewell and an
+    // earlier one.
+    const QString kept = path_of("gone.jpg.datewell-new-0123456789abcdef");
+    const QString earlier_kept = path_of("gone.jpg.datewell-new");
     const QString part = path_of("other.jpg.datewell-part-0123456789abcdef");
     const QString work_folder = path_of(".datewell-fedcba9876543210");
     const QString in_work_folder = work_folder + "/photo.jpg";
     QVERIFY(QDir().mkdir(work_folder));
-    for (const QString& path : {photo, kept, part, in_work_folder})
+    for (const QString& path : {photo, kept, earlier_kept, part, in_work_folder})
         QVERIFY(test_files::make_media(path, "jpg")
                 && test_files::set_tags(path, {"-ExifIFD:DateTimeOriginal=2019:07:05 14:03:59"}));
     // Held as by a Datewell that writes there now, so that the load leaves
@@ -120,7 +127,7 @@ void tst_new_version_left_beside::own_files_are_not_loaded()
         driver->open_request(folder());
     } else {
         answerer->queue(QMessageBox::Ok);
-        driver->load({kept, part, in_work_folder, photo});
+        driver->load({kept, earlier_kept, part, in_work_folder, photo});
     }
 
     QCOMPARE(driver->paths(), QStringList{photo});
@@ -133,7 +140,7 @@ void tst_new_version_left_beside::own_files_are_not_loaded()
     QVERIFY2(all.contains(QString("\"%1\" is an unfinished new version of a file").arg(part)), qPrintable(all));
     const QString not_loaded("\"%1\" is a file Datewell made while writing a photo, not a photo of its own; it was "
                              "not loaded.");
-    for (const QString& own : {kept, part, in_work_folder})
+    for (const QString& own : {kept, earlier_kept, part, in_work_folder})
         QVERIFY2(all.contains(not_loaded.arg(own)) == (road == "dialog"), qPrintable(all));
 }
 
