@@ -527,6 +527,26 @@ Löschen Sie danach „%2“ (auch dann, wenn „%1“ in Ordnung ist) und laden
         <source>&quot;%1&quot; was not written: Datewell could not open the folder &quot;%2&quot; it made for its new version (%3).</source>
         <translation>„%1“ wurde nicht geschrieben: Datewell konnte den Ordner „%2“, den es für seine neue Fassung angelegt hatte, nicht öffnen (%3).</translation>
     </message>
+    <message>
+        <source>Its new version &quot;%1&quot;, which it does not hold, could not be removed (%2) and may be deleted.</source>
+        <translation>Ihre neue Fassung „%1“, die sie nicht enthält, konnte nicht entfernt werden (%2) und darf gelöscht werden.</translation>
+    </message>
+    <message>
+        <source>The new dates were written into &quot;%1&quot;, but the disk answered with an error when Datewell made sure it holds them (%2). Its complete new version is kept in &quot;%3&quot;: should the file turn out damaged, copy that over it.</source>
+        <translation>Die neuen Daten wurden in „%1“ geschrieben, aber der Datenträger antwortete mit einem Fehler, als Datewell sicherstellte, dass er sie enthält (%2). Ihre vollständige neue Fassung wird in „%3“ aufbewahrt: Sollte sich die Datei als beschädigt erweisen, kopieren Sie diese darüber.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;, Datewell&apos;s copy of the new version of &quot;%2&quot;, no longer held that version whole (a power cut, for example, can leave such a file). &quot;%2&quot; itself holds the complete new version, so the copy was removed.</source>
+        <translation>„%1“, die Kopie der neuen Fassung von „%2“, die Datewell aufbewahrt hatte, enthielt diese Fassung nicht mehr vollständig (ein Stromausfall etwa kann eine solche Datei hinterlassen). „%2“ selbst enthält die vollständige neue Fassung, daher wurde die Kopie entfernt.</translation>
+    </message>
+    <message>
+        <source>Datewell was ended while it put a new version in place of &quot;%1&quot;, so &quot;%1&quot; may be damaged. &quot;%2&quot; was to be its complete new version, but it does not hold that version whole (a power cut, for example, can leave such a file), so it cannot put the file right. Check &quot;%1&quot; and restore it from a backup if it is damaged; then delete &quot;%2&quot; and load &quot;%1&quot; again.</source>
+        <translation>Datewell wurde beendet, während es eine neue Fassung an die Stelle von „%1“ setzte; „%1“ ist daher möglicherweise beschädigt. „%2“ sollte seine vollständige neue Fassung sein, enthält diese aber nicht vollständig (ein Stromausfall etwa kann eine solche Datei hinterlassen) und kann die Datei daher nicht wiederherstellen. Prüfen Sie „%1“ und stellen Sie es aus einer Sicherung wieder her, falls es beschädigt ist; löschen Sie danach „%2“ und laden Sie „%1“ erneut.</translation>
+    </message>
+    <message>
+        <source>Datewell could not remove &quot;%1&quot;, its copy of the new version of &quot;%2&quot; (%3). The file holds that new version, so the copy may be deleted.</source>
+        <translation>Datewell konnte „%1“, seine Kopie der neuen Fassung von „%2“, nicht entfernen (%3). Die Datei enthält diese neue Fassung, daher darf die Kopie gelöscht werden.</translation>
+    </message>
 </context>
 <context>
     <name>orv::exiftool_worker</name>
