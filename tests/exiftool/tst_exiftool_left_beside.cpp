@@ -266,6 +266,7 @@ void tst_exiftool_left_beside::kept_copy_beside_the_photo_data()
         // An earlier Datewell's copy proves nothing of what it holds.
         {"the copy done, an earlier Datewell's copy", "new", "new", "earlier", "done"},
         {"the copy cut off, an earlier Datewell's copy", "mix", "new", "earlier", "named"},
+        {"the copy done, an earlier Datewell's copy not whole", "new", "other", "earlier", "named"},
     };
     for (const char* operation : {"read", "write"}) {
         for (const auto& row : rows)
@@ -286,6 +287,8 @@ void tst_exiftool_left_beside::kept_copy_beside_the_photo()
     // A name that a shell would take for commands of its own.
     const QString cut_off = photo(QStringLiteral("cut off $(touch injected) it's.jpg"));
     QVERIFY(!cut_off.isEmpty());
+    for (const QString& left : test_files::kept_copies_of(cut_off))
+        QVERIFY(QFile::remove(left));
     // The new version: its comment makes it longer.
     const QString made = photo(QStringLiteral("new version.jpg"));
     QVERIFY(test_files::set_tags(made, {QStringLiteral("-IPTC:DateCreated=") + new_date,
