@@ -144,9 +144,15 @@ void tst_exiftool_full_disk::disk_that_fills_before_the_copy_leaves_the_dates()
     const qint64 dated = 1500000000LL * 1000000000LL + 123456789;
     QVERIFY(test_files::set_modification_time_ns(photo, dated));
 
+    // LeakSanitizer cannot work in a program that strace traces.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const QString asan = environment.value(QStringLiteral("ASAN_OPTIONS"));
+    environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                       (asan.isEmpty() ? asan : asan + QLatin1Char(':')) + QStringLiteral("detect_leaks=0"));
     const test_support::child_result run = test_support::run_program(
         QStringLiteral("strace"),
-        strace + QStringList{test_support::helper_path(QStringLiteral("helper_write_and_report")), photo});
+        strace + QStringList{test_support::helper_path(QStringLiteral("helper_write_and_report")), photo},
+        environment);
     QVERIFY2(!run.crashed_or_failed(), qPrintable(run.stdout_text() + run.stderr_text()));
     const QMap<QString, QString> said = test_support::key_values(run.stdout_lines());
     QCOMPARE(said.value(QStringLiteral("written")), QStringLiteral("0"));
