@@ -322,21 +322,20 @@ owned_response submit_write(const QString& file, const exif_tag_map& tags, write
     const bool contents_change = std::any_of(tags.keyBegin(), tags.keyEnd(), [](const QString& tag) {
         return !exiftool_arguments::is_file_system_tag(tag);
     });
-    const QString new_version = contents_change ? in_place_write::part_name(file) : QString();
-    const std::optional<QByteArray> command = exiftool_arguments::write_command(file, new_version, tags, mode);
+    const std::optional<QByteArray> command = exiftool_arguments::write_command(file, contents_change, tags, mode);
     if (!command)
         return submit(file, exiftool_task::write_operation(), std::nullopt);
     owned_response response(new_response(file));
     response->quit_grace_ms = bridge_times::current().write_quit_grace_ms;
     response->written_only_if = only_if_still;
     response->changed_text = changed_text;
-    response->new_version = new_version;
+    response->makes_new_version = contents_change;
     response->file_modify_date = file_modify_date_of(tags);
     response->written_tags = tags;
     response->phase = std::make_shared<write_phase>();
     // By the time the worker copies it over the photo, the new version has
     // its complete name.
-    const QString kept = new_version.isEmpty() ? QString() : in_place_write::complete_name(file);
+    const QString kept = contents_change ? in_place_write::complete_name(file) : QString();
     response->why_not_wait_for_claimed = [file, kept, phase = response->phase] {
         return cut_off_by_quit(file, kept, *phase);
     };

@@ -286,7 +286,7 @@ void exiftool_worker::add_task(exif_response* response, int id, QString operatio
             task.photo = r.file;
             task.photo_as_read = r.written_only_if;
             task.changed_text = r.changed_text;
-            task.new_version = r.new_version;
+            task.makes_new_version = r.makes_new_version;
             task.file_modify_date = r.file_modify_date;
             task.written_tags = r.written_tags;
             task.phase = r.phase;
@@ -455,12 +455,27 @@ void exiftool_worker::execute_task()
             queue.removeFirst();
             continue;
         }
+        // A write sent before, whose child ended, lets go of its private
+        // folder now: each sending makes one of its own.
         write_in_progress.reset();
+        QByteArray output_lines;
         if (task.operation == exiftool_task::write_operation() && !task.photo.isEmpty()) {
             const disk_call_watch::call call(disk_calls, task.photo);
             QString why_not_begun;
-            write_in_progress = in_place_write::begin(task.photo, task.new_version, task.file_modify_date,
+            write_in_progress = in_place_write::begin(task.photo, task.makes_new_version, task.file_modify_date,
                                                       photo_now, why_not_begun);
+            const std::optional<QByteArray> output_to = write_in_progress && task.makes_new_version
+                                                            ? exiftool_arguments::output_arguments(
+                                                                write_in_progress->new_version_for_exiftool())
+                                                            : std::optional<QByteArray>(QByteArray());
+            if (!output_to) {
+                why_not_begun = QCoreApplication::translate(
+                                    "orv::exiftool", "\"%1\" was not written: ExifTool cannot be told where to "
+                                                     "write its new version.")
+                                    .arg(task.photo);
+                write_in_progress.reset();
+            }
+            output_lines = output_to.value_or(QByteArray());
             if (!write_in_progress) {
                 qCWarning(exiftool_log(), "%s: Not sending the %s command: %s", Q_FUNC_INFO,
                           qUtf8Printable(task.operation), qUtf8Printable(why_not_begun));
@@ -479,7 +494,7 @@ void exiftool_worker::execute_task()
         // "-echo4" prints its text on standard error once the command is done:
         // everything before it there belongs to this command.
         const QByteArray command =
-            "-echo4\n" + error_output.marker() + task.data + gen_execute(task.response_id);
+            "-echo4\n" + error_output.marker() + task.data + output_lines + gen_execute(task.response_id);
         const WriteResult result = write(QString::fromUtf8(command));
         if (result == Written)
             return;

@@ -55,15 +55,6 @@ int flush(int descriptor)
     return ::fsync(descriptor) == 0 || not_supported(errno) ? 0 : errno;
 }
 
-// Flushes the names in `folder`; 0 or the error.
-int flush_folder(const QString& folder)
-{
-    const open_file opened(folder, O_RDONLY | O_DIRECTORY);
-    if (!opened.is_open())
-        return errno;
-    return flush(opened.handle());
-}
-
 QString cut_off_text(const QString& photo, const QString& why, const QString& kept)
 {
     return QCoreApplication::translate("orv::exiftool",
@@ -80,11 +71,6 @@ QString untouched_text(const QString& photo, const QString& why)
 }
 
 } // namespace
-
-QString in_place_write::part_name(const QString& photo)
-{
-    return private_folder::name_beside(photo) + QLatin1Char('/') + QFileInfo(photo).fileName();
-}
 
 QString in_place_write::complete_name(const QString& photo)
 {
@@ -109,12 +95,12 @@ in_place_write::in_place_write(const QString& photo, const QString& new_version,
 {
 }
 
-std::optional<in_place_write> in_place_write::begin(const QString& photo, const QString& new_version,
+std::optional<in_place_write> in_place_write::begin(const QString& photo, bool makes_new_version,
                                                     const QString& modify_date,
                                                     const std::optional<file_identity>& photo_now, QString& why)
 {
-    if (new_version.isEmpty())
-        return in_place_write(photo, new_version, modify_date, photo_now, nullptr);
+    if (!makes_new_version)
+        return in_place_write(photo, QString(), modify_date, photo_now, nullptr);
     const qint64 name_bytes = QFile::encodeName(QFileInfo(complete_name(photo)).fileName()).size();
     if (name_bytes > NAME_MAX) {
         why = QCoreApplication::translate("orv::exiftool",
@@ -125,16 +111,21 @@ std::optional<in_place_write> in_place_write::begin(const QString& photo, const 
                   .arg(NAME_MAX);
         return std::nullopt;
     }
-    std::shared_ptr<private_folder> folder = private_folder::make(QFileInfo(new_version).path(), photo, why);
+    std::shared_ptr<private_folder> folder = private_folder::make(photo, why);
     if (!folder)
         return std::nullopt;
+    const QString new_version = folder->path() + QLatin1Char('/') + QFileInfo(photo).fileName();
     return in_place_write(photo, new_version, modify_date, photo_now, std::move(folder));
+}
+
+QString in_place_write::new_version_for_exiftool() const
+{
+    return folder ? folder->path_for_child(QFileInfo(photo_path).fileName()) : QString();
 }
 
 void in_place_write::discard() const
 {
-    if (folder)
-        folder->remove();
+    folder.reset();
 }
 
 std::optional<struct timespec> in_place_write::modification_time(int descriptor) const
@@ -169,7 +160,8 @@ in_place_write::outcome in_place_write::place_new_version(QString& named) const
 {
     // ExifTool answered that it wrote the new version: one that is gone
     // (removed by another program) or is no file leaves the photo as it is.
-    const open_file made(new_version_path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
+    const open_file made(folder->descriptor(), QFile::encodeName(QFileInfo(photo_path).fileName()),
+                         O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
     struct stat made_status = {};
     if (!made.is_open() || ::fstat(made.handle(), &made_status) != 0 || !S_ISREG(made_status.st_mode))
         return {false, QCoreApplication::translate("orv::exiftool",
@@ -251,13 +243,15 @@ in_place_write::outcome in_place_write::copy_over_photo(int new_version_descript
     // during the copy leaves it under the name that says so, and the name is
     // on the disk before the first byte of the photo is overwritten.
     const QString complete = complete_name(photo_path);
-    const int renamed = move_without_replacing(new_version_path, complete);
+    const int renamed =
+        move_without_replacing_at(folder->descriptor(), QFile::encodeName(QFileInfo(photo_path).fileName()),
+                                  folder->parent_descriptor(), QFile::encodeName(QFileInfo(complete).fileName()));
     if (renamed == EEXIST)
         return {false, in_the_way(complete, photo_path)};
     if (renamed != 0)
         return {false, untouched_text(photo_path, system_error(renamed))};
     named = complete;
-    if (const int error = flush_folder(QFileInfo(photo_path).path()))
+    if (const int error = flush(folder->parent_descriptor()))
         return {false, untouched_text(photo_path, system_error(error))};
 
     write_phase::reached(write_phase::copying_into_place);

@@ -35,11 +35,6 @@ namespace orv {
 class in_place_write
 {
 public:
-    // The name ExifTool writes a new version of `photo` under: the photo's
-    // own name (so its extension tells ExifTool the format), in a private
-    // folder of a fresh random name beside it, which the worker makes just
-    // before the write is sent (begin()).
-    static QString part_name(const QString& photo);
     // The one name the complete new version of `photo` bears while it is
     // copied over the photo: fixed, so that a version left there is found
     // with a single look-up, however big the folder.
@@ -50,21 +45,30 @@ public:
     static QString in_the_way(const QString& file, const QString& photo);
 
     // Taken just before the write of `photo` goes to ExifTool, which is to
-    // write its new version into `new_version` (part_name(); none: ExifTool
-    // sets the file system's tags in place, and no byte of the file changes)
-    // and give it the file modification date `modify_date` (ExifTool's text;
+    // write a new version of it (`makes_new_version`; without, ExifTool sets
+    // the file system's tags in place, and no byte of the file changes) and
+    // give it the file modification date `modify_date` (ExifTool's text;
     // empty when the write sets none); `photo_now` is the photo's identity,
-    // taken just now. Makes the private folder of the new version. None when
-    // the write may not be sent; `why` then receives the reason (the photo's
-    // name is too long for the complete name, its folder cannot be written,
-    // something is in the way).
-    static std::optional<in_place_write> begin(const QString& photo, const QString& new_version,
+    // taken just now. Makes the private folder of the new version, which
+    // lasts as long as this write (and its copies). None when the write may
+    // not be sent; `why` then receives the reason (the photo's name is too
+    // long for the complete name, its folder cannot be written, something is
+    // in the way).
+    static std::optional<in_place_write> begin(const QString& photo, bool makes_new_version,
                                                const QString& modify_date,
                                                const std::optional<file_identity>& photo_now, QString& why);
 
+    // The path ExifTool is to write the new version to: the photo's own name
+    // (so its extension tells ExifTool the format) in the private folder,
+    // reached through Datewell's open descriptor of it, so that no folder
+    // renamed or put in its place meanwhile can take the write. Empty for a
+    // write without a new version.
+    QString new_version_for_exiftool() const;
+
     // After a child that ended before it answered: what it made of the new
     // version is not known to be complete and is removed with its private
-    // folder. The photo was not touched, and the write may be sent again.
+    // folder (once no copy of this write holds it any more). The photo was
+    // not touched, and the write may be sent again, with a folder of its own.
     void discard() const;
 
     struct outcome
@@ -126,10 +130,12 @@ private:
     std::optional<struct timespec> modification_time(int descriptor) const;
 
     QString photo_path;
-    QString new_version_path; // where ExifTool writes: a part name
+    QString new_version_path; // where ExifTool writes, by the private folder's name, for messages
     QString modify_date;
     std::optional<file_identity> before; // the photo as it was when the write was sent
-    std::shared_ptr<private_folder> folder; // where ExifTool writes, locked while this write lasts
+    // Where ExifTool writes, locked while this write lasts; removed when the
+    // last copy of this write lets go of it.
+    mutable std::shared_ptr<private_folder> folder;
 };
 
 } // namespace orv

@@ -42,9 +42,23 @@ QStringList leftover_sweep::sweep(const QString& folder)
                           QDir::Dirs | QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo& entry : entries) {
         const QString path = entry.filePath();
-        if (entry.isDir() && !entry.isSymLink() && private_folder::is_private_folder_name(entry.fileName())) {
-            const std::shared_ptr<private_folder> left = private_folder::take_left(path);
-            if (!left || !left->remove())
+        if (private_folder::is_private_folder_name(entry.fileName())) {
+            std::shared_ptr<private_folder> left;
+            const private_folder::left_state state = private_folder::look_at_left(path, left);
+            if (state == private_folder::left_state::held)
+                continue;
+            if (state == private_folder::left_state::not_datewells) {
+                qCWarning(photo_write_log(), "%s: '%s' has the name of a folder of Datewell's, but is not one that "
+                                             "Datewell left; left as it is.",
+                          Q_FUNC_INFO, qUtf8Printable(path));
+                told << QCoreApplication::translate("orv::exiftool",
+                                                    "\"%1\" has the name of a folder that Datewell makes while it "
+                                                    "writes a file, but Datewell cannot tell that it made it, so it "
+                                                    "left it as it is. Look at what it holds before you delete it.")
+                            .arg(path);
+                continue;
+            }
+            if (!left->remove())
                 continue;
             qCWarning(photo_write_log(), "%s: Removed '%s', left by a Datewell that was ended while ExifTool wrote.",
                       Q_FUNC_INFO, qUtf8Printable(path));

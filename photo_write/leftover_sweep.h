@@ -8,8 +8,10 @@
 namespace orv {
 
 // Finds what Datewells that were ended left in the folders of the photos
-// read and written: private folders (private_folder) whose lock is free are
-// removed with what they hold; one held by a running write is left alone.
+// read and written: private folders (private_folder) that carry Datewell's
+// mark, hold only what a write leaves and whose lock is free are removed with
+// what they hold; one held by a running write is left alone; anything else
+// under such a name is named and left as it is.
 // Files "<photo>.datewell-part-<16 hex digits>", where earlier versions of
 // Datewell had ExifTool write, are named, not removed (nothing tells whether
 // such a Datewell still writes one). Each folder is listed at its first read

@@ -524,8 +524,16 @@ Löschen Sie danach „%2“ (auch dann, wenn „%1“ in Ordnung ist) und laden
         <translation>„%1“ wurde nicht geschrieben: Datewell konnte den Ordner „%2“ für seine neue Fassung nicht anlegen (%3).</translation>
     </message>
     <message>
-        <source>&quot;%1&quot; was not written: Datewell could not open the folder &quot;%2&quot; it made for its new version (%3).</source>
-        <translation>„%1“ wurde nicht geschrieben: Datewell konnte den Ordner „%2“, den es für seine neue Fassung angelegt hatte, nicht öffnen (%3).</translation>
+        <source>&quot;%1&quot; was not written: ExifTool cannot be told where to write its new version.</source>
+        <translation>„%1“ wurde nicht geschrieben: ExifTool kann nicht mitgeteilt werden, wohin es die neue Fassung schreiben soll.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; has the name of a folder that Datewell makes while it writes a file, but Datewell cannot tell that it made it, so it left it as it is. Look at what it holds before you delete it.</source>
+        <translation>„%1“ trägt den Namen eines Ordners, den Datewell beim Schreiben einer Datei anlegt, aber Datewell kann nicht erkennen, dass es ihn angelegt hat; er wurde so belassen, wie er ist. Sehen Sie nach, was er enthält, bevor Sie ihn löschen.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was not written: another program put something else in place of the folder &quot;%2&quot; that Datewell made for its new version; it was left as it is.</source>
+        <translation>„%1“ wurde nicht geschrieben: Ein anderes Programm hat etwas anderes an die Stelle des Ordners „%2“ gesetzt, den Datewell für die neue Fassung angelegt hatte; die Datei blieb, wie sie ist.</translation>
     </message>
 </context>
 <context>

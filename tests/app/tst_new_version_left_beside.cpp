@@ -4,7 +4,7 @@
 // not fixed; Datewell's own files are never loaded as photos. Real files, the
 // real ExifTool.
 #include "app/mainwindow.h"
-#include "exiftool/in_place_write.h"
+#include "photo_write/in_place_write.h"
 #include "support/main_window_driver.h"
 #include "support/modal_answerer.h"
 #include "support/test_files.h"
@@ -145,7 +145,7 @@ void tst_new_version_left_beside::unfinished_new_version_left_by_an_ended_datewe
     QVERIFY(test_files::make_media(photo, "jpg")
             && test_files::set_tags(photo, {"-ExifIFD:DateTimeOriginal=2019:07:05 14:03:59"}));
     const QString left = path_of(".datewell-0123456789abcdef");
-    QVERIFY(QDir().mkdir(left) && QFile::copy(photo, left + "/photo.jpg"));
+    QVERIFY(test_files::make_left_private_folder(left, photo));
     const QByteArray photo_bytes = test_files::bytes(photo);
 
     answerer->queue(QMessageBox::Ok);

@@ -5,9 +5,9 @@
 // side is a real process that the test kills.
 
 #include "exiftool/exiftool.h"
-#include "exiftool/in_place_write.h"
-#include "exiftool/leftover_sweep.h"
-#include "exiftool/read_precheck.h"
+#include "photo_write/in_place_write.h"
+#include "photo_write/leftover_sweep.h"
+#include "photo_write/read_precheck.h"
 #include "support/child_process.h"
 #include "support/test_files.h"
 
@@ -151,8 +151,7 @@ void tst_exiftool_left_beside::folder_of_a_running_write_is_left_alone()
     const QString held = photo(QStringLiteral("held.jpg"));
     QVERIFY(!held.isEmpty());
     const QString folder = dir.filePath(QStringLiteral(".datewell-00000000000000aa"));
-    QVERIFY(QDir().mkdir(folder));
-    QVERIFY(test_files::write_jpeg(folder + QStringLiteral("/held.jpg")));
+    QVERIFY(test_files::make_left_private_folder(folder, held));
     const int locked = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     QVERIFY(locked >= 0);
     auto unlock = qScopeGuard([&] { ::close(locked); });

@@ -178,7 +178,8 @@ void tst_exiftool_new_version::new_version_gone_before_it_is_put_in_place()
     // Another program (a cleaner) removes the new version ExifTool wrote.
     int removed = 0;
     for (const QString& entry : beside(path)) {
-        if (QFileInfo(entry).isFile() && QFile::remove(entry))
+        if (QFileInfo(entry).isFile() && QFileInfo(entry).fileName() == QFileInfo(path).fileName()
+            && QFile::remove(entry))
             ++removed;
     }
     QCOMPARE(removed, 1);

@@ -72,23 +72,24 @@ public:
         return response;
     }
 
-    // A write of `photo`, as the bridge sends it, whose new version goes to
-    // new_version_of(photo).
+    // A write of `photo`, as the bridge sends it, with a new version that
+    // ExifTool writes into a private folder beside it.
     response_ptr send_write(int id, const QString& photo, const QByteArray& data)
     {
         response_ptr response(new exif_response);
         response->id = id;
         response->file = photo;
-        response->new_version = new_version_of(photo);
+        response->makes_new_version = true;
         QMetaObject::invokeMethod(worker, "add_task", Qt::BlockingQueuedConnection,
                                   Q_ARG(orv::exif_response*, response.get()), Q_ARG(int, id),
                                   Q_ARG(QString, QStringLiteral("write")), Q_ARG(QByteArray, data));
         return response;
     }
 
-    static QString new_version_of(const QString& photo)
+    // The private folders of Datewell's beside `photo`.
+    static QStringList private_folders_beside(const QString& photo)
     {
-        return QFileInfo(photo).path() + QStringLiteral("/.datewell-0123456789abcdef/") + QFileInfo(photo).fileName();
+        return QDir(QFileInfo(photo).path()).entryList({QStringLiteral(".datewell-*")}, QDir::Dirs | QDir::Hidden);
     }
 
     QThread thread;
@@ -131,7 +132,7 @@ private slots:
     void child_that_cannot_start_fails_requests_quickly();
     void child_ended_during_a_write_leaves_no_temporary_file_data();
     void child_ended_during_a_write_leaves_no_temporary_file();
-    void file_in_the_way_of_the_new_version_is_left_alone();
+    void write_after_an_idle_child_ended_gets_a_folder_of_its_own();
     void shutdown_iterations_data();
     void shutdown_iterations();
     void stopped_child_is_killed_at_shutdown_without_stop_attempts();
@@ -328,7 +329,6 @@ void tst_exiftool_worker::child_ended_during_a_write_leaves_no_temporary_file()
 {
     QFETCH(QString, how);
     const QString photo = dir->filePath(QStringLiteral("photo.jpg"));
-    const QString temporary = worker_on_thread::new_version_of(photo);
     touch(photo);
     worker_on_thread child(stand_in());
     // The mark that the child has hung once lies outside the new version's
@@ -336,9 +336,12 @@ void tst_exiftool_worker::child_ended_during_a_write_leaves_no_temporary_file()
     const QString seen = dir->filePath(QStringLiteral("photo.seen"));
     QFile::remove(seen);
     response_ptr write = child.send_write(1, photo,
-                                          "seen=" + seen.toUtf8() + "\ntmp-hang=" + temporary.toUtf8()
-                                              + "\nsay=written\n");
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(temporary), 20000);
+                                          "seen=" + seen.toUtf8() + "\ntmp-hang=-o\nsay=written\n");
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(seen), 20000);
+    const QStringList folders = worker_on_thread::private_folders_beside(photo);
+    QCOMPARE(folders.size(), 1);
+    const QString temporary = dir->filePath(folders.first() + QStringLiteral("/photo.jpg"));
+    QVERIFY(QFileInfo::exists(temporary));
 
     if (how == QLatin1String("kill")) {
         const QList<qint64> children =
@@ -358,31 +361,36 @@ void tst_exiftool_worker::child_ended_during_a_write_leaves_no_temporary_file()
         response_ptr next = child.send(2, "say=next\n");
         QVERIFY(next->await(20000));
     }
-    QVERIFY(!QFileInfo::exists(temporary));
-    QVERIFY(!QFileInfo::exists(QFileInfo(temporary).path()));
+    QCOMPARE(worker_on_thread::private_folders_beside(photo), QStringList());
 }
 
-void tst_exiftool_worker::file_in_the_way_of_the_new_version_is_left_alone()
+void tst_exiftool_worker::write_after_an_idle_child_ended_gets_a_folder_of_its_own()
 {
-    // A folder at the new version's folder's name, held by a write that
-    // runs (another Datewell's), is not this write's: the write is not sent,
-    // and the folder stays.
+    // The child ends between two requests (a crash, the out-of-memory
+    // killer): the write cannot reach it and is sent again to a new child,
+    // with a private folder of its own; the folder of the sending that never
+    // arrived goes with it.
     const QString photo = dir->filePath(QStringLiteral("photo.jpg"));
-    const QString in_the_way = worker_on_thread::new_version_of(photo);
     touch(photo);
-    QVERIFY(QDir().mkpath(QFileInfo(in_the_way).path()));
-    touch(in_the_way);
-    const int held = ::open(QFile::encodeName(QFileInfo(in_the_way).path()).constData(), O_RDONLY | O_DIRECTORY);
-    QVERIFY(held >= 0);
-    const auto let_go = qScopeGuard([&] { ::close(held); });
-    QVERIFY(::flock(held, LOCK_EX) == 0);
-    const QString log = dir->filePath(QStringLiteral("in_the_way.log"));
+    const QString log = dir->filePath(QStringLiteral("idle.log"));
+    QFile::remove(log);
     worker_on_thread child(stand_in({QStringLiteral("--log=") + log}));
-    response_ptr write = child.send_write(1, photo, "say=written\n");
+    QVERIFY(child.send(1, "say=ready\n")->await(20000));
+    const QList<qint64> children =
+        test_support::children_of(QCoreApplication::applicationPid(), QStringLiteral("stand_in_exiftool"));
+    QCOMPARE(children.size(), 1);
+    ::kill(pid_t(children.first()), SIGKILL);
+    QTRY_COMPARE_WITH_TIMEOUT(test_support::children_of(QCoreApplication::applicationPid(),
+                                                        QStringLiteral("stand_in_exiftool")),
+                              QList<qint64>(), 20000);
+
+    response_ptr write = child.send_write(2, photo, "say=written\n");
+    // The stand-in makes no new version: the write is sent, answered and
+    // found without one, never refused for something in its way.
     QVERIFY(!write->await(20000));
-    QVERIFY2(write->failure().contains(QStringLiteral("is in the way")), qPrintable(write->failure()));
-    QVERIFY(QFileInfo::exists(in_the_way));
-    QVERIFY(!read_file(log).contains("say=written"));
+    QVERIFY2(write->failure().contains(QStringLiteral("is gone")), qPrintable(write->failure()));
+    QVERIFY(read_file(log).contains("say=written"));
+    QCOMPARE(worker_on_thread::private_folders_beside(photo), QStringList());
 }
 
 void tst_exiftool_worker::shutdown_iterations_data()

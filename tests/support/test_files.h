@@ -41,6 +41,11 @@ qint64 modification_time_ns(const QString& path);
 // since the epoch; true on success.
 bool set_modification_time_ns(const QString& path, qint64 ns);
 
+// What a Datewell that was ended while ExifTool wrote leaves beside a photo:
+// its private folder `folder` (mode 0700, with Datewell's mark) holding a
+// copy of `file` under its own name; its lock free.
+bool make_left_private_folder(const QString& folder, const QString& file);
+
 // Files made once per test program and copied for every test row that needs
 // one: the tools that make a file, and ExifTool's writes into it, run once
 // per kind of file instead of once per row.
