@@ -114,13 +114,22 @@ std::optional<in_place_write> in_place_write::begin(const QString& photo, bool m
     std::shared_ptr<private_folder> folder = private_folder::make(photo, why);
     if (!folder)
         return std::nullopt;
-    const QString new_version = folder->path() + QLatin1Char('/') + QFileInfo(photo).fileName();
-    return in_place_write(photo, new_version, modify_date, photo_now, std::move(folder));
+    in_place_write write(photo, QString(), modify_date, photo_now, std::move(folder));
+    write.new_version_path = write.folder->path() + QLatin1Char('/') + write.name_in_folder();
+    return write;
 }
 
 QString in_place_write::new_version_for_exiftool() const
 {
-    return folder ? folder->path_for_child(QFileInfo(photo_path).fileName()) : QString();
+    return folder ? folder->path_for_child(name_in_folder()) : QString();
+}
+
+QString in_place_write::name_in_folder() const
+{
+    // ExifTool reads "%c", "%f" and the like in the name of a file it is to
+    // write as a pattern, even in a name ExifTool itself derived from the
+    // photo's; there is no way to write a "%" as it stands.
+    return QFileInfo(photo_path).fileName().replace(QLatin1Char('%'), QLatin1Char('_'));
 }
 
 void in_place_write::discard() const
@@ -160,8 +169,7 @@ in_place_write::outcome in_place_write::place_new_version(QString& named) const
 {
     // ExifTool answered that it wrote the new version: one that is gone
     // (removed by another program) or is no file leaves the photo as it is.
-    const open_file made(folder->descriptor(), QFile::encodeName(QFileInfo(photo_path).fileName()),
-                         O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
+    const open_file made(folder->descriptor(), QFile::encodeName(name_in_folder()), O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
     struct stat made_status = {};
     if (!made.is_open() || ::fstat(made.handle(), &made_status) != 0 || !S_ISREG(made_status.st_mode))
         return {false, QCoreApplication::translate("orv::exiftool",
@@ -244,7 +252,7 @@ in_place_write::outcome in_place_write::copy_over_photo(int new_version_descript
     // on the disk before the first byte of the photo is overwritten.
     const QString complete = complete_name(photo_path);
     const int renamed =
-        move_without_replacing_at(folder->descriptor(), QFile::encodeName(QFileInfo(photo_path).fileName()),
+        move_without_replacing_at(folder->descriptor(), QFile::encodeName(name_in_folder()),
                                   folder->parent_descriptor(), QFile::encodeName(QFileInfo(complete).fileName()));
     if (renamed == EEXIST)
         return {false, in_the_way(complete, photo_path)};

@@ -58,11 +58,11 @@ public:
                                                const QString& modify_date,
                                                const std::optional<file_identity>& photo_now, QString& why);
 
-    // The path ExifTool is to write the new version to: the photo's own name
-    // (so its extension tells ExifTool the format) in the private folder,
-    // reached through Datewell's open descriptor of it, so that no folder
-    // renamed or put in its place meanwhile can take the write. Empty for a
-    // write without a new version.
+    // Where ExifTool is to write the new version: the photo's own name (so
+    // its extension tells ExifTool the format; a "%" made "_") in the private
+    // folder, reached through Datewell's open descriptor of it, so that no
+    // folder renamed or put in its place meanwhile can take the write. Empty
+    // for a write without a new version.
     QString new_version_for_exiftool() const;
 
     // After a child that ended before it answered: what it made of the new
@@ -107,6 +107,8 @@ public:
 private:
     in_place_write(const QString& photo, const QString& new_version, const QString& modify_date,
                    const std::optional<file_identity>& before, std::shared_ptr<private_folder> folder);
+    // The new version's name in the private folder.
+    QString name_in_folder() const;
     // Puts the new version in place; `named` is its name, the complete one
     // once renamed.
     outcome place_new_version(QString& named) const;

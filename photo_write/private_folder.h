@@ -66,9 +66,8 @@ public:
     // The folder it was made in (the photo's), open.
     int parent_descriptor() const { return parent; }
     // The path by which a child process of this user reaches `name` inside
-    // this very folder, whatever has been renamed meanwhile: through
-    // Datewell's descriptor of it in /proc. Where /proc does not lead to the
-    // folder, its path as made.
+    // this very folder, whatever has been renamed meanwhile: through Datewell's descriptor of
+    // it in /proc. Where /proc does not lead to the folder, its path as made.
     QString path_for_child(const QString& name) const;
 
     // Removes what Datewell put in the folder and, when the name still leads

@@ -73,6 +73,8 @@ private slots:
     void folder_with_only_the_name_is_left_alone();
     void folder_put_in_place_of_the_writes_own_gets_nothing_data();
     void folder_put_in_place_of_the_writes_own_gets_nothing();
+    void names_that_read_as_patterns_data();
+    void names_that_read_as_patterns();
 
 private:
     // A fresh folder holding a copy of the photo under `name`.
@@ -214,6 +216,29 @@ void tst_exiftool_private_folder::folder_put_in_place_of_the_writes_own_gets_not
     // photo any more.
     const QStringList left = QDir(moved_away).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     QVERIFY2(!left.contains(QStringLiteral("private.jpg")), qPrintable(left.join(QLatin1Char(' '))));
+}
+
+void tst_exiftool_private_folder::names_that_read_as_patterns_data()
+{
+    // ExifTool reads "%f", "%d", "%e", "%c" in a file name it is to write as
+    // a pattern; a photo's own name is its name all the same.
+    QTest::addColumn<QString>("name");
+    QTest::newRow("%f") << QStringLiteral("100%f.jpg");
+    QTest::newRow("%d and %e") << QStringLiteral("%d-%e.jpg");
+    QTest::newRow("%-2c") << QStringLiteral("copy%-2c.jpg");
+    QTest::newRow("a lone %") << QStringLiteral("100%.jpg");
+}
+
+void tst_exiftool_private_folder::names_that_read_as_patterns()
+{
+    QFETCH(QString, name);
+    const QString path = photo(name);
+    QVERIFY(!path.isEmpty());
+    const exif_tag_map tags{{date_tag, new_date}};
+    QString reason;
+    QVERIFY2(exiftool::tags_written_by(exiftool::write_tags_async(path, tags), tags, &reason), qPrintable(reason));
+    QCOMPARE(exiftool::read_tags(path).value(date_tag), new_date);
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{name});
 }
 
 QTEST_GUILESS_MAIN(tst_exiftool_private_folder)
