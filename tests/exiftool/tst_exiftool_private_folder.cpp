@@ -205,12 +205,15 @@ void tst_exiftool_private_folder::folder_put_in_place_of_the_writes_own_gets_not
     if (dangling_link)
         QVERIFY(QFile::link(chosen, name + QStringLiteral("/private.jpg")));
     const QStringList planted = contents_of(name);
+    // Any file made in it and moved away again shows in its time.
+    const qint64 planted_changed = test_files::modification_time_ns(name);
     test_support::continue_exiftool();
 
     QString reason;
     QVERIFY2(exiftool::tags_written_by(std::move(write), tags, &reason), qPrintable(reason));
     QCOMPARE(exiftool::read_tags(path).value(date_tag), new_date);
     QCOMPARE(contents_of(name), planted);
+    QCOMPARE(test_files::modification_time_ns(name), planted_changed);
     QVERIFY(!QFileInfo::exists(chosen));
     // The write's own folder, wherever it was moved, holds nothing of the
     // photo any more.
