@@ -5,6 +5,7 @@
 // real ExifTool.
 #include "app/mainwindow.h"
 #include "photo_write/in_place_write.h"
+#include "support/child_process.h"
 #include "support/main_window_driver.h"
 #include "support/modal_answerer.h"
 #include "support/test_files.h"
@@ -29,6 +30,8 @@ private slots:
 
     void kept_new_version_is_named_data();
     void kept_new_version_is_named();
+    void command_that_puts_the_kept_new_version_in_place_names_the_file_data();
+    void command_that_puts_the_kept_new_version_in_place_names_the_file();
     void own_files_are_not_loaded_data();
     void own_files_are_not_loaded();
     void unfinished_new_version_left_by_an_ended_datewell_is_removed_and_told();
@@ -80,6 +83,47 @@ void tst_new_version_left_beside::kept_new_version_is_named()
     QVERIFY2(text.contains(QString("Its complete new version is \"%1\"").arg(kept)), qPrintable(text));
     QCOMPARE(test_files::bytes(cut_off), cut_off_bytes);
     QCOMPARE(test_files::bytes(kept), kept_bytes);
+}
+
+void tst_new_version_left_beside::command_that_puts_the_kept_new_version_in_place_names_the_file_data()
+{
+    QTest::addColumn<QString>("folder_name"); // below the test's folder; empty: the folder itself
+    QTest::addColumn<QString>("photo_name");
+    QTest::newRow("plain name") << QString() << "photo.jpg";
+    QTest::newRow("line break in the name") << QString() << "summer\nphoto.jpg";
+    QTest::newRow("line break and blanks in the name") << QString() << "summer \n  photo.jpg";
+    QTest::newRow("line break in the folder's name") << "day\n 2" << "photo.jpg";
+}
+
+// The command the load's list offers, pasted into a shell as the user
+// copies it from the list, puts the kept new version in place of the photo.
+void tst_new_version_left_beside::command_that_puts_the_kept_new_version_in_place_names_the_file()
+{
+    QFETCH(QString, folder_name);
+    QFETCH(QString, photo_name);
+    const QString photo_folder = folder_name.isEmpty() ? folder() : path_of(folder_name);
+    QVERIFY(QDir().mkpath(photo_folder));
+    const QString photo = photo_folder + '/' + photo_name;
+    QVERIFY(test_files::make_media(photo, "jpg")
+            && test_files::set_tags(photo, {"-ExifIFD:DateTimeOriginal=2019:07:05 14:03:59"}));
+    const QString kept = orv::in_place_write::complete_name(photo);
+    QVERIFY(QFile::copy(photo, kept)
+            && test_files::set_tags(kept, {"-ExifIFD:DateTimeOriginal=2019:07:05 15:03:59", "-Comment=new"}));
+    const QByteArray kept_bytes = test_files::bytes(kept);
+    QVERIFY(test_files::bytes(photo) != kept_bytes);
+
+    answerer->queue(QMessageBox::Ok);
+    driver->load({photo});
+    QCOMPARE(answerer->seen.size(), 1);
+    const QString text = answerer->seen[0].text;
+    const int command_start = text.indexOf(QLatin1String("cp --preserve=timestamps -- "));
+    const int command_end = text.indexOf(QLatin1String("\n    then delete"), command_start);
+    QVERIFY2(command_start >= 0 && command_end > command_start, qPrintable(text));
+    const QString command = text.mid(command_start, command_end - command_start);
+
+    const test_support::child_result pasted = test_support::run_program("sh", {"-c", command});
+    QVERIFY2(!pasted.crashed_or_failed(), qPrintable(command + '\n' + pasted.stderr_text()));
+    QCOMPARE(test_files::bytes(photo), kept_bytes);
 }
 
 void tst_new_version_left_beside::own_files_are_not_loaded_data()
