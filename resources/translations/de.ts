@@ -372,10 +372,10 @@ ExifTool ist ein Perl-Programm, und im Suchpfad wurde kein &quot;perl&quot; gefu
         </translation>
     </message>
     <message numerus="yes">
-        <source>Beside the following %n file(s), Datewell found files of its own that a Datewell that was ended had left:</source>
+        <source>Datewell found files of its own that a Datewell that was ended had left, belonging to the following %n file(s) or folder(s):</source>
         <translation>
-            <numerusform>Neben der folgenden Datei fand Datewell eigene Dateien, die ein beendetes Datewell hinterlassen hatte:</numerusform>
-            <numerusform>Neben den folgenden %n Dateien fand Datewell eigene Dateien, die ein beendetes Datewell hinterlassen hatte:</numerusform>
+            <numerusform>Datewell fand eigene Dateien, die ein beendetes Datewell hinterlassen hatte; sie gehören zu der folgenden Datei oder dem folgenden Ordner:</numerusform>
+            <numerusform>Datewell fand eigene Dateien, die ein beendetes Datewell hinterlassen hatte; sie gehören zu den folgenden %n Dateien oder Ordnern:</numerusform>
         </translation>
     </message>
 </context>
@@ -526,6 +526,10 @@ Löschen Sie danach „%2“ (auch dann, wenn „%1“ in Ordnung ist) und laden
     <message>
         <source>&quot;%1&quot; was not written: Datewell could not open the folder &quot;%2&quot; it made for its new version (%3).</source>
         <translation>„%1“ wurde nicht geschrieben: Datewell konnte den Ordner „%2“, den es für seine neue Fassung angelegt hatte, nicht öffnen (%3).</translation>
+    </message>
+    <message>
+        <source>Datewell removed &quot;%1&quot;, an unfinished new version of &quot;%2&quot; that a Datewell that was ended had left; &quot;%2&quot; kept what it held.</source>
+        <translation>Datewell hat „%1“ entfernt, eine unfertige neue Fassung von „%2“, die ein beendetes Datewell hinterlassen hatte; „%2“ behielt seinen Inhalt.</translation>
     </message>
 </context>
 <context>

@@ -21,6 +21,8 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 class tst_new_version_left_beside : public QObject, private window_test_fixture
 {
     Q_OBJECT
@@ -35,6 +37,8 @@ private slots:
     void own_files_are_not_loaded_data();
     void own_files_are_not_loaded();
     void unfinished_new_version_left_by_an_ended_datewell_is_removed_and_told();
+    void each_find_is_told_of_what_it_belongs_to_data();
+    void each_find_is_told_of_what_it_belongs_to();
 };
 
 void tst_new_version_left_beside::kept_new_version_is_named_data()
@@ -196,13 +200,81 @@ void tst_new_version_left_beside::unfinished_new_version_left_by_an_ended_datewe
     driver->load({photo});
     QCOMPARE(answerer->seen.size(), 1);
     const QString text = answerer->seen[0].text;
-    QVERIFY2(text.startsWith("Beside the following file, Datewell found files of its own that a Datewell that was "
-                             "ended had left:\n"
+    QVERIFY2(text.startsWith("Datewell found files of its own that a Datewell that was ended had left, belonging "
+                             "to the following file or folder:\n"
                              + photo + "\n    "),
              qPrintable(text));
     QVERIFY2(text.contains(QString("Datewell removed \"%1\"").arg(left)), qPrintable(text));
     QVERIFY(!QFileInfo::exists(left));
     QCOMPARE(test_files::bytes(photo), photo_bytes);
+}
+
+void tst_new_version_left_beside::each_find_is_told_of_what_it_belongs_to_data()
+{
+    // What Datewells that were ended left beside four photos, of which the
+    // first is read first; the entries of the load's list, "" for the folder.
+    QTest::addColumn<QStringList>("left");
+    QTest::addColumn<QStringList>("entries");
+    QTest::newRow("new version of the fourth photo begun")
+        << QStringList{".datewell-0123456789abcdef/img3.jpg"} << QStringList{"img3.jpg"};
+    QTest::newRow("work folder left empty") << QStringList{".datewell-0123456789abcdef/"} << QStringList{""};
+    QTest::newRow("unfinished new version of an earlier Datewell")
+        << QStringList{"img2.jpg.datewell-part-0123456789abcdef"} << QStringList{"img2.jpg"};
+    QTest::newRow("two finds about the first photo")
+        << QStringList{".datewell-0123456789abcdef/img0.jpg", "img0.jpg.datewell-new"} << QStringList{"img0.jpg"};
+    QTest::newRow("finds about two photos")
+        << QStringList{".datewell-0123456789abcdef/img1.jpg", ".datewell-00000000000000ff/img3.jpg"}
+        << QStringList{"img1.jpg", "img3.jpg"};
+    QTest::newRow("two finds about the second photo")
+        << QStringList{".datewell-0123456789abcdef/img1.jpg", "img1.jpg.datewell-new"} << QStringList{"img1.jpg"};
+}
+
+// A find in the folder is told as about the photo whose new version it was,
+// where its name tells, else about the folder; a photo with two finds is one
+// entry of the list, counted once.
+void tst_new_version_left_beside::each_find_is_told_of_what_it_belongs_to()
+{
+    QFETCH(QStringList, left);
+    QFETCH(QStringList, entries);
+    QStringList photos;
+    for (int i = 0; i < 4; ++i) {
+        photos << path_of(QStringLiteral("img%1.jpg").arg(i));
+        QVERIFY(test_files::make_media(photos.last(), "jpg")
+                && test_files::set_tags(photos.last(), {"-ExifIFD:DateTimeOriginal=2019:07:05 14:03:59"}));
+    }
+    for (const QString& name : left) {
+        const QString path = path_of(name);
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        if (name.endsWith('/'))
+            continue;
+        // A copy of its photo: a new version begun, or one put in place whose
+        // modification date was not set yet.
+        const QString photo = path_of(QFileInfo(name).fileName().section(".datewell-", 0, 0));
+        QVERIFY(QFile::copy(photo, path));
+        if (name.endsWith(".datewell-new"))
+            QVERIFY(test_files::set_modification_time_ns(path, 1614834367LL * 1000000000LL));
+    }
+
+    answerer->queue(QMessageBox::Ok);
+    driver->load(photos);
+    QCOMPARE(driver->paths().size(), 4);
+    QCOMPARE(answerer->seen.size(), 1);
+    const QString text = answerer->seen[0].text;
+    QStringList listed;
+    for (const QString& line : text.split('\n').mid(1)) {
+        if (!line.startsWith(QLatin1String("    ")))
+            listed << line;
+    }
+    QStringList expected;
+    for (const QString& entry : entries)
+        expected << (entry.isEmpty() ? folder() : path_of(entry));
+    // In the order the folder lists them.
+    std::sort(listed.begin(), listed.end());
+    std::sort(expected.begin(), expected.end());
+    QCOMPARE(listed, expected);
+    const QString heading = entries.size() == 1 ? QStringLiteral("the following file or folder:")
+                                                : QStringLiteral("the following %1 files or folders:").arg(entries.size());
+    QVERIFY2(text.section('\n', 0, 0).endsWith(heading), qPrintable(text));
 }
 
 int main(int argc, char* argv[])
