@@ -464,18 +464,6 @@ ExifTool ist ein Perl-Programm, und im Suchpfad wurde kein &quot;perl&quot; gefu
         <translation>Sie dürfen diese Datei nicht lesen (ihre Zugriffsrechte verbieten es), daher wurde sie nicht geladen.</translation>
     </message>
     <message>
-        <source>Datewell quit while it put the new version of &quot;%1&quot; in place and its disk did not answer: the file may be damaged. Its complete new version is kept in &quot;%2&quot;; if that file is gone, the photo holds its new version.</source>
-        <translation>Datewell wurde beendet, während es die neue Fassung von &quot;%1&quot; an ihre Stelle kopierte, und dessen Datenträger antwortete nicht: Die Datei ist womöglich beschädigt. Ihre vollständige neue Fassung liegt in &quot;%2&quot;; fehlt diese Datei, enthält das Foto seine neue Fassung.</translation>
-    </message>
-    <message>
-        <source>Datewell quit while it set the modification date of &quot;%1&quot; and its disk did not answer: the file holds its new version, perhaps with the time of the write as its modification date.</source>
-        <translation>Datewell wurde beendet, während es das Änderungsdatum von &quot;%1&quot; setzte, und dessen Datenträger antwortete nicht: Die Datei enthält ihre neue Fassung, womöglich mit dem Zeitpunkt des Schreibens als Änderungsdatum.</translation>
-    </message>
-    <message>
-        <source>Datewell quit while it removed its copy of the new version of &quot;%1&quot; and its disk did not answer: the file holds its new version; a copy of it may be left in &quot;%2&quot;.</source>
-        <translation>Datewell wurde beendet, während es seine Kopie der neuen Fassung von &quot;%1&quot; entfernte, und dessen Datenträger antwortete nicht: Die Datei enthält ihre neue Fassung; eine Kopie davon liegt womöglich noch in &quot;%2&quot;.</translation>
-    </message>
-    <message>
         <source>Datewell quit while it checked &quot;%1&quot; before putting its new version in place and its disk did not answer: the file was left as it was.</source>
         <translation>Datewell wurde beendet, während es &quot;%1&quot; prüfte, bevor es die neue Fassung an ihre Stelle kopierte, und dessen Datenträger antwortete nicht: Die Datei blieb, wie sie war.</translation>
     </message>
@@ -531,6 +519,18 @@ Löschen Sie danach „%2“ (auch dann, wenn „%1“ in Ordnung ist) und laden
         <source>Datewell removed &quot;%1&quot;, an unfinished new version of &quot;%2&quot; that a Datewell that was ended had left; &quot;%2&quot; kept what it held.</source>
         <translation>Datewell hat „%1“ entfernt, eine unfertige neue Fassung von „%2“, die ein beendetes Datewell hinterlassen hatte; „%2“ behielt seinen Inhalt.</translation>
     </message>
+    <message>
+        <source>Datewell quit while it put the new version of &quot;%1&quot; in place and its disk did not answer: the file may be damaged. Its complete new version is kept in &quot;%2&quot;; if that file is gone, the photo holds its new version. Once the disk answers again, load &quot;%1&quot; or its folder again: Datewell then finishes the write, or tells how to put the kept new version in place.</source>
+        <translation>Beim Beenden setzte Datewell gerade die neue Fassung von „%1“ an ihre Stelle, und der Datenträger der Datei antwortete nicht: Die Datei ist womöglich beschädigt. Ihre vollständige neue Fassung liegt in „%2“; fehlt diese Datei, enthält das Foto seine neue Fassung. Sobald der Datenträger wieder antwortet, laden Sie „%1“ oder seinen Ordner erneut: Datewell schließt dann das Schreiben ab oder sagt, wie Sie die aufbewahrte neue Fassung an ihre Stelle setzen.</translation>
+    </message>
+    <message>
+        <source>Datewell quit while it set the modification date of &quot;%1&quot; and its disk did not answer: the file holds its new version, perhaps with the time of the write as its modification date. The copy &quot;%2&quot; beside it holds the date the file is to get. Once the disk answers again, load &quot;%1&quot; or its folder again: Datewell then gives the file that date and removes the copy.</source>
+        <translation>Beim Beenden setzte Datewell gerade das Änderungsdatum von „%1“, und der Datenträger der Datei antwortete nicht: Die Datei enthält ihre neue Fassung, womöglich mit dem Zeitpunkt des Schreibens als Änderungsdatum. Die Kopie „%2“ daneben trägt das Datum, das die Datei erhalten soll. Sobald der Datenträger wieder antwortet, laden Sie „%1“ oder seinen Ordner erneut: Datewell gibt der Datei dann dieses Datum und entfernt die Kopie.</translation>
+    </message>
+    <message>
+        <source>Datewell quit while it removed its copy of the new version of &quot;%1&quot; and its disk did not answer: the file holds its new version; a copy of it may be left in &quot;%2&quot;. Once the disk answers again, load &quot;%1&quot; or its folder again: Datewell then removes that copy.</source>
+        <translation>Beim Beenden entfernte Datewell gerade seine Kopie der neuen Fassung von „%1“, und der Datenträger der Datei antwortete nicht: Die Datei enthält ihre neue Fassung; eine Kopie davon liegt womöglich noch in „%2“. Sobald der Datenträger wieder antwortet, laden Sie „%1“ oder seinen Ordner erneut: Datewell entfernt dann diese Kopie.</translation>
+    </message>
 </context>
 <context>
     <name>orv::exiftool_worker</name>
@@ -550,8 +550,8 @@ Löschen Sie danach „%2“ (auch dann, wenn „%1“ in Ordnung ist) und laden
         <translation>Datewell wurde beendet</translation>
     </message>
     <message>
-        <source>Datewell quit while a disk did not answer. Check these files once it answers again:</source>
-        <translation>Datewell wurde beendet, während ein Datenträger nicht antwortete. Prüfen Sie diese Dateien, sobald er wieder antwortet:</translation>
+        <source>Datewell quit while a disk did not answer. What each of these files holds, and what to do once the disk answers again:</source>
+        <translation>Sie haben Datewell beendet, während ein Datenträger nicht antwortete. Was jede dieser Dateien enthält und was zu tun ist, sobald der Datenträger wieder antwortet:</translation>
     </message>
 </context>
 <context>
