@@ -194,6 +194,14 @@ Die EXIF-Zeitstempel kommen damit zurecht: Daten vor dem 1. Januar 1972 00:00:00
         <source>&quot;%1&quot; is a file Datewell made while writing a photo, not a photo of its own; it was not loaded.</source>
         <translation>&quot;%1&quot; ist eine Datei, die Datewell beim Schreiben eines Fotos angelegt hat, kein eigenes Foto; sie wurde nicht geladen.</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; is the new version of &quot;%2&quot; that Datewell kept beside it while it put it in place; it is not a photo of its own and was not loaded. Load &quot;%2&quot; to learn what to do with it.</source>
+        <translation>„%1“ ist die neue Fassung von „%2“, die Datewell daneben aufbewahrt hat, während es sie an ihre Stelle setzte; sie ist kein eigenes Foto und wurde nicht geladen. Laden Sie „%2“, um zu erfahren, was damit zu tun ist.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is the new version of &quot;%2&quot; that Datewell kept beside it while it put it in place, and &quot;%2&quot; is gone (moved or deleted since). It was not loaded. To use it, rename it to &quot;%2&quot; (or copy it there), then load &quot;%2&quot;. Only you can read it until you change its permissions.</source>
+        <translation>„%1“ ist die neue Fassung von „%2“, die Datewell daneben aufbewahrt hat, während es sie an ihre Stelle setzte, und „%2“ ist nicht mehr da (seither verschoben oder gelöscht). Sie wurde nicht geladen. Um sie zu verwenden, benennen Sie sie in „%2“ um (oder kopieren Sie sie dorthin) und laden Sie danach „%2“. Nur Sie können sie lesen, bis Sie ihre Zugriffsrechte ändern.</translation>
+    </message>
 </context>
 <context>
     <name>command_line_paths</name>

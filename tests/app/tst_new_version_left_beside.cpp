@@ -36,6 +36,8 @@ private slots:
     void command_that_puts_the_kept_new_version_in_place_names_the_file();
     void own_files_are_not_loaded_data();
     void own_files_are_not_loaded();
+    void kept_new_version_is_told_with_its_photo_data();
+    void kept_new_version_is_told_with_its_photo();
     void unfinished_new_version_left_by_an_ended_datewell_is_removed_and_told();
     void each_find_is_told_of_what_it_belongs_to_data();
     void each_find_is_told_of_what_it_belongs_to();
@@ -138,19 +140,18 @@ void tst_new_version_left_beside::own_files_are_not_loaded_data()
     QTest::newRow("files picked by hand") << "dialog";
 }
 
-// A complete new version kept beside a photo, an unfinished one of an older
-// Datewell and a work folder's contents are JPEG files too: were they
+// An unfinished new version of an older Datewell and a work folder's
+// contents are JPEG files too: were they
 // loaded, the next fix would shift them as well.
 void tst_new_version_left_beside::own_files_are_not_loaded()
 {
     QFETCH(QString, road);
     const QString photo = path_of("photo.jpg");
-    const QString kept = path_of("gone.jpg.datewell-new"); // its photo was moved away since
     const QString part = path_of("other.jpg.datewell-part-0123456789abcdef");
     const QString work_folder = path_of(".datewell-fedcba9876543210");
     const QString in_work_folder = work_folder + "/photo.jpg";
     QVERIFY(QDir().mkdir(work_folder));
-    for (const QString& path : {photo, kept, part, in_work_folder})
+    for (const QString& path : {photo, part, in_work_folder})
         QVERIFY(test_files::make_media(path, "jpg")
                 && test_files::set_tags(path, {"-ExifIFD:DateTimeOriginal=2019:07:05 14:03:59"}));
     // Held as by a Datewell that writes there now, so that the load leaves
@@ -168,7 +169,7 @@ void tst_new_version_left_beside::own_files_are_not_loaded()
         driver->open_request(folder());
     } else {
         answerer->queue(QMessageBox::Ok);
-        driver->load({kept, part, in_work_folder, photo});
+        driver->load({part, in_work_folder, photo});
     }
 
     QCOMPARE(driver->paths(), QStringList{photo});
@@ -181,8 +182,62 @@ void tst_new_version_left_beside::own_files_are_not_loaded()
     QVERIFY2(all.contains(QString("\"%1\" is an unfinished new version of a file").arg(part)), qPrintable(all));
     const QString not_loaded("\"%1\" is a file Datewell made while writing a photo, not a photo of its own; it was "
                              "not loaded.");
-    for (const QString& own : {kept, part, in_work_folder})
+    for (const QString& own : {part, in_work_folder})
         QVERIFY2(all.contains(not_loaded.arg(own)) == (road == "dialog"), qPrintable(all));
+}
+
+void tst_new_version_left_beside::kept_new_version_is_told_with_its_photo_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<bool>("photo_there");
+    QTest::newRow("folder dropped, photo gone") << "folder dropped" << false;
+    QTest::newRow("folder opened, photo gone") << "folder opened" << false;
+    QTest::newRow("file dropped, photo gone") << "file dropped" << false;
+    QTest::newRow("file picked by hand, photo gone") << "file picked" << false;
+    QTest::newRow("file dropped, photo there") << "file dropped" << true;
+}
+
+// A complete new version that a Datewell kept beside a photo is never loaded
+// as a photo of its own; the load names the photo it belongs to, and where
+// that is gone, how to use the new version in its place.
+void tst_new_version_left_beside::kept_new_version_is_told_with_its_photo()
+{
+    QFETCH(QString, road);
+    QFETCH(bool, photo_there);
+    const QString photo = path_of("summer.jpg");
+    const QString kept = orv::in_place_write::complete_name(photo);
+    const QString other = path_of("other.jpg");
+    for (const QString& path : {photo, other})
+        QVERIFY(test_files::make_media(path, "jpg")
+                && test_files::set_tags(path, {"-ExifIFD:DateTimeOriginal=2019:07:05 14:03:59"}));
+    QVERIFY(QFile::copy(photo, kept)
+            && test_files::set_tags(kept, {"-ExifIFD:DateTimeOriginal=2019:07:05 15:03:59"}));
+    if (!photo_there)
+        QVERIFY(QFile::remove(photo)); // moved away or deleted since
+
+    answerer->queue(QMessageBox::Ok);
+    if (road == "folder dropped")
+        driver->drop({QUrl::fromLocalFile(folder())});
+    else if (road == "folder opened")
+        driver->open_request(folder());
+    else if (road == "file dropped")
+        driver->drop({QUrl::fromLocalFile(kept), QUrl::fromLocalFile(other)});
+    else
+        driver->load({kept, other});
+
+    QCOMPARE(driver->paths(), QStringList{other});
+    QCOMPARE(answerer->seen.size(), 1);
+    const QString text = answerer->seen[0].text;
+    QVERIFY2(text.startsWith("The following file was left out:\n" + kept + "\n    "), qPrintable(text));
+    const QString told =
+        photo_there
+            ? QString("\"%1\" is the new version of \"%2\" that Datewell kept beside it while it put it in place; it "
+                      "is not a photo of its own and was not loaded. Load \"%2\" to learn what to do with it.")
+            : QString("\"%1\" is the new version of \"%2\" that Datewell kept beside it while it put it in place, "
+                      "and \"%2\" is gone (moved or deleted since). It was not loaded. To use it, rename it to \"%2\" "
+                      "(or copy it there), then load \"%2\". Only you can read it until you change its "
+                      "permissions.");
+    QVERIFY2(text.contains(told.arg(kept, photo)), qPrintable(text));
 }
 
 void tst_new_version_left_beside::unfinished_new_version_left_by_an_ended_datewell_is_removed_and_told()
