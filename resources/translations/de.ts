@@ -476,10 +476,6 @@ ExifTool ist ein Perl-Programm, und im Suchpfad wurde kein &quot;perl&quot; gefu
         <translation>Datewell wurde beendet, während es &quot;%1&quot; prüfte, bevor es die neue Fassung an ihre Stelle kopierte, und dessen Datenträger antwortete nicht: Die Datei blieb, wie sie war.</translation>
     </message>
     <message>
-        <source>&quot;%1&quot; was not written: its name is too long. Datewell keeps the new version of a file beside it under the file&apos;s name and &quot;%2&quot;, and a name may have at most %3 bytes.</source>
-        <translation>„%1“ wurde nicht geschrieben: Sein Name ist zu lang. Datewell legt die neue Fassung einer Datei unter dem Namen der Datei und „%2“ neben ihr ab, und ein Name darf höchstens %3 Bytes haben.</translation>
-    </message>
-    <message>
         <source>The new version of &quot;%1&quot; that ExifTool wrote is gone (%2); the file was left as it is.</source>
         <translation>Die neue Fassung von „%1“, die ExifTool geschrieben hat, ist verschwunden (%2); die Datei blieb, wie sie war.</translation>
     </message>
@@ -538,6 +534,10 @@ Löschen Sie danach „%2“ (auch dann, wenn „%1“ in Ordnung ist) und laden
     <message>
         <source>Datewell quit while it removed its copy of the new version of &quot;%1&quot; and its disk did not answer: the file holds its new version; a copy of it may be left in &quot;%2&quot;. Once the disk answers again, load &quot;%1&quot; or its folder again: Datewell then removes that copy.</source>
         <translation>Beim Beenden entfernte Datewell gerade seine Kopie der neuen Fassung von „%1“, und der Datenträger der Datei antwortete nicht: Die Datei enthält ihre neue Fassung; eine Kopie davon liegt womöglich noch in „%2“. Sobald der Datenträger wieder antwortet, laden Sie „%1“ oder seinen Ordner erneut: Datewell entfernt dann diese Kopie.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was not written: its name is too long. Datewell keeps the new version of a file beside it under the file&apos;s name followed by &quot;%2&quot;, so a file&apos;s name may have at most %3 bytes; this one has %4.</source>
+        <translation>„%1“ wurde nicht geschrieben: Sein Name ist zu lang. Datewell legt die neue Fassung einer Datei unter dem Namen der Datei, gefolgt von „%2“, neben ihr ab; daher darf der Name einer Datei höchstens %3 Bytes haben, dieser hat %4.</translation>
     </message>
 </context>
 <context>
