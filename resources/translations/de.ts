@@ -192,7 +192,7 @@ Die EXIF-Zeitstempel kommen damit zurecht: Daten vor dem 1. Januar 1972 00:00:00
     </message>
     <message>
         <source>&quot;%1&quot; is a file Datewell made while writing a photo, not a photo of its own; it was not loaded.</source>
-        <translation>&quot;%1&quot; ist eine Datei, die Datewell beim Schreiben eines Fotos angelegt hat, kein eigenes Foto; sie wurde nicht geladen.</translation>
+        <translation>„%1“ ist eine Datei, die Datewell beim Schreiben eines Fotos angelegt hat, kein eigenes Foto; sie wurde nicht geladen.</translation>
     </message>
     <message>
         <source>&quot;%1&quot; is the new version of &quot;%2&quot; that Datewell kept beside it while it put it in place; it is not a photo of its own and was not loaded. Load &quot;%2&quot; to learn what to do with it.</source>
@@ -308,7 +308,7 @@ ExifTool is a Perl program, and no &quot;perl&quot; was found on the search path
         <translation>Datewell liest und ändert Aufnahmezeiten mit ExifTool, das nicht gestartet werden konnte:
 %1
 
-ExifTool ist ein Perl-Programm, und im Suchpfad wurde kein &quot;perl&quot; gefunden. Solange Perl nicht installiert ist, kann keine Aufnahmezeit angezeigt oder geändert werden. Installieren Sie es und starten Sie Datewell danach neu.</translation>
+ExifTool ist ein Perl-Programm, und im Suchpfad wurde kein „perl“ gefunden. Solange Perl nicht installiert ist, kann keine Aufnahmezeit angezeigt oder geändert werden. Installieren Sie es und starten Sie Datewell danach neu.</translation>
     </message>
 </context>
 <context>
@@ -402,34 +402,34 @@ ExifTool ist ein Perl-Programm, und im Suchpfad wurde kein &quot;perl&quot; gefu
     <name>orv::exif_response</name>
     <message>
         <source>Datewell was quitting and ExifTool had not finished; the file was left as it was.</source>
-        <translation>Datewell wurde beendet, bevor ExifTool fertig war; die Datei blieb, wie sie war.</translation>
+        <translation>Beim Beenden von Datewell war ExifTool noch nicht fertig; die Datei blieb, wie sie war.</translation>
     </message>
 </context>
 <context>
     <name>orv::exiftool</name>
     <message>
         <source>The name of &quot;%1&quot; holds bytes that are not UTF-8; the file cannot be named to ExifTool.</source>
-        <translation>Der Name von &quot;%1&quot; enthält Bytes, die kein UTF-8 sind; die Datei kann ExifTool nicht genannt werden.</translation>
+        <translation>Der Name von „%1“ enthält Bytes, die kein UTF-8 sind; die Datei kann ExifTool nicht genannt werden.</translation>
     </message>
     <message>
         <source>&quot;%1&quot; is not a regular file; only files are written.</source>
-        <translation>&quot;%1&quot; ist keine reguläre Datei; nur Dateien werden geschrieben.</translation>
+        <translation>„%1“ ist keine reguläre Datei; nur Dateien werden geschrieben.</translation>
     </message>
     <message>
         <source>There is not enough free space on the disk to write &quot;%1&quot; safely: about %2 MB are needed, %3 MB are free.</source>
-        <translation>Auf dem Datenträger ist nicht genug Platz, um &quot;%1&quot; sicher zu schreiben: etwa %2 MB werden gebraucht, %3 MB sind frei.</translation>
+        <translation>Auf dem Datenträger ist nicht genug Platz, um „%1“ sicher zu schreiben: etwa %2 MB werden gebraucht, %3 MB sind frei.</translation>
     </message>
     <message>
         <source>&quot;%1&quot; no longer exists.</source>
-        <translation>&quot;%1&quot; existiert nicht mehr.</translation>
+        <translation>„%1“ existiert nicht mehr.</translation>
     </message>
     <message>
         <source>The name of &quot;%1&quot; cannot be passed to ExifTool intact.</source>
-        <translation>Der Name von &quot;%1&quot; kann ExifTool nicht unverändert übergeben werden.</translation>
+        <translation>Der Name von „%1“ kann ExifTool nicht unverändert übergeben werden.</translation>
     </message>
     <message>
         <source>&quot;%1&quot; was changed by another program while it waited to be written; it was left as it is.</source>
-        <translation>&quot;%1&quot; wurde von einem anderen Programm geändert, während die Datei auf das Schreiben wartete; sie blieb, wie sie war.</translation>
+        <translation>„%1“ wurde von einem anderen Programm geändert, während die Datei auf das Schreiben wartete; sie blieb, wie sie war.</translation>
     </message>
     <message>
         <source>ExifTool left the file as it was: it wrote none of the tags.</source>
@@ -437,7 +437,7 @@ ExifTool ist ein Perl-Programm, und im Suchpfad wurde kein &quot;perl&quot; gefu
     </message>
     <message>
         <source>The disk that holds &quot;%1&quot; does not answer (a network share or card reader that is gone?). Nothing more was sent to ExifTool; check that file once the disk answers again.</source>
-        <translation>Das Laufwerk mit &quot;%1&quot; antwortet nicht (eine Netzwerkfreigabe oder ein Kartenleser, der nicht mehr da ist?). ExifTool wurde nichts mehr geschickt; prüfen Sie die Datei, sobald das Laufwerk wieder antwortet.</translation>
+        <translation>Das Laufwerk mit „%1“ antwortet nicht (eine Netzwerkfreigabe oder ein Kartenleser, der nicht mehr da ist?). ExifTool wurde nichts mehr geschickt; prüfen Sie die Datei, sobald das Laufwerk wieder antwortet.</translation>
     </message>
     <message>
         <source>ExifTool gave no answer within %1 seconds; the file was left as it was.</source>
@@ -445,27 +445,27 @@ ExifTool ist ein Perl-Programm, und im Suchpfad wurde kein &quot;perl&quot; gefu
     </message>
     <message>
         <source>&quot;%1&quot; is in the way of the new version of &quot;%2&quot;; the file was left as it is.</source>
-        <translation>&quot;%1&quot; steht der neuen Fassung von &quot;%2&quot; im Weg; die Datei blieb, wie sie war.</translation>
+        <translation>„%1“ steht der neuen Fassung von „%2“ im Weg; die Datei blieb, wie sie war.</translation>
     </message>
     <message>
         <source>&quot;%1&quot; could not be opened to put its new version in place (%2); it was left as it is.</source>
-        <translation>&quot;%1&quot; konnte nicht geöffnet werden, um die neue Fassung an ihren Platz zu schreiben (%2); die Datei blieb, wie sie war.</translation>
+        <translation>„%1“ konnte nicht geöffnet werden, um die neue Fassung an ihren Platz zu schreiben (%2); die Datei blieb, wie sie war.</translation>
     </message>
     <message>
         <source>&quot;%1&quot; was changed by another program while ExifTool wrote its new version; it was left as it is.</source>
-        <translation>&quot;%1&quot; wurde von einem anderen Programm geändert, während ExifTool die neue Fassung schrieb; die Datei blieb, wie sie war.</translation>
+        <translation>„%1“ wurde von einem anderen Programm geändert, während ExifTool die neue Fassung schrieb; die Datei blieb, wie sie war.</translation>
     </message>
     <message>
         <source>The new version of &quot;%1&quot; could not be put in place (%2); the file was left as it is.</source>
-        <translation>Die neue Fassung von &quot;%1&quot; konnte nicht an ihren Platz geschrieben werden (%2); die Datei blieb, wie sie war.</translation>
+        <translation>Die neue Fassung von „%1“ konnte nicht an ihren Platz geschrieben werden (%2); die Datei blieb, wie sie war.</translation>
     </message>
     <message>
         <source>Putting the new version of &quot;%1&quot; in place failed half-way (%2). The file may be damaged; its complete new version is kept in &quot;%3&quot;.</source>
-        <translation>Das Schreiben der neuen Fassung von &quot;%1&quot; an ihren Platz brach mittendrin ab (%2). Die Datei ist womöglich beschädigt; ihre vollständige neue Fassung liegt in &quot;%3&quot;.</translation>
+        <translation>Das Schreiben der neuen Fassung von „%1“ an ihren Platz brach mittendrin ab (%2). Die Datei ist womöglich beschädigt; ihre vollständige neue Fassung liegt in „%3“.</translation>
     </message>
     <message>
         <source>The modification date of &quot;%1&quot; could not be set (%2).</source>
-        <translation>Das Änderungsdatum von &quot;%1&quot; konnte nicht gesetzt werden (%2).</translation>
+        <translation>Das Änderungsdatum von „%1“ konnte nicht gesetzt werden (%2).</translation>
     </message>
     <message>
         <source>You may not read this file (its permissions forbid it), so it was not loaded.</source>
@@ -473,7 +473,7 @@ ExifTool ist ein Perl-Programm, und im Suchpfad wurde kein &quot;perl&quot; gefu
     </message>
     <message>
         <source>Datewell quit while it checked &quot;%1&quot; before putting its new version in place and its disk did not answer: the file was left as it was.</source>
-        <translation>Datewell wurde beendet, während es &quot;%1&quot; prüfte, bevor es die neue Fassung an ihre Stelle kopierte, und dessen Datenträger antwortete nicht: Die Datei blieb, wie sie war.</translation>
+        <translation>Beim Beenden prüfte Datewell gerade „%1“, bevor es die neue Fassung an ihre Stelle setzte, und der Datenträger der Datei antwortete nicht: Die Datei blieb, wie sie war.</translation>
     </message>
     <message>
         <source>The new version of &quot;%1&quot; that ExifTool wrote is gone (%2); the file was left as it is.</source>
@@ -544,18 +544,18 @@ Löschen Sie danach „%2“ (auch dann, wenn „%1“ in Ordnung ist) und laden
     <name>orv::exiftool_worker</name>
     <message>
         <source>ExifTool was not found: neither &quot;%1&quot; nor an &quot;exiftool&quot; program on the search path exists.</source>
-        <translation>ExifTool wurde nicht gefunden: weder &quot;%1&quot; noch ein Programm &quot;exiftool&quot; im Suchpfad ist vorhanden.</translation>
+        <translation>ExifTool wurde nicht gefunden: weder „%1“ noch ein Programm „exiftool“ im Suchpfad ist vorhanden.</translation>
     </message>
     <message>
         <source>The program &quot;%1&quot; could not be started: %2</source>
-        <translation>Das Programm &quot;%1&quot; konnte nicht gestartet werden: %2</translation>
+        <translation>Das Programm „%1“ konnte nicht gestartet werden: %2</translation>
     </message>
 </context>
 <context>
     <name>quit_while_disk_waits</name>
     <message>
         <source>Datewell quit</source>
-        <translation>Datewell wurde beendet</translation>
+        <translation>Auf Ihren Wunsch beendet</translation>
     </message>
     <message>
         <source>Datewell quit while a disk did not answer. What each of these files holds, and what to do once the disk answers again:</source>
