@@ -61,9 +61,10 @@ QStringList ask_for_files(QWidget* window, const QString& caption, const QString
 
 // Why `path`, one of Datewell's own files, was not loaded; a kept new
 // version is told with its photo, and how to use it when that is gone.
-// Whether the photo is there is looked at away from the window; nothing when
+// Whether the photo is there is looked at away from the window (the load's
+// own dialog tells of a disk that does not answer meanwhile); nothing when
 // the application quits first.
-std::optional<QString> why_own_file_not_loaded(const QString& path, QProgressDialog* progress)
+std::optional<QString> why_own_file_not_loaded(const QString& path)
 {
     const QString photo = photo_of_kept_new_version(path);
     if (photo.isEmpty())
@@ -75,7 +76,7 @@ std::optional<QString> why_own_file_not_loaded(const QString& path, QProgressDia
             const orv::disk_call_watch::call call(calls, photo);
             return QFileInfo::exists(photo);
         },
-        progress);
+        nullptr);
     if (!photo_there)
         return std::nullopt;
     if (*photo_there)
@@ -119,7 +120,7 @@ void MainWindow::load_files(QStringList filenames)
         const QString& path = filenames.at(i);
         // Named by the user: a folder's listing leaves them out.
         if (is_datewell_own_file(path)) {
-            const std::optional<QString> why = why_own_file_not_loaded(path, load_progress);
+            const std::optional<QString> why = why_own_file_not_loaded(path);
             if (!why)
                 break; // the application quits
             left_out << failed_file{path, *why};
