@@ -246,8 +246,8 @@ void exif_cache::read_ahead(const QString& path)
 QString exif_cache::why_not_read(const QString& path)
 {
     file_read read = take_read(path);
-    for (const QString& note : read.before.notes)
-        notes_of_reads << failed_file{path, note};
+    for (const orv::leftover_note& note : read.before.notes)
+        notes_of_reads = joined_by_file(notes_of_reads, {failed_file{note.belongs_to, note.text}});
     const QString refusal = read.before.refusal;
     if (refusal.isEmpty())
         reads_done[path] = std::move(read);

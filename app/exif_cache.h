@@ -95,8 +95,9 @@ public:
     // was read, or its read failed otherwise.
     QString why_not_read(const QString& path);
     // What the reads taken by why_not_read found of Datewell's own files
-    // beside their files and did with them (one entry per note, with the
-    // file whose read found it), since the last call.
+    // beside their files and did with them, since the last call: one entry
+    // per file a find belongs to (the photo whose new version it was, else
+    // its folder), whichever read found it, with the notes about it.
     failed_files take_notes_of_reads();
     // Forgets the reads started ahead that no load_file has taken.
     void drop_reads_ahead();

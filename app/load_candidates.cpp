@@ -49,6 +49,13 @@ bool is_datewell_own_file(const QString& path)
            || work_folder.match(QFileInfo(file.path()).fileName()).hasMatch();
 }
 
+QString photo_of_kept_new_version(const QString& path)
+{
+    static const QLatin1String suffix(".datewell-new");
+    return path.endsWith(suffix) && QFileInfo(path).fileName().size() > suffix.size() ? path.chopped(suffix.size())
+                                                                                        : QString();
+}
+
 QStringList files_in_folder(const QString& folder)
 {
     QStringList files;
@@ -58,8 +65,13 @@ QStringList files_in_folder(const QString& folder)
     for (const QFileInfo& entry : entries)
         files << entry.absoluteFilePath();
     files += undecodable_files_in(folder);
-    // A photo's load names what of Datewell's own lies beside it.
-    files.erase(std::remove_if(files.begin(), files.end(), &is_datewell_own_file), files.end());
+    // A photo's load names what of Datewell's own lies beside it; the load
+    // names a kept new version whose photo is gone by itself.
+    const auto told_with_a_photo = [](const QString& file) {
+        const QString photo = photo_of_kept_new_version(file);
+        return is_datewell_own_file(file) && (photo.isEmpty() || QFileInfo::exists(photo));
+    };
+    files.erase(std::remove_if(files.begin(), files.end(), told_with_a_photo), files.end());
     return files;
 }
 

@@ -181,19 +181,25 @@ QString left_at(const QString& photo, const QString& kept, write_phase::step pha
                                            "Datewell quit while it put the new version of \"%1\" in place and its "
                                            "disk did not answer: the file may be damaged. Its complete new version "
                                            "is kept in \"%2\"; if that file is gone, the photo holds its new "
-                                           "version.")
+                                           "version. Once the disk answers again, load \"%1\" or its folder again: "
+                                           "Datewell then finishes the write, or tells how to put the kept new "
+                                           "version in place.")
             .arg(photo, kept);
     case write_phase::setting_dates:
         return QCoreApplication::translate("orv::exiftool",
                                            "Datewell quit while it set the modification date of \"%1\" and its "
                                            "disk did not answer: the file holds its new version, perhaps with the "
-                                           "time of the write as its modification date.")
-            .arg(photo);
+                                           "time of the write as its modification date. The copy \"%2\" beside "
+                                           "it holds the date the file is to get. Once the disk answers again, "
+                                           "load \"%1\" or its folder again: Datewell then gives the file that "
+                                           "date and removes the copy.")
+            .arg(photo, kept);
     case write_phase::removing_copy:
         return QCoreApplication::translate("orv::exiftool",
                                            "Datewell quit while it removed its copy of the new version of \"%1\" "
                                            "and its disk did not answer: the file holds its new version; a copy of "
-                                           "it may be left in \"%2\".")
+                                           "it may be left in \"%2\". Once the disk answers again, load \"%1\" "
+                                           "or its folder again: Datewell then removes that copy.")
             .arg(photo, kept);
     case write_phase::not_sent:
     case write_phase::exiftool_writing:

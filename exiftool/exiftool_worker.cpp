@@ -387,8 +387,8 @@ QString exiftool_worker::why_not_sent(const exiftool_task& task, std::optional<f
     const disk_call_watch::call call(disk_calls, task.photo);
     if (task.operation == exiftool_task::read_operation())
         return why_read_not_sent(task);
-    for (const QString& note : leftovers.sweep_beside(task.photo, false))
-        qCWarning(exiftool_log(), "%s: %s", Q_FUNC_INFO, qUtf8Printable(note));
+    for (const leftover_note& note : leftovers.sweep_beside(task.photo, false))
+        qCWarning(exiftool_log(), "%s: %s", Q_FUNC_INFO, qUtf8Printable(note.text));
     const kept_new_version kept = kept_new_version::beside(task.photo);
     if (!kept.note.isEmpty())
         qCWarning(exiftool_log(), "%s: %s", Q_FUNC_INFO, qUtf8Printable(kept.note));
@@ -401,7 +401,7 @@ QString exiftool_worker::why_not_sent(const exiftool_task& task, std::optional<f
 
 QString exiftool_worker::why_read_not_sent(const exiftool_task& task)
 {
-    const QStringList swept = leftovers.sweep_beside(task.photo, true);
+    const QList<leftover_note> swept = leftovers.sweep_beside(task.photo, true);
     read_precheck found = check_before_read(task.photo);
     found.notes = swept + found.notes;
     exif_response::use_if_alive(task.response, task.response_id,

@@ -101,14 +101,16 @@ std::optional<in_place_write> in_place_write::begin(const QString& photo, bool m
 {
     if (!makes_new_version)
         return in_place_write(photo, QString(), modify_date, photo_now, nullptr);
-    const qint64 name_bytes = QFile::encodeName(QFileInfo(complete_name(photo)).fileName()).size();
-    if (name_bytes > NAME_MAX) {
+    const qint64 name_bytes = QFile::encodeName(QFileInfo(photo).fileName()).size();
+    const qint64 most_bytes = NAME_MAX - QFile::encodeName(complete_suffix).size();
+    if (name_bytes > most_bytes) {
         why = QCoreApplication::translate("orv::exiftool",
                                           "\"%1\" was not written: its name is too long. Datewell keeps the new "
-                                          "version of a file beside it under the file's name and \"%2\", and a "
-                                          "name may have at most %3 bytes.")
+                                          "version of a file beside it under the file's name followed by \"%2\", "
+                                          "so a file's name may have at most %3 bytes; this one has %4.")
                   .arg(photo, complete_suffix)
-                  .arg(NAME_MAX);
+                  .arg(most_bytes)
+                  .arg(name_bytes);
         return std::nullopt;
     }
     std::shared_ptr<private_folder> folder = private_folder::make(photo, why);

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QStringList>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -274,6 +275,16 @@ QString private_folder::path_for_child(const QString& name) const
     qCWarning(photo_write_log(), "%s: /proc does not lead to '%s'; ExifTool is given its path.", Q_FUNC_INFO,
               qUtf8Printable(folder_path));
     return folder_path + QLatin1Char('/') + name;
+}
+
+QString private_folder::held_file_name() const
+{
+    const std::optional<std::vector<QByteArray>> names = names_in(folder);
+    QStringList held;
+    for (const QByteArray& name : names.value_or(std::vector<QByteArray>()))
+        if (name != mark_name)
+            held << QFile::decodeName(name);
+    return held.size() == 1 ? held.first() : QString();
 }
 
 bool private_folder::remove()

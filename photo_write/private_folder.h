@@ -70,6 +70,9 @@ public:
     // it in /proc. Where /proc does not lead to the folder, its path as made.
     QString path_for_child(const QString& name) const;
 
+    // The name of the one file a write put in the folder beside its mark;
+    // empty when it holds none, or more than one.
+    QString held_file_name() const;
     // Removes what Datewell put in the folder and, when the name still leads
     // to it, the folder itself, now rather than when this object goes; true
     // when it is gone.

@@ -132,9 +132,15 @@ void tst_exiftool_left_beside::datewell_killed_while_exiftool_writes_leaves_noth
     orv::read_precheck found;
     QCOMPARE(exiftool::tags_read_by(exiftool::read_tags_async(killed, true), &found).value(date_tag), old_date);
     QVERIFY2(found.refusal.isEmpty(), qPrintable(found.refusal));
-    const QString notes = found.notes.join(QLatin1Char('\n'));
+    QStringList note_texts;
+    for (const orv::leftover_note& note : found.notes)
+        note_texts << note.text;
+    const QString notes = note_texts.join(QLatin1Char('\n'));
     QVERIFY2(notes.contains(dir.filePath(folders.first())) && notes.contains(QStringLiteral("removed")),
              qPrintable(notes));
+    // Told as about the photo whose new version it held.
+    QCOMPARE(found.notes.size(), 1);
+    QCOMPARE(found.notes.first().belongs_to, killed);
     QCOMPARE(private_folders(), QStringList());
 
     QString reason;
@@ -170,10 +176,11 @@ void tst_exiftool_left_beside::part_of_an_earlier_version_is_named()
     QVERIFY(!photo_path.isEmpty());
     const QString part = photo_path + QStringLiteral(".datewell-part-0123456789abcdef");
     QVERIFY(QFile::copy(original, part));
-    const QStringList told = orv::leftover_sweep::sweep(dir.path());
+    const QList<orv::leftover_note> told = orv::leftover_sweep::sweep(dir.path());
     QCOMPARE(told.size(), 1);
-    QVERIFY2(told.first().contains(part) && told.first().contains(QStringLiteral("may be deleted")),
-             qPrintable(told.first()));
+    QVERIFY2(told.first().text.contains(part) && told.first().text.contains(QStringLiteral("may be deleted")),
+             qPrintable(told.first().text));
+    QCOMPARE(told.first().belongs_to, photo_path);
     // Not removed: an earlier Datewell may still be writing it.
     QVERIFY(QFileInfo::exists(part));
     QVERIFY(QFile::remove(part));

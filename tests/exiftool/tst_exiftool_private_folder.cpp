@@ -158,12 +158,13 @@ void tst_exiftool_private_folder::folder_with_only_the_name_is_left_alone()
     QVERIFY(::chmod(QFile::encodeName(named).constData(), mode_t(mode)) == 0);
     const QStringList before = contents_of(named);
 
-    const QStringList told = orv::leftover_sweep::sweep(folder);
+    const QList<orv::leftover_note> told = orv::leftover_sweep::sweep(folder);
     QCOMPARE(contents_of(named), before);
     QCOMPARE(told.size(), 1);
-    QVERIFY2(told.first().contains(named) && told.first().contains(QStringLiteral("left it as it is")),
-             qPrintable(told.first()));
-    QVERIFY2(!told.first().contains(QStringLiteral("removed")), qPrintable(told.first()));
+    const QString& text = told.first().text;
+    QVERIFY2(text.contains(named) && text.contains(QStringLiteral("left it as it is")), qPrintable(text));
+    QVERIFY2(!text.contains(QStringLiteral("removed")), qPrintable(text));
+    QCOMPARE(told.first().belongs_to, folder);
     // A read of a photo beside it leaves it as well.
     QCOMPARE(exiftool::read_tags(path).value(date_tag), old_date);
     QCOMPARE(contents_of(named), before);

@@ -84,7 +84,7 @@ bool make_left_private_folder(const QString& folder, const QString& file)
     QFile mark(folder + QLatin1Char('/') + orv::private_folder::mark_file_name());
     return ::mkdir(QFile::encodeName(folder).constData(), 0700) == 0 && mark.open(QIODevice::WriteOnly)
            && mark.write(orv::private_folder::mark_contents()) == orv::private_folder::mark_contents().size()
-           && mark.flush() && QFile::copy(file, folder + QLatin1Char('/') + QFileInfo(file).fileName());
+           && mark.flush() && (file.isEmpty() || QFile::copy(file, folder + QLatin1Char('/') + QFileInfo(file).fileName()));
 }
 
 qint64 modification_time(const QString& path)

@@ -43,7 +43,7 @@ bool set_modification_time_ns(const QString& path, qint64 ns);
 
 // What a Datewell that was ended while ExifTool wrote leaves beside a photo:
 // its private folder `folder` (mode 0700, with Datewell's mark) holding a
-// copy of `file` under its own name; its lock free.
+// copy of `file` under its own name (none: `file` is empty); its lock free.
 bool make_left_private_folder(const QString& folder, const QString& file);
 
 // Files made once per test program and copied for every test row that needs
