@@ -1,5 +1,7 @@
 #include "exiftool/exiftool_process.h"
 
+#include "exiftool/exiftool_config.h"
+
 #include <QCoreApplication>
 #include <QFile>
 
@@ -18,6 +20,13 @@ exiftool_process::exiftool_process(QObject* parent)
     : QProcess(parent)
     , parent_pid(QCoreApplication::applicationPid())
 {
+}
+
+bool exiftool_process::start_and_wait(QIODevice::OpenMode mode, int ms)
+{
+    setArguments(exiftool_config::with_current_definitions(arguments()));
+    start(mode);
+    return waitForStarted(ms);
 }
 
 void exiftool_process::interrupt()

@@ -17,6 +17,11 @@ class exiftool_process : public QProcess
 public:
     explicit exiftool_process(QObject* parent = nullptr);
 
+    // Starts the child with `mode` and waits up to `ms` for it to run; true
+    // when it runs. ExifTool's definitions ("-config") are made sure to be
+    // there with their contents first.
+    bool start_and_wait(QIODevice::OpenMode mode, int ms);
+
     // Asks the child to end as ExifTool cleans up after itself: SIGINT (it
     // removes its temporary file, and waits with it until a file being copied
     // is complete). Elsewhere than on Unix, terminate().

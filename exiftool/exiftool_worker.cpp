@@ -124,12 +124,10 @@ QString exiftool_worker::script_path()
 
 QStringList exiftool_worker::stay_open_arguments(const QString& script)
 {
-    // "-config" must come first: ExifTool reads it before anything else.
-    QStringList config;
-    const QString definitions = exiftool_config::path();
-    if (!definitions.isEmpty())
-        config << QStringLiteral("-config") << definitions;
-    return QStringList{script} + config
+    // "-config" must come first: ExifTool reads it before anything else. Its
+    // file is made sure of again at every start; without one, ExifTool reads
+    // none (not the user's own either).
+    return QStringList{script, QStringLiteral("-config"), exiftool_config::path()}
         + QStringList{
             QStringLiteral("-stay_open"),
             QStringLiteral("1"),
@@ -177,8 +175,7 @@ bool exiftool_worker::start()
         qCWarning(exiftool_log(), "%s: Could not start exiftool: %s", Q_FUNC_INFO, qUtf8Printable(start_failure()));
         return false;
     }
-    process->start(QIODevice::ReadWrite);
-    const bool started = process->waitForStarted(first_start_wait_ms);
+    const bool started = process->start_and_wait(QIODevice::ReadWrite, first_start_wait_ms);
     child.take(process->state() == QProcess::NotRunning ? 0 : process->processId());
     if (!started) {
         qCWarning(exiftool_log(), "%s: Could not start exiftool: %s (%d).", Q_FUNC_INFO,
@@ -207,9 +204,8 @@ bool exiftool_worker::send_restart()
     if (abandoned.load())
         return false;
 
-    process->start(QIODevice::OpenMode(start_mode));
     qCDebug(exiftool_log(), "%s: Waiting for exiftool to start.", Q_FUNC_INFO);
-    if (!process->waitForStarted(restart_wait_ms))
+    if (!process->start_and_wait(QIODevice::OpenMode(start_mode), restart_wait_ms))
         qCWarning(exiftool_log(), "%s: Could not start exiftool: %s (%d).", Q_FUNC_INFO,
                   qUtf8Printable(process->errorString()), int(process->error()));
     child.take(process->state() == QProcess::NotRunning ? 0 : process->processId());
