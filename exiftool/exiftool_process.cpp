@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QThread>
 
 #ifdef Q_OS_UNIX
 #include <csignal>
@@ -16,6 +17,23 @@
 
 namespace orv {
 
+namespace {
+
+// The thread on which every child is forked: started on first use and never
+// ended, so that it lives as long as the process. It only ever runs starts.
+QThread* forking_thread()
+{
+    static QThread* const thread = [] {
+        auto* forking = new QThread;
+        forking->setObjectName(QStringLiteral("ExifTool starter"));
+        forking->start();
+        return forking;
+    }();
+    return thread;
+}
+
+} // namespace
+
 exiftool_process::exiftool_process(QObject* parent)
     : QProcess(parent)
     , parent_pid(QCoreApplication::applicationPid())
@@ -25,8 +43,31 @@ exiftool_process::exiftool_process(QObject* parent)
 bool exiftool_process::start_and_wait(QIODevice::OpenMode mode, int ms)
 {
     setArguments(exiftool_config::with_current_definitions(arguments()));
-    start(mode);
-    return waitForStarted(ms);
+    bool started = false;
+    const auto start_here = [&] {
+        start(mode);
+        started = waitForStarted(ms);
+    };
+    QThread* const forking = forking_thread();
+    QThread* const home = thread();
+    if (home == forking) {
+        start_here();
+        return started;
+    }
+    // Only an object without a parent changes threads; the parent takes it
+    // back on its own thread.
+    QObject* const owner = parent();
+    setParent(nullptr);
+    moveToThread(forking);
+    QMetaObject::invokeMethod(
+        this,
+        [&] {
+            start_here();
+            moveToThread(home);
+        },
+        Qt::BlockingQueuedConnection);
+    setParent(owner);
+    return started;
 }
 
 void exiftool_process::interrupt()

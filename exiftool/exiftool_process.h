@@ -5,11 +5,15 @@
 
 namespace orv {
 
-// The ExifTool child process. On Linux the child is killed (SIGKILL) when the
-// thread that started it ends, so that no ExifTool outlives Datewell, however
+// The ExifTool child process. On Linux the child is killed (SIGKILL) when
+// Datewell's process ends, so that no ExifTool outlives Datewell, however
 // Datewell ends (a crash, SIGKILL, a worker thread held by a disk that does
 // not answer): a child asleep in a call to such a disk ends the moment the
-// call returns, before it writes anything more.
+// call returns, before it writes anything more. The system ties that kill to
+// the thread that forked the child, not to the process; so every child is
+// forked on one thread kept for that alone, which lives as long as the
+// process, and never on the thread that uses it, which may end while
+// Datewell and the child go on.
 class exiftool_process : public QProcess
 {
     Q_OBJECT
@@ -19,7 +23,8 @@ public:
 
     // Starts the child with `mode` and waits up to `ms` for it to run; true
     // when it runs. ExifTool's definitions ("-config") are made sure to be
-    // there with their contents first.
+    // there with their contents first. Call it on the object's own thread:
+    // the object goes to the forking thread for the start and comes back.
     bool start_and_wait(QIODevice::OpenMode mode, int ms);
 
     // Asks the child to end as ExifTool cleans up after itself: SIGINT (it
