@@ -8,6 +8,7 @@
 
 #ifdef Q_OS_UNIX
 #include <csignal>
+#include <cstring>
 #include <unistd.h>
 #endif
 #ifdef Q_OS_LINUX
@@ -52,8 +53,13 @@ bool exiftool_process::start_and_wait(QIODevice::OpenMode mode, int ms)
     QThread* const home = thread();
     if (home == forking) {
         start_here();
+        child_pid = processId();
         return started;
     }
+    // What the process signals meanwhile reaches its receivers here queued.
+    qRegisterMetaType<QProcess::ProcessState>();
+    qRegisterMetaType<QProcess::ExitStatus>();
+    qRegisterMetaType<QProcess::ProcessError>();
     // Only an object without a parent changes threads; the parent takes it
     // back on its own thread.
     QObject* const owner = parent();
@@ -67,7 +73,21 @@ bool exiftool_process::start_and_wait(QIODevice::OpenMode mode, int ms)
         },
         Qt::BlockingQueuedConnection);
     setParent(owner);
+    if (state() != QProcess::NotRunning)
+        child_pid = processId();
     return started;
+}
+
+QString exiftool_process::how_it_ended(int exit_code, QProcess::ExitStatus exit_status)
+{
+    if (exit_status == QProcess::NormalExit)
+        return QStringLiteral("exit code %1").arg(exit_code);
+    // QProcess gives the number of the signal that ended the child.
+#ifdef Q_OS_UNIX
+    return QStringLiteral("killed by signal %1 (%2)").arg(exit_code).arg(QString::fromLocal8Bit(::strsignal(exit_code)));
+#else
+    return QStringLiteral("crashed with code %1").arg(exit_code);
+#endif
 }
 
 void exiftool_process::interrupt()

@@ -27,6 +27,14 @@ public:
     // the object goes to the forking thread for the start and comes back.
     bool start_and_wait(QIODevice::OpenMode mode, int ms);
 
+    // The process id of the child started last; kept after it ended, when
+    // processId() is 0 again.
+    qint64 last_child_pid() const { return child_pid; }
+
+    // How a child ended, for the log: "exit code 3", or "killed by signal 9
+    // (Killed)" when it did not exit by itself.
+    static QString how_it_ended(int exit_code, QProcess::ExitStatus exit_status);
+
     // Asks the child to end as ExifTool cleans up after itself: SIGINT (it
     // removes its temporary file, and waits with it until a file being copied
     // is complete). Elsewhere than on Unix, terminate().
@@ -42,6 +50,7 @@ protected:
 
 private:
     qint64 parent_pid; // this process, as the child must find it
+    qint64 child_pid = 0;
 };
 
 // A handle on one child that any thread may use to kill it: unlike its process
