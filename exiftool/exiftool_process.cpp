@@ -53,26 +53,25 @@ bool exiftool_process::start_and_wait(QIODevice::OpenMode mode, int ms)
     QThread* const home = thread();
     if (home == forking) {
         start_here();
-        child_pid = processId();
-        return started;
+    } else {
+        // What the process signals meanwhile reaches its receivers queued.
+        qRegisterMetaType<QProcess::ProcessState>();
+        qRegisterMetaType<QProcess::ExitStatus>();
+        qRegisterMetaType<QProcess::ProcessError>();
+        // Only an object without a parent changes threads; the parent takes
+        // it back on its own thread.
+        QObject* const owner = parent();
+        setParent(nullptr);
+        moveToThread(forking);
+        QMetaObject::invokeMethod(
+            this,
+            [&] {
+                start_here();
+                moveToThread(home);
+            },
+            Qt::BlockingQueuedConnection);
+        setParent(owner);
     }
-    // What the process signals meanwhile reaches its receivers here queued.
-    qRegisterMetaType<QProcess::ProcessState>();
-    qRegisterMetaType<QProcess::ExitStatus>();
-    qRegisterMetaType<QProcess::ProcessError>();
-    // Only an object without a parent changes threads; the parent takes it
-    // back on its own thread.
-    QObject* const owner = parent();
-    setParent(nullptr);
-    moveToThread(forking);
-    QMetaObject::invokeMethod(
-        this,
-        [&] {
-            start_here();
-            moveToThread(home);
-        },
-        Qt::BlockingQueuedConnection);
-    setParent(owner);
     if (state() != QProcess::NotRunning)
         child_pid = processId();
     return started;
