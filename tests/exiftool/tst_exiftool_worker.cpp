@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
 #include <memory>
 
 #include <fcntl.h>
@@ -136,6 +137,8 @@ private slots:
     void shutdown_iterations_data();
     void shutdown_iterations();
     void stopped_child_is_killed_at_shutdown_without_stop_attempts();
+    void every_end_of_exiftool_is_logged_data();
+    void every_end_of_exiftool_is_logged();
 
 private:
     std::unique_ptr<QTemporaryDir> dir;
@@ -418,8 +421,9 @@ void tst_exiftool_worker::shutdown_iterations()
     stopping.start();
     QVERIFY(child.stop());
     QVERIFY2(stopping.elapsed() < 10000, qPrintable(QString::number(stopping.elapsed())));
-    QCOMPARE(log.contains(QStringLiteral("Sending interrupt signal to process.")), busy);
-    QVERIFY(log.contains(QStringLiteral("Sending kill signal to process.")));
+    QCOMPARE(log.contains(QStringLiteral("with an interrupt signal")), busy);
+    QCOMPARE(log.contains(QStringLiteral("with the stop command")), !busy);
+    QVERIFY(log.contains(QStringLiteral("sending kill signal")));
     if (busy) {
         QVERIFY(!response->await(10000));
         QCOMPARE(response->get_error(), orv::task_aborted);
@@ -438,9 +442,75 @@ void tst_exiftool_worker::stopped_child_is_killed_at_shutdown_without_stop_attem
     QTRY_VERIFY_WITH_TIMEOUT(test_support::process_stopped(stand_ins.first()), 30000);
 
     child.stop();
-    QVERIFY(log.contains(QStringLiteral("Process is stopped; sending kill signal.")));
-    QVERIFY(!log.contains(QStringLiteral("Sending interrupt signal to process.")));
+    QVERIFY(log.contains(QStringLiteral("is stopped (by SIGSTOP or a debugger)")));
+    QVERIFY(!log.contains(QStringLiteral("with an interrupt signal")));
+    QVERIFY(!log.contains(QStringLiteral("with the stop command")));
     QVERIFY(!test_support::process_alive(stand_ins.first()));
+}
+
+void tst_exiftool_worker::every_end_of_exiftool_is_logged_data()
+{
+    // What ends the child, and the parts of one line that says so at a level
+    // shown by default (info or above); %1 is the child's process id.
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<QStringList>("said");
+    QTest::newRow("stopped as Datewell quits")
+        << QStringLiteral("quit")
+        << QStringList{QStringLiteral("exiftool (pid %1) ended (exit code 0)"), QStringLiteral("by Datewell"),
+                       QStringLiteral("quits")};
+    QTest::newRow("restarted after its caller gave up")
+        << QStringLiteral("time-out")
+        << QStringList{QStringLiteral("exiftool (pid %1) ended (killed by signal 2"), QStringLiteral("by Datewell"),
+                       QStringLiteral("gave up on the read command (request 1)")};
+    QTest::newRow("killed as it is stopped")
+        << QStringLiteral("stopped")
+        << QStringList{QStringLiteral("exiftool (pid %1) is stopped"), QStringLiteral("killing it")};
+    QTest::newRow("killed by another program")
+        << QStringLiteral("signal")
+        << QStringList{QStringLiteral("exiftool (pid %1) ended (killed by signal 9"), QStringLiteral("not by Datewell")};
+    QTest::newRow("ended by itself")
+        << QStringLiteral("exit")
+        << QStringList{QStringLiteral("exiftool (pid %1) ended (exit code 3)"), QStringLiteral("not by Datewell"),
+                       QStringLiteral("read command (request 1)")};
+}
+
+void tst_exiftool_worker::every_end_of_exiftool_is_logged()
+{
+    QFETCH(QString, end);
+    QFETCH(QStringList, said);
+    test_support::message_capture log;
+    worker_on_thread child(stand_in());
+    QVERIFY(child.send(0, "say=up\n")->await(10000));
+    const QList<qint64> stand_ins =
+        test_support::children_of(QCoreApplication::applicationPid(), QStringLiteral("stand_in_exiftool"));
+    QCOMPARE(stand_ins.size(), 1);
+    const qint64 pid = stand_ins.first();
+    for (QString& part : said)
+        part = part.arg(pid);
+    const auto logged = [&] {
+        const QStringList shown = log.messages(QtInfoMsg);
+        return std::any_of(shown.cbegin(), shown.cend(), [&](const QString& line) {
+            return std::all_of(said.cbegin(), said.cend(), [&](const QString& part) { return line.contains(part); });
+        });
+    };
+
+    response_ptr response;
+    if (end == QLatin1String("quit")) {
+        QVERIFY(child.stop());
+    } else if (end == QLatin1String("time-out")) {
+        response = child.send(1, "hang\n");
+        QTRY_VERIFY_WITH_TIMEOUT(read_file(log_path()).contains("-execute1\n"), 30000);
+        response->mark_error(orv::task_timed_out); // as its time-out does
+    } else if (end == QLatin1String("stopped")) {
+        ::kill(pid_t(pid), SIGSTOP);
+        QTRY_VERIFY_WITH_TIMEOUT(test_support::process_stopped(pid), 30000);
+        QVERIFY(child.stop());
+    } else if (end == QLatin1String("signal")) {
+        ::kill(pid_t(pid), SIGKILL);
+    } else {
+        response = child.send(1, "die\n");
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(logged(), 30000);
 }
 
 QTEST_GUILESS_MAIN(tst_exiftool_worker)
