@@ -7,6 +7,7 @@
 #include "support/exiftool_reader.h"
 #include "support/main_window_driver.h"
 #include "support/modal_answerer.h"
+#include "support/shared_exiftool.h"
 #include "support/test_files.h"
 #include "support/window_test_fixture.h"
 
@@ -77,6 +78,8 @@ private slots:
     void recording_time_shown_is_the_files_own();
 
 private:
+    // The files are made and read back through one ExifTool.
+    test_support::shared_exiftool exiftool;
     // make_file() through the stock: each kind of file is made once.
     bool copy_file(const QString& path, const QString& format, const QStringList& assignments,
                    const QByteArray& iptc_block = QByteArray());

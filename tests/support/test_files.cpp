@@ -1,6 +1,7 @@
 #include "support/test_files.h"
 
 #include "support/child_process.h"
+#include "support/shared_exiftool.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -58,9 +59,8 @@ bool make_media(const QString& path, const QString& format)
 
 QString tag_write_error(const QString& path, const QStringList& assignments)
 {
-    const test_support::child_result result = test_support::run_program(
-        QStringLiteral("exiftool"), QStringList{QStringLiteral("-overwrite_original")} + assignments
-                                        + QStringList{QStringLiteral("--"), path});
+    const test_support::child_result result = test_support::run_exiftool(
+        QStringList{QStringLiteral("-overwrite_original")} + assignments + QStringList{QStringLiteral("--"), path});
     if (!result.crashed_or_failed() && result.stdout_text().contains(QLatin1String("1 image files updated")))
         return QString();
     return result.stdout_text() + result.stderr_text();
