@@ -56,6 +56,11 @@ struct date_tag_row
     // Added with the new time when the file lacks it and a zone change is
     // entered.
     bool added_on_zone_change;
+    // Sent as the value the tag stores ("TAG#=...") rather than through
+    // ExifTool's conversion for writing, which refuses a year or a month
+    // alone, adds seconds to minutes and this computer's zone to a time
+    // without one (a film's Apple key, item list and user data dates).
+    bool sent_as_stored;
 };
 
 // The table, in the order the fix and the undo handle the tags.

@@ -114,9 +114,19 @@ new_time_problem check_new_time(const QDateTime& new_time, const QString& new_zo
     return new_time_problem::none;
 }
 
+exif_tag_map tags_as_sent(const exif_tag_map& tags)
+{
+    exif_tag_map sent;
+    for (auto it = tags.cbegin(); it != tags.cend(); ++it) {
+        const date_tag_row* row = date_tag_row_of(it.key());
+        sent.insert(row && row->sent_as_stored ? it.key() + QLatin1Char('#') : it.key(), it.value());
+    }
+    return sent;
+}
+
 bool write_date_tags(const QString& path, const exif_tag_map& tags, QString* reason, orv::write_mode mode)
 {
-    return orv::exiftool::write_tags(path, without_unsettable_file_dates(tags), reason, mode);
+    return orv::exiftool::write_tags(path, tags_as_sent(without_unsettable_file_dates(tags)), reason, mode);
 }
 
 orv::write_mode fix_write_mode(const exif_tag_map& file_tags, const exif_tag_map& written)

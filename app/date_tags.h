@@ -53,8 +53,14 @@ bool is_writable_zone(const QString& zone);
 enum class new_time_problem { none, year_out_of_range, zone_out_of_range, stored_text_not_restorable };
 new_time_problem check_new_time(const QDateTime& new_time, const QString& new_zone);
 
-// Writes `tags` into `path` through ExifTool, leaving out the file dates that
-// this platform cannot set; true when ExifTool wrote every tag. On failure
+// `tags` as ExifTool is sent them: the tags of the rows sent as the value
+// they store get a "#" ("ItemList:ContentCreateDate#"), so that ExifTool
+// takes their texts as they stand ("2005", a time without a zone).
+exif_tag_map tags_as_sent(const exif_tag_map& tags);
+
+// Writes `tags` into `path` through ExifTool, as sent (tags_as_sent), leaving
+// out the file dates that this platform cannot set; true when ExifTool wrote
+// every tag. On failure
 // `reason`, when given, receives ExifTool's words on why.
 bool write_date_tags(const QString& path, const exif_tag_map& tags, QString* reason = nullptr,
                      orv::write_mode mode = orv::write_mode::create_missing);

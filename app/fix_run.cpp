@@ -174,7 +174,7 @@ fix_report fix_run::write_new_times(const table_data_model& model)
         if (dates.isEmpty())
             return fix;
         const exif_tag_map kept = tags_kept_while_writing(file_tags, dates);
-        fix.tags = dates;
+        fix.tags = tags_as_sent(dates);
         fix.tags.insert(kept);
         // Recorded before anything is written: the dates, with the fraction of
         // a second of the modification time, and what ExifTool would change

@@ -296,6 +296,25 @@ void tst_fix_undo_dates::fix_then_undo_restores_every_date_data()
         << QByteArray() << "" << 0
         << tag_dump{{"XMP-photoshop:DateCreated", "2003:08:31"}, {"IPTC:TimeCreated", "07:27:51-05:00"}}
         << tag_dump();
+    // iTunes-style sound and film: the item list's date holds a year alone,
+    // which ExifTool's conversion for writing refuses; it gets the year of
+    // the new recording time, as the tag stores it.
+    const QStringList year_alone{"-QuickTime:CreateDate=2005:06:07 08:09:10", "-ItemList:ContentCreateDate#=2006"};
+    const tag_dump year_alone_fixed{{"QuickTime:CreateDate", "2005:06:07 09:09:10"},
+                                    {"ItemList:ContentCreateDate", "2005"}};
+    QTest::newRow("M4A, a year alone in the item list")
+        << "m4a" << year_alone << QByteArray() << "" << 0 << year_alone_fixed << tag_dump();
+    QTest::newRow("MOV, a year alone in the item list")
+        << "mov" << year_alone << QByteArray() << "" << 0 << year_alone_fixed << tag_dump();
+    // That conversion would also give a film's date without a zone this
+    // computer's zone.
+    QTest::newRow("MP4, item list date without a zone keeps none")
+        << "mp4"
+        << QStringList{"-QuickTime:CreateDate=2024:07:01 12:03:05", "-ItemList:ContentCreateDate#=2024:07:01 14:03:05"}
+        << QByteArray() << "" << 0
+        << tag_dump{{"QuickTime:CreateDate", "2024:07:01 13:03:05"},
+                    {"ItemList:ContentCreateDate", "2024:07:01 15:03:05"}}
+        << tag_dump();
     QTest::newRow("no dates") << "jpg" << QStringList() << QByteArray() << "" << 0 << tag_dump() << tag_dump();
     QTest::newRow("empty .jpg") << "empty" << QStringList() << QByteArray() << "" << 0 << tag_dump() << tag_dump();
     QTest::newRow("text .jpg") << "text" << QStringList() << QByteArray() << "" << 0 << tag_dump() << tag_dump();
