@@ -176,12 +176,15 @@ void tst_date_tags::fix_writes_only_what_the_file_has_data()
                         {"XMP-xmp:CreateDate", "2019:07:05 15:03:59"},
                         {"XMP-xmp:ModifyDate", "2020:01:01 11:00:00-05:00"},
                         {"XMP-photoshop:DateCreated", "2019:07:05"}};
+    // On a zone change each moves as the recording time's wall-clock time
+    // does, by an hour here, and takes the one new zone: the later edit stays
+    // where it was from the picture.
     QTest::newRow("zone change gives every zoned tag the one new zone")
         << xmp_file << recording_values("+03:00") << in_zone(4.5) << true << photo
         << exif_tag_map{{"XMP-exif:DateTimeOriginal", "2019:07:05 15:03:59.25+04:30"},
                         {"XMP-exif:DateTimeDigitized", "2019:07:05 15:03:59+04:30"},
                         {"XMP-xmp:CreateDate", "2019:07:05 15:03:59"},
-                        {"XMP-xmp:ModifyDate", "2019:07:05 15:03:59+04:30"},
+                        {"XMP-xmp:ModifyDate", "2020:01:01 11:00:00+04:30"},
                         {"XMP-photoshop:DateCreated", "2019:07:05"},
                         {"IPTC:DateCreated", "2019:07:05 15:03:59+04:30"},
                         {"IPTC:TimeCreated", "2019:07:05 15:03:59+04:30"}};

@@ -315,6 +315,18 @@ void tst_fix_undo_dates::fix_then_undo_restores_every_date_data()
         << tag_dump{{"QuickTime:CreateDate", "2024:07:01 13:03:05"},
                     {"ItemList:ContentCreateDate", "2024:07:01 15:03:05"}}
         << tag_dump();
+    // On a zone change a date with a zone of its own moves by the time
+    // entered, as the recording time does, and takes the new zone: an edit
+    // 27 hours after the picture stays 27 hours after it.
+    QTest::newRow("zone change keeps a later edit's distance")
+        << "jpg"
+        << QStringList{"-ExifIFD:DateTimeOriginal=2024:05:10 09:15:30", "-ExifIFD:OffsetTimeOriginal=+02:00",
+                       "-XMP-xmp:ModifyDate=2024:05:11 12:15:30+02:00"}
+        << QByteArray() << "3.5" << 0
+        << tag_dump{{"ExifIFD:DateTimeOriginal", "2024:05:10 10:15:30"},
+                    {"ExifIFD:OffsetTimeOriginal", "+05:30"},
+                    {"XMP-xmp:ModifyDate", "2024:05:11 13:15:30+05:30"}}
+        << tag_dump();
     QTest::newRow("no dates") << "jpg" << QStringList() << QByteArray() << "" << 0 << tag_dump() << tag_dump();
     QTest::newRow("empty .jpg") << "empty" << QStringList() << QByteArray() << "" << 0 << tag_dump() << tag_dump();
     QTest::newRow("text .jpg") << "text" << QStringList() << QByteArray() << "" << 0 << tag_dump() << tag_dump();
