@@ -74,6 +74,8 @@ private slots:
     void new_times_that_cannot_be_written_leave_the_file_alone_data();
     void new_times_that_cannot_be_written_leave_the_file_alone();
     void undo_names_the_files_it_could_not_restore();
+    void iptc_digest_stays_current_where_it_was_data();
+    void iptc_digest_stays_current_where_it_was();
     void recording_time_shown_is_the_files_own_data();
     void recording_time_shown_is_the_files_own();
 
@@ -439,6 +441,70 @@ void tst_fix_undo_dates::undo_names_the_files_it_could_not_restore()
     QVERIFY2(report.contains("has changed since it was fixed"), qPrintable(report));
     QCOMPARE(exiftool_reader::dates(kept), before);
     QVERIFY(!driver->button("button_undo")->isEnabled());
+}
+
+void tst_fix_undo_dates::iptc_digest_stays_current_where_it_was_data()
+{
+    QTest::addColumn<QStringList>("iptc");     // the file's IPTC when its digest is taken
+    QTest::addColumn<QStringList>("iptc_after"); // written after that, leaving the digest stale
+    QTest::addColumn<QString>("timezone");   // entered zone change, empty for none
+
+    QTest::newRow("IPTC date and time moved")
+        << QStringList{"-IPTC:DateCreated=2019:07:05", "-IPTC:TimeCreated=14:03:59+02:00"} << QStringList() << "";
+    // The zone change adds IPTC's date and time.
+    QTest::newRow("IPTC date and time added") << QStringList{"-IPTC:Keywords=holiday"} << QStringList() << "1";
+    QTest::newRow("stale digest stays as it was")
+        << QStringList{"-IPTC:DateCreated=2019:07:05", "-IPTC:TimeCreated=14:03:59+02:00"}
+        << QStringList{"-IPTC:Keywords=holiday"} << "";
+}
+
+void tst_fix_undo_dates::iptc_digest_stays_current_where_it_was()
+{
+    QFETCH(QStringList, iptc);
+    QFETCH(QStringList, iptc_after);
+    QFETCH(QString, timezone);
+    // Photoshop's digest of the IPTC tells readers whether the XMP beside it
+    // is in step with the IPTC.
+    const QString path = path_of("digest.jpg");
+    QVERIFY(stock.copy(path, iptc.join('\n') + '\n' + iptc_after.join('\n'), [&](const QString& made) {
+        return test_files::make_media(made, "jpg")
+            && test_files::set_tags(made, QStringList{"-ExifIFD:DateTimeOriginal=2019:07:05 14:03:59",
+                                                      "-XMP-photoshop:DateCreated=2019:07:05 14:03:59+02:00"}
+                                              + iptc)
+            && test_files::set_tags(made, {"-Photoshop:IPTCDigest=new"})
+            && (iptc_after.isEmpty() || test_files::set_tags(made, iptc_after));
+    }));
+    const auto digests = [&] {
+        const tag_dump tags = exiftool_reader::dump(path);
+        return std::make_pair(tags.value("Photoshop:IPTCDigest"), tags.value("File:CurrentIPTCDigest"));
+    };
+    const auto before = digests();
+    QVERIFY(!before.first.isEmpty());
+    const bool was_current = before.first == before.second;
+    QCOMPARE(was_current, iptc_after.isEmpty());
+    const tag_dump dates_before = exiftool_reader::dates(path);
+
+    driver->load({path});
+    driver->type_offset("hour", "1");
+    if (!timezone.isEmpty())
+        driver->type_offset("timezone", timezone);
+    driver->click("button_fix_time");
+    QCOMPARE(answerer->seen.size(), 0);
+    const auto fixed = digests();
+    QVERIFY(fixed.second != before.second); // the fix wrote the IPTC
+    if (was_current)
+        QCOMPARE(fixed.first, fixed.second);
+    else
+        QCOMPARE(fixed.first, before.first);
+
+    driver->click("button_undo");
+    QCOMPARE(answerer->seen.size(), 0);
+    QCOMPARE(exiftool_reader::dates(path), dates_before);
+    const auto restored = digests();
+    if (was_current)
+        QCOMPARE(restored.first, restored.second);
+    else
+        QCOMPARE(restored.first, before.first);
 }
 
 void tst_fix_undo_dates::recording_time_shown_is_the_files_own_data()
