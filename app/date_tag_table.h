@@ -67,8 +67,12 @@ struct date_tag_row
     const char* date_in;
     const char* time_in;
     // Added with the new time when the file lacks it and a zone change is
-    // entered.
+    // entered, where the file's format holds the tag's group.
     bool added_on_zone_change;
+    // For a date without a zone of its own (EXIF's): the tag that holds its
+    // zone. On a zone change it is added beside the date when nothing else
+    // the file holds would give the new zone. Null for none.
+    const char* zone_in;
     // Sent as the value the tag stores ("TAG#=...") rather than through
     // ExifTool's conversion for writing, which refuses a year or a month
     // alone, adds seconds to minutes and this computer's zone to a time

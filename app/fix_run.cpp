@@ -29,6 +29,11 @@ QString why_new_time_cannot_be_applied(const table_data_model& model, const tabl
     case new_time_problem::zone_out_of_range:
         return QCoreApplication::translate("MainWindow",
                                            "The new time zone lies outside UTC-12:00 to UTC+14:00.");
+    case new_time_problem::zone_without_place:
+        return QCoreApplication::translate("MainWindow",
+                                           "The file holds no tag that could keep the new time zone (neither EXIF's "
+                                           "zone tags, nor IPTC's time, nor a date with a zone of its own), so its "
+                                           "new time would be read in another zone.");
     case new_time_problem::stored_text_not_restorable:
         return QCoreApplication::translate("MainWindow",
                                            "A date of the file is stored in a form that ExifTool cannot write back "

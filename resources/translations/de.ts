@@ -194,6 +194,10 @@ Die EXIF-Zeitstempel kommen damit zurecht: Daten vor dem 1. Januar 1972 00:00:00
         <source>&quot;%1&quot; is a file Datewell made while writing a photo, not a photo of its own; it was not loaded.</source>
         <translation>&quot;%1&quot; ist eine Datei, die Datewell beim Schreiben eines Fotos angelegt hat, kein eigenes Foto; sie wurde nicht geladen.</translation>
     </message>
+    <message>
+        <source>The file holds no tag that could keep the new time zone (neither EXIF&apos;s zone tags, nor IPTC&apos;s time, nor a date with a zone of its own), so its new time would be read in another zone.</source>
+        <translation>Die Datei hat kein Tag, das die neue Zeitzone aufnehmen könnte (weder die Zeitzonen-Tags von EXIF noch die Uhrzeit von IPTC noch ein Datum mit eigener Zeitzone); ihre neue Zeit würde daher in einer anderen Zeitzone gelesen.</translation>
+    </message>
 </context>
 <context>
     <name>command_line_paths</name>
@@ -575,6 +579,10 @@ Löschen Sie danach „%2“ (auch dann, wenn „%1“ in Ordnung ist) und laden
     <message>
         <source>Cannot be applied: %1</source>
         <translation>Nicht anwendbar: %1</translation>
+    </message>
+    <message>
+        <source>Cannot be applied: no tag of the file holds UTC%1</source>
+        <translation>Nicht anwendbar: kein Tag der Datei nimmt UTC%1 auf</translation>
     </message>
 </context>
 <context>

@@ -74,6 +74,7 @@ private slots:
     void new_times_that_cannot_be_written_leave_the_file_alone_data();
     void new_times_that_cannot_be_written_leave_the_file_alone();
     void undo_names_the_files_it_could_not_restore();
+    void a_zone_the_file_cannot_hold_leaves_it_alone();
     void iptc_digest_stays_current_where_it_was_data();
     void iptc_digest_stays_current_where_it_was();
     void recording_time_shown_is_the_files_own_data();
@@ -317,6 +318,20 @@ void tst_fix_undo_dates::fix_then_undo_restores_every_date_data()
         << tag_dump{{"QuickTime:CreateDate", "2024:07:01 13:03:05"},
                     {"ItemList:ContentCreateDate", "2024:07:01 15:03:05"}}
         << tag_dump();
+    // A phone's HEIF photo holds EXIF dates and cannot hold IPTC: the new
+    // zone goes into EXIF's zone tags, beside each date.
+    QTest::newRow("HEIF, zone entered goes into the EXIF zone tags")
+        << "heic"
+        << QStringList{"-ExifIFD:DateTimeOriginal=2024:05:10 15:44:07", "-ExifIFD:CreateDate=2024:05:10 15:44:07",
+                       "-IFD0:ModifyDate=2024:05:10 15:44:07"}
+        << QByteArray() << "5.5" << 0
+        << tag_dump{{"ExifIFD:DateTimeOriginal", "2024:05:10 16:44:07"},
+                    {"ExifIFD:OffsetTimeOriginal", "+05:30"},
+                    {"ExifIFD:OffsetTimeDigitized", "+05:30"},
+                    {"ExifIFD:OffsetTime", "+05:30"},
+                    {"IFD0:ModifyDate", "2024:05:10 16:44:07"},
+                    {"System:FileModifyDate", "2024:05:10 13:14:07+02:00"}}
+        << tag_dump();
     // On a zone change a date with a zone of its own moves by the time
     // entered, as the recording time does, and takes the new zone: an edit
     // 27 hours after the picture stays 27 hours after it.
@@ -443,6 +458,31 @@ void tst_fix_undo_dates::undo_names_the_files_it_could_not_restore()
     QVERIFY(!driver->button("button_undo")->isEnabled());
 }
 
+void tst_fix_undo_dates::a_zone_the_file_cannot_hold_leaves_it_alone()
+{
+    // A GIF holds XMP, but neither EXIF nor IPTC: nothing in it could say
+    // that its time without a zone is in the zone entered.
+    const QString path = path_of("nowhere.gif");
+    QVERIFY(copy_file(path, "gif", {"-XMP-xmp:CreateDate=2024:05:10 15:44:07"}));
+    const QByteArray contents = test_files::bytes(path);
+    const qint64 modified = test_files::modification_time(path);
+
+    driver->load({path});
+    driver->type_offset("hour", "1");
+    driver->type_offset("timezone", "5.5");
+    const QString shown = driver->model()->index(0, 2).data().toString();
+    QVERIFY2(shown.startsWith("Cannot be applied"), qPrintable(shown));
+
+    answerer->queue(QMessageBox::Ok);
+    driver->click("button_fix_time");
+    QCOMPARE(answerer->seen.size(), 1);
+    QVERIFY2(answerer->seen[0].text.contains(path + "\n    "), qPrintable(answerer->seen[0].text));
+    QVERIFY2(answerer->seen[0].text.contains("time zone"), qPrintable(answerer->seen[0].text));
+    QCOMPARE(test_files::bytes(path), contents);
+    QCOMPARE(test_files::modification_time(path), modified);
+    QVERIFY(!driver->button("button_undo")->isEnabled());
+}
+
 void tst_fix_undo_dates::iptc_digest_stays_current_where_it_was_data()
 {
     QTest::addColumn<QStringList>("iptc");     // the file's IPTC when its digest is taken
@@ -539,6 +579,9 @@ void tst_fix_undo_dates::recording_time_shown_is_the_files_own_data()
         << QStringList{"-XMP-photoshop:DateCreated=2003:08:31", "-IPTC:DateCreated=2003:08:31",
                        "-IPTC:TimeCreated=06:27:51-05:00"}
         << QDateTime(QDate(2003, 8, 31), QTime(6, 27, 51), Qt::OffsetFromUTC, -5 * 3600) << "-05:00";
+    QTest::newRow("ModifyDate alone, with its EXIF zone")
+        << "jpg" << QStringList{"-IFD0:ModifyDate=2018:01:02 03:04:05", "-ExifIFD:OffsetTime=-05:00"}
+        << QDateTime(QDate(2018, 1, 2), QTime(3, 4, 5), Qt::OffsetFromUTC, -5 * 3600) << "-05:00";
     QTest::newRow("EXIF zone before the IPTC one")
         << "jpg"
         << QStringList{"-ExifIFD:DateTimeOriginal=2018:01:02 03:04:05", "-ExifIFD:OffsetTimeOriginal=-05:00",
