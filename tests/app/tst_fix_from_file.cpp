@@ -6,6 +6,7 @@
 #include "support/exiftool_reader.h"
 #include "support/main_window_driver.h"
 #include "support/modal_answerer.h"
+#include "support/shared_exiftool.h"
 #include "support/test_files.h"
 #include "support/unusual_files.h"
 #include "support/window_test_fixture.h"
@@ -77,6 +78,10 @@ private slots:
     void nothing_to_keep_when_no_file_was_fixed();
     void files_left_out_at_load_are_named_data();
     void files_left_out_at_load_are_named();
+
+private:
+    // The files are made and read back through one ExifTool.
+    test_support::shared_exiftool exiftool;
 };
 
 void tst_fix_from_file::initTestCase()

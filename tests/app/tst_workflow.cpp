@@ -4,6 +4,7 @@
 #include "support/exiftool_reader.h"
 #include "support/main_window_driver.h"
 #include "support/modal_answerer.h"
+#include "support/shared_exiftool.h"
 #include "support/test_files.h"
 #include "support/window_test_fixture.h"
 
@@ -179,6 +180,8 @@ private slots:
     void bad_files_get_rows_and_are_reported();
 
 private:
+    // The files are made and read back through one ExifTool.
+    test_support::shared_exiftool exiftool;
     // A file holding a bare IPTC block: DateCreated 2019-07-05 and TimeCreated
     // 14:03:59 without a zone, which the fix gives this computer's zone.
     QString iptc_block_path();
