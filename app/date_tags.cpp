@@ -176,28 +176,6 @@ new_time_problem check_new_time(const QDateTime& new_time, const QString& new_zo
     return new_time_problem::none;
 }
 
-exif_tag_map digests_kept_current(const exif_tag_map& file_tags, const exif_tag_map& written)
-{
-    exif_tag_map digests;
-    for (auto it = written.cbegin(); it != written.cend(); ++it) {
-        const date_tag_row* row = date_tag_row_of(it.key());
-        if (!row || !row->digest)
-            continue;
-        const QString kept = file_tags.value(QLatin1String(row->digest->tag));
-        if (!kept.isEmpty() && kept == file_tags.value(QLatin1String(row->digest->current)))
-            digests.insert(QLatin1String(row->digest->tag), QStringLiteral("new"));
-    }
-    return digests;
-}
-
-QList<undo_entry> digests_undo_info(const exif_tag_map& digests)
-{
-    QList<undo_entry> entries;
-    for (auto it = digests.cbegin(); it != digests.cend(); ++it)
-        entries.append(undo_entry{it.key(), true, it.value()});
-    return entries;
-}
-
 exif_tag_map tags_as_sent(const exif_tag_map& tags)
 {
     exif_tag_map sent;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/recording_time.h"
-#include "app/undo.h"
 #include "exiftool/exif_tag_map.h"
 #include "exiftool/exiftool_arguments.h"
 
@@ -69,19 +68,6 @@ enum class new_time_problem
     stored_text_not_restorable
 };
 new_time_problem check_new_time(const QDateTime& new_time, const QString& new_zone);
-
-// What the fix sends beside `written` (its date tags, as they are named in
-// the date tag table) into a file whose tags as read are `file_tags`: each
-// digest of a group it writes that was current, with the value "new", so
-// that ExifTool takes it anew over the group as written. A digest that was
-// not current before stays as it was: the fix does not vouch for what it did
-// not write.
-exif_tag_map digests_kept_current(const exif_tag_map& file_tags, const exif_tag_map& written);
-
-// The undo entries of `digests` (digests_kept_current): the undo, too, has
-// each taken anew over the group as it writes it back, which gives back the
-// old digest exactly where the group comes back byte for byte.
-QList<undo_entry> digests_undo_info(const exif_tag_map& digests);
 
 // `tags` as ExifTool is sent them: the tags of the rows sent as the value
 // they store get a "#" ("ItemList:ContentCreateDate#"), so that ExifTool
