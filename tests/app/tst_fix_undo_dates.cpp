@@ -1,8 +1,9 @@
 // A fix followed by its undo, with the real ExifTool on a small corpus of real
 // files: afterwards every date tag reads back exactly as it was stored. The one
 // exception is an IPTC time stored without a zone, which ExifTool cannot write
-// back without one. Also the fixes that must not write a file at all, and an
-// undo that cannot restore a file.
+// back without one. Also the fixes that must not write a file at all (a new
+// time or zone it cannot hold), Photoshop's IPTC digest through a fix and its
+// undo, and an undo that cannot restore a file.
 #include "app/mainwindow.h"
 #include "support/exiftool_reader.h"
 #include "support/main_window_driver.h"
