@@ -44,8 +44,9 @@ constexpr char date_time_original_in_ifd0[] = "DateTimeOriginalInIFD0";
 constexpr char has_iptc_date[] = "has_iptc_date";
 constexpr char has_iptc_time[] = "has_iptc_time";
 // The zone the recording time is known in ("+02:00"): EXIF
-// OffsetTimeOriginal, else the zone of the recording time's own text, else the
-// first zone among the date tag table's zone sources (IPTC's time, a film's
+// OffsetTimeOriginal, else EXIF's zone of the recording time's own tag, else
+// the zone of the recording time's own text, else the first zone among the
+// date tag table's zone sources (IPTC's time, a film's
 // Apple key, XMP's dates of taking and creating); the empty text when none
 // holds one.
 constexpr char iptc_timezone[] = "iptc_timezone";
@@ -146,6 +147,10 @@ private:
     // See take_notes_of_reads.
     failed_files notes_of_reads;
 };
+
+// The zone a load finds for a file whose tags are `file_tags` (the value of
+// exif_key::iptc_timezone): the empty text when it finds none.
+QString zone_of_tags(const exif_tag_map& file_tags);
 
 // The recording time that a file's derived values hold: invalid without a
 // valid date, a time that does not read as midnight.

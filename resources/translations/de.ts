@@ -202,6 +202,10 @@ Die EXIF-Zeitstempel kommen damit zurecht: Daten vor dem 1. Januar 1972 00:00:00
         <source>&quot;%1&quot; is the new version of &quot;%2&quot; that Datewell kept beside it while it put it in place, and &quot;%2&quot; is gone (moved or deleted since). It was not loaded. To use it, rename it to &quot;%2&quot; (or copy it there), then load &quot;%2&quot;. Only you can read it until you change its permissions.</source>
         <translation>„%1“ ist die neue Fassung von „%2“, die Datewell daneben aufbewahrt hat, während es sie an ihre Stelle setzte, und „%2“ ist nicht mehr da (seither verschoben oder gelöscht). Sie wurde nicht geladen. Um sie zu verwenden, benennen Sie sie in „%2“ um (oder kopieren Sie sie dorthin) und laden Sie danach „%2“. Nur Sie können sie lesen, bis Sie ihre Zugriffsrechte ändern.</translation>
     </message>
+    <message>
+        <source>The file holds no tag that could keep the new time zone (neither EXIF&apos;s zone tags, nor IPTC&apos;s time, nor a date with a zone of its own), so its new time would be read in another zone.</source>
+        <translation>Die Datei hat kein Tag, das die neue Zeitzone aufnehmen könnte (weder die Zeitzonen-Tags von EXIF noch die Uhrzeit von IPTC noch ein Datum mit eigener Zeitzone); ihre neue Zeit würde daher in einer anderen Zeitzone gelesen.</translation>
+    </message>
 </context>
 <context>
     <name>command_line_paths</name>
@@ -595,6 +599,10 @@ Löschen Sie danach „%2“ (auch dann, wenn „%1“ in Ordnung ist) und laden
     <message>
         <source>Cannot be applied: %1</source>
         <translation>Nicht anwendbar: %1</translation>
+    </message>
+    <message>
+        <source>Cannot be applied: no tag of the file holds UTC%1</source>
+        <translation>Nicht anwendbar: kein Tag der Datei nimmt UTC%1 auf</translation>
     </message>
 </context>
 <context>

@@ -16,9 +16,9 @@ namespace test_files {
 // A small JPEG without metadata; true on success.
 bool write_jpeg(const QString& path);
 
-// A small picture in the format of the file name's extension ("jpg", "png",
-// "tif", "mp4" or "mov"; ffmpeg leaves the films' QuickTime dates at zero);
-// true on success. The name's extension decides the format.
+// A small picture, film or sound in `format` ("jpg", "png", "tif", "heic",
+// "gif", "mp4", "mov" or "m4a", an iTunes-style AAC sound; ffmpeg leaves the
+// QuickTime dates at zero); true on success.
 bool make_media(const QString& path, const QString& format);
 
 // Runs "exiftool -overwrite_original <assignments> <path>" (assignments such
