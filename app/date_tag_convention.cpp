@@ -32,15 +32,34 @@ QDateTime instant_of_zoned_text(const QString& stored)
                      *zone);
 }
 
+// The wall-clock time of a recording time, as a UTC date-time with the same
+// fields (no daylight-saving change comes between two of them): a film's
+// UTC instant in UTC, every other time in its own zone or this computer's.
+QDateTime wall_clock_of(const recording_time& time)
+{
+    const QDateTime shown = time.kind() == recording_time::zone_kind::utc ? time.utc() : time.shown();
+    return QDateTime(shown.date(), shown.time(), Qt::UTC);
+}
+
 // The new time of a tag that holds a time with a zone of its own: its own
 // time moved by exactly as much as the recording time moves, in its own zone.
-// On a zone change, the new time itself in the file's new zone. Invalid when
-// the stored text holds no time with a zone.
+// On a zone change, its own wall-clock time moved as the recording time's
+// moves (by the time entered), in the file's new zone: each such date keeps
+// its distance to the recording time and takes the new zone with it.
+// Invalid when the stored text holds no time with a zone.
 QDateTime own_time_moved(const fix_times& times, const QString& stored)
 {
-    if (times.zone_change)
-        return QDateTime();
     const QDateTime own = instant_of_zoned_text(stored);
+    const std::optional<int> new_zone = times.moved.zone_offset();
+    if (times.zone_change && new_zone) {
+        const QDateTime from = wall_clock_of(times.recorded);
+        const QDateTime to = wall_clock_of(times.moved);
+        if (!own.isValid() || !from.isValid() || !to.isValid())
+            return QDateTime();
+        const QDateTime wall_clock =
+            QDateTime(own.date(), own.time(), Qt::UTC).addMSecs(from.msecsTo(to));
+        return QDateTime(wall_clock.date(), wall_clock.time(), Qt::OffsetFromUTC, *new_zone);
+    }
     const QDateTime from = times.recorded.utc();
     const QDateTime to = times.moved.utc();
     if (!own.isValid() || !from.isValid() || !to.isValid())

@@ -22,8 +22,11 @@ struct fix_times
 // The new text of a tag of `convention` that held `stored` (the empty text for
 // a tag to be added; for a date kept in two tags, both halves as one date-time
 // text): "yyyy:MM:dd hh:mm:ss" followed by what the convention adds. A text
-// with a zone of its own keeps it and, without a zone change, moves by exactly
-// as much as the recording time does; XMP-like texts keep their precision.
+// with a zone of its own keeps its distance to the recording time: without a
+// zone change it keeps its zone and moves by exactly as much as the
+// recording time does; on a zone change its wall-clock time moves as the
+// recording time's does, and it takes the file's new zone. XMP-like texts
+// keep their precision.
 QString text_in_convention(date_convention convention, const fix_times& times, const QString& stored);
 
 // Whether ExifTool writes `stored`, the text it read from `tag`, back as it

@@ -11,59 +11,68 @@ constexpr on_fix kept = on_fix::kept;
 
 } // namespace
 
-// tag, convention, fix, recording-time rank, zone rank, tag of its date, tag of its time, added on a zone change
+constexpr group_digest iptc_digest{"Photoshop:IPTCDigest", "File:CurrentIPTCDigest"};
+
+// tag, convention, fix, recording-time rank, zone rank, tag of its date, tag of its time, added on a zone change,
+// tag of its zone, sent as stored, digest of its group
 constexpr date_tag_row date_tag_rows[] = {
     // When the picture was taken, digitised and last changed, and the
     // thumbnail's change, as the camera's clock showed them.
-    {"ExifIFD:DateTimeOriginal", c::wall_clock, moved, 1, 0, nullptr, nullptr, false},
-    {"ExifIFD:CreateDate", c::wall_clock, moved, 9, 0, nullptr, nullptr, false},
-    {"IFD0:ModifyDate", c::wall_clock, moved, 14, 0, nullptr, nullptr, false},
-    {"IFD1:ModifyDate", c::wall_clock, moved, 0, 0, nullptr, nullptr, false},
-    // The zones of those times: written on a zone change only.
-    {"ExifIFD:OffsetTimeOriginal", c::zone, moved, 0, 1, nullptr, nullptr, false},
-    {"ExifIFD:OffsetTimeDigitized", c::zone, moved, 0, 0, nullptr, nullptr, false},
-    {"ExifIFD:OffsetTime", c::zone, moved, 0, 0, nullptr, nullptr, false},
+    {"ExifIFD:DateTimeOriginal", c::wall_clock, moved, 1, 0,
+     nullptr, nullptr, false, "ExifIFD:OffsetTimeOriginal", false, nullptr},
+    {"ExifIFD:CreateDate", c::wall_clock, moved, 9, 0,
+     nullptr, nullptr, false, "ExifIFD:OffsetTimeDigitized", false, nullptr},
+    {"IFD0:ModifyDate", c::wall_clock, moved, 14, 0, nullptr, nullptr, false, "ExifIFD:OffsetTime", false, nullptr},
+    {"IFD1:ModifyDate", c::wall_clock, moved, 0, 0, nullptr, nullptr, false, nullptr, false, nullptr},
+    // The zones of those times: written on a zone change only, and added
+    // beside them then where nothing else would give the file its new zone.
+    {"ExifIFD:OffsetTimeOriginal", c::zone, moved, 0, 1, nullptr, nullptr, false, nullptr, false, nullptr},
+    {"ExifIFD:OffsetTimeDigitized", c::zone, moved, 0, 0, nullptr, nullptr, false, nullptr, false, nullptr},
+    {"ExifIFD:OffsetTime", c::zone, moved, 0, 0, nullptr, nullptr, false, nullptr, false, nullptr},
     // XMP's dates; a later edit's time (ModifyDate) never tells the file's zone.
-    {"XMP-photoshop:DateCreated", c::own_zone, moved, 12, 10, nullptr, nullptr, false},
-    {"XMP-exif:DateTimeOriginal", c::own_zone, moved, 3, 7, nullptr, nullptr, false},
-    {"XMP-exif:DateTimeDigitized", c::own_zone, moved, 10, 8, nullptr, nullptr, false},
-    {"XMP-xmp:CreateDate", c::own_zone, moved, 11, 9, nullptr, nullptr, false},
-    {"XMP-xmp:ModifyDate", c::own_zone, moved, 15, 0, nullptr, nullptr, false},
-    {"XMP-tiff:DateTime", c::own_zone, moved, 0, 0, nullptr, nullptr, false},
+    {"XMP-photoshop:DateCreated", c::own_zone, moved, 12, 10, nullptr, nullptr, false, nullptr, false, nullptr},
+    {"XMP-exif:DateTimeOriginal", c::own_zone, moved, 3, 7, nullptr, nullptr, false, nullptr, false, nullptr},
+    {"XMP-exif:DateTimeDigitized", c::own_zone, moved, 10, 8, nullptr, nullptr, false, nullptr, false, nullptr},
+    {"XMP-xmp:CreateDate", c::own_zone, moved, 11, 9, nullptr, nullptr, false, nullptr, false, nullptr},
+    {"XMP-xmp:ModifyDate", c::own_zone, moved, 15, 0, nullptr, nullptr, false, nullptr, false, nullptr},
+    {"XMP-tiff:DateTime", c::own_zone, moved, 0, 0, nullptr, nullptr, false, nullptr, false, nullptr},
     // A non-standard copy of EXIF's ModifyDate that lens-data tools write;
     // the bridge defines it for ExifTool, which cannot write it by itself.
-    {"XMP-exif:DateTime", c::own_zone, moved, 0, 0, nullptr, nullptr, false},
+    {"XMP-exif:DateTime", c::own_zone, moved, 0, 0, nullptr, nullptr, false, nullptr, false, nullptr},
     // A film's recording time in the local time with its zone, as phones
     // store it: Apple's key, the item list's and the user data's dates.
-    {"Keys:CreationDate", c::own_zone, moved, 4, 3, nullptr, nullptr, false},
-    {"UserData:DateTimeOriginal", c::own_zone, moved, 5, 4, nullptr, nullptr, false},
-    {"ItemList:ContentCreateDate", c::own_zone, moved, 6, 5, nullptr, nullptr, false},
-    {"UserData:ContentCreateDate", c::own_zone, moved, 7, 6, nullptr, nullptr, false},
+    {"Keys:CreationDate", c::own_zone, moved, 4, 3, nullptr, nullptr, false, nullptr, true, nullptr},
+    {"UserData:DateTimeOriginal", c::own_zone, moved, 5, 4, nullptr, nullptr, false, nullptr, true, nullptr},
+    {"ItemList:ContentCreateDate", c::own_zone, moved, 6, 5, nullptr, nullptr, false, nullptr, true, nullptr},
+    {"UserData:ContentCreateDate", c::own_zone, moved, 7, 6, nullptr, nullptr, false, nullptr, true, nullptr},
     // A film's own dates, its tracks' and its media's: UTC instants.
-    {"QuickTime:CreateDate", c::utc, moved, 8, 0, nullptr, nullptr, false},
-    {"QuickTime:ModifyDate", c::utc, moved, 16, 0, nullptr, nullptr, false},
-    {"Track#:MediaCreateDate", c::utc, moved, 0, 0, nullptr, nullptr, false},
-    {"Track#:MediaModifyDate", c::utc, moved, 0, 0, nullptr, nullptr, false},
-    {"Track#:TrackCreateDate", c::utc, moved, 0, 0, nullptr, nullptr, false},
-    {"Track#:TrackModifyDate", c::utc, moved, 0, 0, nullptr, nullptr, false},
-    {"PNG:ModifyDate", c::utc, moved, 0, 0, nullptr, nullptr, false},
+    {"QuickTime:CreateDate", c::utc, moved, 8, 0, nullptr, nullptr, false, nullptr, false, nullptr},
+    {"QuickTime:ModifyDate", c::utc, moved, 16, 0, nullptr, nullptr, false, nullptr, false, nullptr},
+    {"Track#:MediaCreateDate", c::utc, moved, 0, 0, nullptr, nullptr, false, nullptr, false, nullptr},
+    {"Track#:MediaModifyDate", c::utc, moved, 0, 0, nullptr, nullptr, false, nullptr, false, nullptr},
+    {"Track#:TrackCreateDate", c::utc, moved, 0, 0, nullptr, nullptr, false, nullptr, false, nullptr},
+    {"Track#:TrackModifyDate", c::utc, moved, 0, 0, nullptr, nullptr, false, nullptr, false, nullptr},
+    {"PNG:ModifyDate", c::utc, moved, 0, 0, nullptr, nullptr, false, nullptr, false, nullptr},
     // IPTC: the date in one tag, the time with its zone in the other.
-    {"IPTC:DateCreated", c::zoned, moved, 13, 2, nullptr, "IPTC:TimeCreated", true},
-    {"IPTC:TimeCreated", c::zoned, moved, 0, 0, "IPTC:DateCreated", nullptr, true},
-    {"IPTC:DigitalCreationDate", c::zoned, moved, 0, 0, nullptr, "IPTC:DigitalCreationTime", false},
-    {"IPTC:DigitalCreationTime", c::zoned, moved, 0, 0, "IPTC:DigitalCreationDate", nullptr, false},
+    {"IPTC:DateCreated", c::zoned, moved, 13, 2, nullptr, "IPTC:TimeCreated", true, nullptr, false, &iptc_digest},
+    {"IPTC:TimeCreated", c::zoned, moved, 0, 0, "IPTC:DateCreated", nullptr, true, nullptr, false, &iptc_digest},
+    {"IPTC:DigitalCreationDate", c::zoned, moved, 0, 0,
+     nullptr, "IPTC:DigitalCreationTime", false, nullptr, false, &iptc_digest},
+    {"IPTC:DigitalCreationTime", c::zoned, moved, 0, 0,
+     "IPTC:DigitalCreationDate", nullptr, false, nullptr, false, &iptc_digest},
     // The file system's dates.
-    {"System:FileModifyDate", c::instant, moved, 0, 0, nullptr, nullptr, false},
-    {"System:FileInodeChangeDate", c::instant, moved, 0, 0, nullptr, nullptr, false},
-    {"System:FileCreateDate", c::instant, moved, 0, 0, nullptr, nullptr, false},
+    {"System:FileModifyDate", c::instant, moved, 0, 0, nullptr, nullptr, false, nullptr, false, nullptr},
+    {"System:FileInodeChangeDate", c::instant, moved, 0, 0, nullptr, nullptr, false, nullptr, false, nullptr},
+    {"System:FileCreateDate", c::instant, moved, 0, 0, nullptr, nullptr, false, nullptr, false, nullptr},
     // Last: ExifTool drops this copy when it writes the ExifIFD one, so a
     // file holding both has both written.
-    {"IFD0:DateTimeOriginal", c::wall_clock, moved, 2, 0, nullptr, nullptr, false},
+    {"IFD0:DateTimeOriginal", c::wall_clock, moved, 2, 0,
+     nullptr, nullptr, false, "ExifIFD:OffsetTimeOriginal", false, nullptr},
     // When the metadata was last edited, and the satellites' UTC time.
-    {"XMP-xmp:MetadataDate", c::own_zone, kept, 0, 0, nullptr, nullptr, false},
-    {"GPS:GPSDateStamp", c::utc, kept, 0, 0, nullptr, nullptr, false},
-    {"GPS:GPSTimeStamp", c::utc, kept, 0, 0, nullptr, nullptr, false},
-    {"XMP-exif:GPSDateTime", c::utc, kept, 0, 0, nullptr, nullptr, false},
+    {"XMP-xmp:MetadataDate", c::own_zone, kept, 0, 0, nullptr, nullptr, false, nullptr, false, nullptr},
+    {"GPS:GPSDateStamp", c::utc, kept, 0, 0, nullptr, nullptr, false, nullptr, false, nullptr},
+    {"GPS:GPSTimeStamp", c::utc, kept, 0, 0, nullptr, nullptr, false, nullptr, false, nullptr},
+    {"XMP-exif:GPSDateTime", c::utc, kept, 0, 0, nullptr, nullptr, false, nullptr, false, nullptr},
 };
 
 const std::size_t date_tag_row_count = sizeof(date_tag_rows) / sizeof(date_tag_rows[0]);

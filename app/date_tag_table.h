@@ -35,6 +35,19 @@ enum class on_fix
     kept,  // keeps its value (named here so that nothing guesses about it)
 };
 
+// A digest that a file keeps of one group of its tags, by which readers tell
+// whether another copy of the same values is in step with the group
+// (Photoshop's IPTCDigest: readers that follow the Metadata Working Group
+// ignore the XMP beside an IPTC whose digest is not current).
+struct group_digest
+{
+    const char* tag;     // where the file keeps it
+    const char* current; // ExifTool's digest of the group as the file holds it now
+};
+
+// Photoshop's digest of the IPTC.
+extern const group_digest iptc_digest;
+
 struct date_tag_row
 {
     // "Group:Name" as ExifTool names it with family-1 groups. The group
@@ -54,8 +67,20 @@ struct date_tag_row
     const char* date_in;
     const char* time_in;
     // Added with the new time when the file lacks it and a zone change is
-    // entered.
+    // entered, where the file's format holds the tag's group.
     bool added_on_zone_change;
+    // For a date without a zone of its own (EXIF's): the tag that holds its
+    // zone. On a zone change it is added beside the date when nothing else
+    // the file holds would give the new zone. Null for none.
+    const char* zone_in;
+    // Sent as the value the tag stores ("TAG#=...") rather than through
+    // ExifTool's conversion for writing, which refuses a year or a month
+    // alone, adds seconds to minutes and this computer's zone to a time
+    // without one (a film's Apple key, item list and user data dates).
+    bool sent_as_stored;
+    // The digest of the group the tag belongs to, which a write of the tag
+    // leaves out of step; null for none.
+    const group_digest* digest;
 };
 
 // The table, in the order the fix and the undo handle the tags.

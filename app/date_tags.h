@@ -19,15 +19,23 @@
 QStringList date_tags_of_file(const QMap<QString, QString>& values, const exif_tag_map& tags);
 
 // What the fix writes into one file at `path`: only the date tags it already
-// has, plus the tags the table adds on a zone change (IPTC's date and time).
-// Every date tag gets the one new time in its own convention
-// (date_tag_convention.h): a tag with a zone of its own keeps it and moves by
-// exactly as much as the recording time; a zero film date stays unset, a
-// blank date as it is. The EXIF zone tags get the file's new
-// zone, on a zone change only. When the recording time came from the file
+// has, plus the tags the table adds on a zone change (IPTC's date and time,
+// where the file's format holds IPTC). Every date tag gets the one new time in
+// its own convention (date_tag_convention.h): a tag with a zone of its own
+// keeps its distance to the recording time; a zero film date stays unset, a
+// blank date as it is. The EXIF zone tags get the file's new zone, on a zone
+// change only; when nothing else would give it to the file, they are added
+// beside the EXIF dates it has. When the recording time came from the file
 // system, only the file-system dates of the tags it has.
 exif_tag_map fix_tag_map(const exif_tag_map& tags, const QMap<QString, QString>& values,
                          const recording_time& new_time, bool zone_change, const QString& path);
+
+// Whether the file, once fixed, holds the new zone that a zone change gives
+// it where a load finds it. True without a zone change, and for a file whose
+// time is an instant that holds no zone (the file system's time, a film's
+// UTC dates).
+bool new_zone_has_a_place(const exif_tag_map& tags, const QMap<QString, QString>& values,
+                          const recording_time& new_time, bool zone_change, const QString& path);
 
 // The first stored date text among the file's date tags that ExifTool cannot
 // write back as it stands (an XMP zone "+1:00"): the undo could not restore
@@ -48,13 +56,27 @@ bool is_writable_time(const QDateTime& time);
 bool is_writable_zone(const QString& zone);
 
 // What keeps the fix from giving a file its new time: nothing, a year outside
-// 1 to 9999, a shifted zone beyond UTC-12:00 to UTC+14:00, or a stored date
-// text that the undo could not write back (stored_text_not_written_back).
-enum class new_time_problem { none, year_out_of_range, zone_out_of_range, stored_text_not_restorable };
+// 1 to 9999, a shifted zone beyond UTC-12:00 to UTC+14:00, a new zone that no
+// tag of the file could hold (new_zone_has_a_place), or a stored date text
+// that the undo could not write back (stored_text_not_written_back).
+enum class new_time_problem
+{
+    none,
+    year_out_of_range,
+    zone_out_of_range,
+    zone_without_place,
+    stored_text_not_restorable
+};
 new_time_problem check_new_time(const QDateTime& new_time, const QString& new_zone);
 
-// Writes `tags` into `path` through ExifTool, leaving out the file dates that
-// this platform cannot set; true when ExifTool wrote every tag. On failure
+// `tags` as ExifTool is sent them: the tags of the rows sent as the value
+// they store get a "#" ("ItemList:ContentCreateDate#"), so that ExifTool
+// takes their texts as they stand ("2005", a time without a zone).
+exif_tag_map tags_as_sent(const exif_tag_map& tags);
+
+// Writes `tags` into `path` through ExifTool, as sent (tags_as_sent), leaving
+// out the file dates that this platform cannot set; true when ExifTool wrote
+// every tag. On failure
 // `reason`, when given, receives ExifTool's words on why.
 bool write_date_tags(const QString& path, const exif_tag_map& tags, QString* reason = nullptr,
                      orv::write_mode mode = orv::write_mode::create_missing);

@@ -146,15 +146,20 @@ QString zone_of_text(const QString& text)
 }
 
 // The zone the file's recording time is known in: the one EXIF records beside
-// the time of taking, else the zone the recording time's own text holds, else
-// the first zone among the table's other sources of the zone. The empty text
-// when the file holds none. A film's UTC date holds no zone of its own, nor
-// does a later edit's time tell where the picture was taken.
+// the time of taking, else the one EXIF records beside the recording time's
+// own tag, else the zone the recording time's own text holds, else the first
+// zone among the table's other sources of the zone. The empty text when the
+// file holds none. A film's UTC date holds no zone of its own, nor does a
+// later edit's time tell where the picture was taken.
 QString zone_of_file(const exif_tag_map& file_tags, const recording_time_source& source)
 {
     const QString zone_of_taking = file_tags.value(QStringLiteral("ExifIFD:OffsetTimeOriginal")).trimmed();
     if (is_zone_text(zone_of_taking))
         return zone_of_taking;
+    const QString zone_of_source =
+        source.row && source.row->zone_in ? file_tags.value(QLatin1String(source.row->zone_in)).trimmed() : QString();
+    if (is_zone_text(zone_of_source))
+        return zone_of_source;
     if (source.row && source.row->zone_rank > 0 && !zone_of_text(source.text).isEmpty())
         return zone_of_text(source.text);
     for (const date_tag_row* row : zone_sources()) {
@@ -170,6 +175,12 @@ QString zone_of_file(const exif_tag_map& file_tags, const recording_time_source&
 }
 
 } // namespace
+
+QString zone_of_tags(const exif_tag_map& file_tags)
+{
+    const exif_tag_map tags = with_iptc_of_trailers(file_tags);
+    return zone_of_file(tags, recording_time_of(tags));
+}
 
 recording_time recording_time_of_file(const exif_cache::value_map& values)
 {
@@ -246,8 +257,8 @@ void exif_cache::read_ahead(const QString& path)
 QString exif_cache::why_not_read(const QString& path)
 {
     file_read read = take_read(path);
-    for (const QString& note : read.before.notes)
-        notes_of_reads << failed_file{path, note};
+    for (const orv::leftover_note& note : read.before.notes)
+        notes_of_reads = joined_by_file(notes_of_reads, {failed_file{note.belongs_to, note.text}});
     const QString refusal = read.before.refusal;
     if (refusal.isEmpty())
         reads_done[path] = std::move(read);

@@ -44,8 +44,9 @@ constexpr char date_time_original_in_ifd0[] = "DateTimeOriginalInIFD0";
 constexpr char has_iptc_date[] = "has_iptc_date";
 constexpr char has_iptc_time[] = "has_iptc_time";
 // The zone the recording time is known in ("+02:00"): EXIF
-// OffsetTimeOriginal, else the zone of the recording time's own text, else the
-// first zone among the date tag table's zone sources (IPTC's time, a film's
+// OffsetTimeOriginal, else EXIF's zone of the recording time's own tag, else
+// the zone of the recording time's own text, else the first zone among the
+// date tag table's zone sources (IPTC's time, a film's
 // Apple key, XMP's dates of taking and creating); the empty text when none
 // holds one.
 constexpr char iptc_timezone[] = "iptc_timezone";
@@ -95,8 +96,9 @@ public:
     // was read, or its read failed otherwise.
     QString why_not_read(const QString& path);
     // What the reads taken by why_not_read found of Datewell's own files
-    // beside their files and did with them (one entry per note, with the
-    // file whose read found it), since the last call.
+    // beside their files and did with them, since the last call: one entry
+    // per file a find belongs to (the photo whose new version it was, else
+    // its folder), whichever read found it, with the notes about it.
     failed_files take_notes_of_reads();
     // Forgets the reads started ahead that no load_file has taken.
     void drop_reads_ahead();
@@ -145,6 +147,10 @@ private:
     // See take_notes_of_reads.
     failed_files notes_of_reads;
 };
+
+// The zone a load finds for a file whose tags are `file_tags` (the value of
+// exif_key::iptc_timezone): the empty text when it finds none.
+QString zone_of_tags(const exif_tag_map& file_tags);
 
 // The recording time that a file's derived values hold: invalid without a
 // valid date, a time that does not read as midnight.

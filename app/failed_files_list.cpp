@@ -2,9 +2,11 @@
 
 #include "orv/styled_inputs.h"
 
+#include <QFileInfo>
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTextLayout>
+#include <QVector>
 
 #include <algorithm>
 #include <cmath>
@@ -30,6 +32,39 @@ qreal height_when_wrapped(const QString& text, const QFont& font, const QTextOpt
     }
     layout.endLayout();
     return height;
+}
+
+// The line breaks of `text` that lie inside a name of `path` (the path, its
+// folder, its own name) wherever the text names it: they belong to the name.
+QVector<bool> breaks_inside_names(const QString& text, const QString& path)
+{
+    QVector<bool> inside(text.size(), false);
+    const QFileInfo file(path);
+    for (const QString& name : {path, file.path(), file.fileName()}) {
+        if (!name.contains(QLatin1Char('\n')))
+            continue;
+        for (int at = text.indexOf(name); at >= 0; at = text.indexOf(name, at + 1)) {
+            for (int i = at; i < at + name.size(); ++i)
+                inside[i] = inside[i] || text.at(i) == QLatin1Char('\n');
+        }
+    }
+    return inside;
+}
+
+// `reason` split at its line breaks, but not at those inside a name of
+// `path`; each piece without the blanks at its ends.
+QStringList reason_lines(const QString& reason, const QString& path)
+{
+    const QVector<bool> inside = breaks_inside_names(reason, path);
+    QStringList lines;
+    int start = 0;
+    for (int i = 0; i <= reason.size(); ++i) {
+        if (i < reason.size() && (reason.at(i) != QLatin1Char('\n') || inside.at(i)))
+            continue;
+        lines << reason.mid(start, i - start).trimmed();
+        start = i + 1;
+    }
+    return lines;
 }
 
 } // namespace
@@ -69,8 +104,10 @@ void failed_files_list::fit_to_width(int width)
     QList<qreal> file_heights;
     for (const failed_file& file : qAsConst(files)) {
         qreal height = 0;
-        for (const QString& line : lines_of(file))
-            height += height_when_wrapped(line, font(), option, text_width);
+        for (const QString& line : lines_of(file)) {
+            for (const QString& block : line.split(QLatin1Char('\n')))
+                height += height_when_wrapped(block, font(), option, text_width);
+        }
         file_heights << height;
     }
     const auto height_of_first = [&](int count) {
@@ -91,8 +128,8 @@ QStringList failed_files_list::lines_of(const failed_file& file)
     QStringList lines{file.path};
     const QString reason = file.reason.trimmed();
     if (!reason.isEmpty()) {
-        for (const QString& line : reason.split(QLatin1Char('\n')))
-            lines << QStringLiteral("    ") + line.trimmed();
+        for (const QString& line : reason_lines(reason, file.path))
+            lines << QStringLiteral("    ") + line;
     }
     return lines;
 }

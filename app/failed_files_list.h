@@ -19,7 +19,11 @@ public:
     failed_files_list(const QList<failed_file>& files, QWidget* parent);
 
     // The lines of one file in the list: its path, then each line of its
-    // reason, indented.
+    // reason, indented. A line break inside one of the file's names (its
+    // path, its folder, its own name) is the name's own: it stays inside its
+    // line, and what follows it is neither indented nor trimmed, so that the
+    // name, and a command that names the file, is copied from the list as it
+    // is.
     static QStringList lines_of(const failed_file& file);
 
     // Makes the list `width` pixels wide and tall enough for the first eight

@@ -135,8 +135,8 @@ QString failed_files_question::heading_of(kind which, int count)
                   nullptr, count);
     case kind::left_out: return tr("The following %n file(s) were left out:", nullptr, count);
     case kind::found_beside:
-        return tr("Beside the following %n file(s), Datewell found files of its own that a Datewell that was ended "
-                  "had left:",
+        return tr("Datewell found files of its own that a Datewell that was ended had left, belonging to the "
+                  "following %n file(s) or folder(s):",
                   nullptr, count);
     }
     return QString();

@@ -45,8 +45,9 @@ public:
     // fix wrote with ExifTool's warnings (written_with_warnings), those an
     // undo restored although ExifTool warned, now or in the fix, of changes
     // the undo does not take back (restored_with_warnings), those a load
-    // left out (left_out), or those beside which a load found files that
-    // Datewell left, with what was done with them (found_beside).
+    // left out (left_out), or the files and folders to which files that
+    // Datewell left, found by a load, belong, with what was done with them
+    // (found_beside).
     static void report(QWidget* parent, const QList<failed_file>& files, kind which);
 
     // The list as it is shown: each path, followed by its reason on the next

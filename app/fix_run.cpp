@@ -29,6 +29,11 @@ QString why_new_time_cannot_be_applied(const table_data_model& model, const tabl
     case new_time_problem::zone_out_of_range:
         return QCoreApplication::translate("MainWindow",
                                            "The new time zone lies outside UTC-12:00 to UTC+14:00.");
+    case new_time_problem::zone_without_place:
+        return QCoreApplication::translate("MainWindow",
+                                           "The file holds no tag that could keep the new time zone (neither EXIF's "
+                                           "zone tags, nor IPTC's time, nor a date with a zone of its own), so its "
+                                           "new time would be read in another zone.");
     case new_time_problem::stored_text_not_restorable:
         return QCoreApplication::translate("MainWindow",
                                            "A date of the file is stored in a form that ExifTool cannot write back "
@@ -174,14 +179,16 @@ fix_report fix_run::write_new_times(const table_data_model& model)
         if (dates.isEmpty())
             return fix;
         const exif_tag_map kept = tags_kept_while_writing(file_tags, dates);
-        fix.tags = dates;
+        const exif_tag_map digests = digests_kept_current(file_tags, dates);
+        fix.tags = tags_as_sent(dates);
         fix.tags.insert(kept);
+        fix.tags.insert(digests);
         // Recorded before anything is written: the dates, with the fraction of
-        // a second of the modification time, and what ExifTool would change
-        // on its own while the undo writes them back.
+        // a second of the modification time, what ExifTool would change on its
+        // own while the undo writes them back, and the digests it keeps current.
         fix.undo_info = with_modification_time_fraction(
                             undo_entries_for(build_undo_info(cache->values[row.path], file_tags), dates), as_read)
-                        + kept_tags_undo_info(file_tags, kept);
+                        + kept_tags_undo_info(file_tags, kept) + digests_undo_info(digests);
         // Checked just before ExifTool gets it, on the bridge's worker thread:
         // the write queued ahead waits while another program may still change
         // the file. The kept tags hold what the file has: they never call for

@@ -1,5 +1,7 @@
 #include "app/kept_while_writing.h"
 
+#include "app/date_tag_table.h"
+
 #include <QDateTime>
 #include <QRegularExpression>
 
@@ -123,5 +125,27 @@ QList<undo_entry> with_modification_time_fraction(QList<undo_entry> entries,
         entry.old_value = stated + QStringLiteral(".%1").arg(fraction, 9, 10, QLatin1Char('0'))
                           + parts.captured(2);
     }
+    return entries;
+}
+
+exif_tag_map digests_kept_current(const exif_tag_map& file_tags, const exif_tag_map& written)
+{
+    exif_tag_map digests;
+    for (auto it = written.cbegin(); it != written.cend(); ++it) {
+        const date_tag_row* row = date_tag_row_of(it.key());
+        if (!row || !row->digest)
+            continue;
+        const QString kept = file_tags.value(QLatin1String(row->digest->tag));
+        if (!kept.isEmpty() && kept == file_tags.value(QLatin1String(row->digest->current)))
+            digests.insert(QLatin1String(row->digest->tag), QStringLiteral("new"));
+    }
+    return digests;
+}
+
+QList<undo_entry> digests_undo_info(const exif_tag_map& digests)
+{
+    QList<undo_entry> entries;
+    for (auto it = digests.cbegin(); it != digests.cend(); ++it)
+        entries.append(undo_entry{it.key(), true, it.value()});
     return entries;
 }

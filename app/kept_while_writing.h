@@ -13,7 +13,8 @@
 
 // What ExifTool changes in a file on its own while it writes the tags it was
 // sent, and what the fix and the undo send beside their tags so that the file
-// keeps it, or gets it back, as it was.
+// keeps it, or gets it back, as it was; and what ExifTool leaves alone that
+// must follow the tags written (a digest of their group).
 
 // The tags to send beside `written` (tags as sent, with "#" or without) so
 // that ExifTool leaves alone what it would otherwise change on its own: the
@@ -43,3 +44,16 @@ QList<undo_entry> kept_tags_undo_info(const exif_tag_map& file_tags, const exif_
 // the identity belongs to another second than the value.
 QList<undo_entry> with_modification_time_fraction(QList<undo_entry> entries,
                                                   const std::optional<orv::file_identity>& loaded);
+
+// What the fix sends beside `written` (its date tags, as they are named in
+// the date tag table) into a file whose tags as read are `file_tags`: each
+// digest of a group it writes that was current, with the value "new", so
+// that ExifTool takes it anew over the group as written. A digest that was
+// not current before stays as it was: the fix does not vouch for what it did
+// not write.
+exif_tag_map digests_kept_current(const exif_tag_map& file_tags, const exif_tag_map& written);
+
+// The undo entries of `digests` (digests_kept_current): the undo, too, has
+// each taken anew over the group as it writes it back, which gives back the
+// old digest exactly where the group comes back byte for byte.
+QList<undo_entry> digests_undo_info(const exif_tag_map& digests);

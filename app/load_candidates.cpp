@@ -50,6 +50,14 @@ bool is_datewell_own_file(const QString& path)
            || work_folder.match(QFileInfo(file.path()).fileName()).hasMatch();
 }
 
+QString photo_of_kept_new_version(const QString& path)
+{
+    const QFileInfo file(path);
+    const std::optional<orv::kept_copy_name::parts> parts = orv::kept_copy_name::parse(file.fileName());
+    // The photo's name is where the kept copy's begins.
+    return parts ? path.chopped(file.fileName().size() - parts->photo_file_name.size()) : QString();
+}
+
 QStringList files_in_folder(const QString& folder)
 {
     QStringList files;
@@ -59,8 +67,13 @@ QStringList files_in_folder(const QString& folder)
     for (const QFileInfo& entry : entries)
         files << entry.absoluteFilePath();
     files += undecodable_files_in(folder);
-    // A photo's load names what of Datewell's own lies beside it.
-    files.erase(std::remove_if(files.begin(), files.end(), &is_datewell_own_file), files.end());
+    // A photo's load names what of Datewell's own lies beside it; the load
+    // names a kept new version whose photo is gone by itself.
+    const auto told_with_a_photo = [](const QString& file) {
+        const QString photo = photo_of_kept_new_version(file);
+        return is_datewell_own_file(file) && (photo.isEmpty() || QFileInfo::exists(photo));
+    };
+    files.erase(std::remove_if(files.begin(), files.end(), told_with_a_photo), files.end());
     return files;
 }
 

@@ -16,11 +16,15 @@ class disk_call_watch;
 // unfinished one ("<photo>.datewell-part-<16 hex digits>") or anything in a
 // work folder of Datewell's ("<folder>/.datewell-<16 hex digits>/").
 bool is_datewell_own_file(const QString& path);
+// The photo whose complete new version `path` is, kept beside it while it
+// was put in place (orv::kept_copy_name); empty when it is none.
+QString photo_of_kept_new_version(const QString& path);
 
 // The non-hidden files directly inside `folder`, as the folder lists them,
-// those this user may not read among them, but none of Datewell's own. Names whose bytes do not decode
-// are among them too, with U+FFFD where the bytes were: Qt's own listing
-// leaves them out.
+// those this user may not read among them, but none of Datewell's own,
+// except a kept new version whose photo is gone (no photo's load would name
+// it). Names whose bytes do not decode are among them too, with U+FFFD where
+// the bytes were: Qt's own listing leaves them out.
 QStringList files_in_folder(const QString& folder);
 
 // The files an open-file request (or the command line) names: the file

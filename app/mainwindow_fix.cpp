@@ -126,14 +126,18 @@ void MainWindow::on_button_fix_time_clicked()
     warned_by_last_fix = report.written_with_warnings;
 
     // A request to quit keeps the changes, which writes nothing more.
+    bool undo_chosen = false;
     if (!report.failed.isEmpty() && !quit_requested()) {
         if (undo_map.isEmpty())
             failed_files_question::report(ui->centralWidget, report.failed,
                                           failed_files_question::kind::nothing_fixed);
-        else if (failed_files_question::ask_undo(ui->centralWidget, report.failed, int(undo_map.size()))
-                 && !quit_requested())
-            on_button_undo_clicked();
-    } else if (!report.written_with_warnings.isEmpty() && !quit_requested()) {
+        else
+            undo_chosen = failed_files_question::ask_undo(ui->centralWidget, report.failed, int(undo_map.size()));
+    }
+    if (undo_chosen && !quit_requested()) {
+        // The undo tells what ExifTool did to the files it restores.
+        on_button_undo_clicked();
+    } else if (!undo_chosen && !report.written_with_warnings.isEmpty() && !quit_requested()) {
         failed_files_question::report(ui->centralWidget, report.written_with_warnings,
                                       failed_files_question::kind::written_with_warnings);
     }

@@ -14,12 +14,17 @@
 #include "exiftool/exiftool.h"
 #include "exiftool/exiftool_data.h"
 #include "orv/progress_dialog.h"
+#include "photo_write/disk_call_watch.h"
+#include "photo_write/kept_new_version.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileOpenEvent>
 #include <QStandardPaths>
+
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -56,6 +61,49 @@ QStringList ask_for_files(QWidget* window, const QString& caption, const QString
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
 }
 
+// Why `path`, one of Datewell's own files, was not loaded; a kept new
+// version is told with its photo, and how to use it when that is gone.
+// Whether the photo is there is looked at away from the window (the load's
+// own dialog tells of a disk that does not answer meanwhile); nothing when
+// the application quits first.
+std::optional<QString> why_own_file_not_loaded(const QString& path)
+{
+    const QString photo = photo_of_kept_new_version(path);
+    if (photo.isEmpty())
+        return MainWindow::tr("\"%1\" is a file Datewell made while writing a photo, not a photo of its own; it was "
+                              "not loaded.")
+            .arg(QDir::toNativeSeparators(path));
+    // Whether the photo is there, and else whether the kept version holds
+    // what its fingerprint says: only then is it offered in its place.
+    const std::optional<std::pair<bool, bool>> looked = off_window<std::pair<bool, bool>>(
+        [photo, path](orv::disk_call_watch& calls) {
+            const orv::disk_call_watch::call call(calls, photo);
+            const bool photo_there = QFileInfo::exists(photo);
+            return std::make_pair(photo_there, !photo_there && orv::kept_new_version::proves_whole(path));
+        },
+        nullptr);
+    if (!looked)
+        return std::nullopt;
+    const auto [photo_there, whole] = *looked;
+    if (photo_there)
+        return MainWindow::tr("\"%1\" is the new version of \"%2\" that Datewell kept beside it while it put it in "
+                              "place; it is not a photo of its own and was not loaded. Load \"%2\" to learn what "
+                              "to do with it.")
+            .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(photo));
+    if (!whole)
+        return MainWindow::tr("\"%1\" was to be the new version of \"%2\" that Datewell kept beside it while it put "
+                              "it in place, and \"%2\" is gone (moved or deleted since). Datewell cannot prove that "
+                              "it holds that new version whole (a power cut, for example, can leave such a file "
+                              "damaged), so it does not offer it in the place of \"%2\". It was not loaded; check it "
+                              "before you use it.")
+            .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(photo));
+    return MainWindow::tr("\"%1\" is the new version of \"%2\" that Datewell kept beside it while it put it in "
+                          "place, and \"%2\" is gone (moved or deleted since). It was not loaded. To use it, rename "
+                          "it to \"%2\" (or copy it there), then load \"%2\". Only you can read it until you "
+                          "change its permissions.")
+        .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(photo));
+}
+
 } // namespace
 
 void MainWindow::load_files(QStringList filenames)
@@ -85,9 +133,10 @@ void MainWindow::load_files(QStringList filenames)
         const QString& path = filenames.at(i);
         // Named by the user: a folder's listing leaves them out.
         if (is_datewell_own_file(path)) {
-            left_out << failed_file{path, tr("\"%1\" is a file Datewell made while writing a photo, not a photo of "
-                                             "its own; it was not loaded.")
-                                              .arg(QDir::toNativeSeparators(path))};
+            const std::optional<QString> why = why_own_file_not_loaded(path);
+            if (!why)
+                break; // the application quits
+            left_out << failed_file{path, *why};
             load_progress->setValue(i + 1);
             continue;
         }

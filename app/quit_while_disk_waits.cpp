@@ -54,8 +54,8 @@ private:
         orv::message_box::warning(
             main_window, QCoreApplication::translate("quit_while_disk_waits", "Datewell quit"),
             QCoreApplication::translate("quit_while_disk_waits",
-                                        "Datewell quit while a disk did not answer. Check these files once it "
-                                        "answers again:")
+                                        "Datewell quit while a disk did not answer. What each of these files "
+                                        "holds, and what to do once the disk answers again:")
                 + QStringLiteral("\n\n") + left.join(QStringLiteral("\n\n")));
     }
 

@@ -264,6 +264,9 @@ new_time_problem table_data_model::new_time_problem_of(const QString& path) cons
     if (problem != new_time_problem::none)
         return problem;
     const auto cache = exif_cache::instance();
+    if (!new_zone_has_a_place(cache->tags.value(path), cache->values.value(path), moved_time(path),
+                              zone_changes(path), path))
+        return new_time_problem::zone_without_place;
     return stored_text_not_written_back(cache->values.value(path), cache->tags.value(path))
         ? new_time_problem::stored_text_not_restorable
         : new_time_problem::none;
@@ -324,6 +327,8 @@ QString table_data_model::time_text(const QString& path, int column) const
             return tr("Cannot be applied: year %1").arg(time.date().year());
         case new_time_problem::zone_out_of_range:
             return tr("Cannot be applied: UTC%1").arg(zone);
+        case new_time_problem::zone_without_place:
+            return tr("Cannot be applied: no tag of the file holds UTC%1").arg(zone);
         case new_time_problem::stored_text_not_restorable: {
             const auto cache = exif_cache::instance();
             return tr("Cannot be applied: %1")

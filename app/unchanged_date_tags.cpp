@@ -30,3 +30,14 @@ exif_tag_map without_unchanged_tags(const exif_tag_map& written, const exif_tag_
     }
     return changing;
 }
+
+exif_tag_map tags_as_stored(exif_tag_map file_tags, const exif_tag_map& written)
+{
+    for (auto it = written.cbegin(); it != written.cend(); ++it) {
+        if (it.value().isEmpty())
+            file_tags.remove(it.key());
+        else
+            file_tags.insert(it.key(), stored_part(it.key(), it.value()));
+    }
+    return file_tags;
+}

@@ -70,7 +70,8 @@ inline QString new_version_of(const QString& path)
 inline QByteArray write_command(const QString& path, const exif_tag_map& tags,
                                 orv::write_mode mode = orv::write_mode::create_missing)
 {
-    return orv::exiftool_arguments::write_command(path, new_version_of(path), tags, mode).value_or(QByteArray());
+    return orv::exiftool_arguments::write_command(path, true, tags, mode).value_or(QByteArray())
+           + orv::exiftool_arguments::output_arguments(new_version_of(path)).value_or(QByteArray());
 }
 
 // The least a write can do once ExifTool has written the new version of

@@ -62,10 +62,10 @@ public:
     // read, or why it did not send it (see check_before_read); nothing when
     // the read never got that far. Read it once the request has ended.
     std::optional<orv::read_precheck> before_read;
-    // For a write: the file into which ExifTool writes the new version, which
-    // the worker then puts in place of `file`, and the file modification
-    // date the write sets (ExifTool's text; empty when none).
-    QString new_version;
+    // For a write: whether ExifTool writes a new version, which the worker
+    // then puts in place of `file`, and the file modification date the write
+    // sets (ExifTool's text; empty when none).
+    bool makes_new_version = false;
     QString file_modify_date;
     // For a write: the tags it sends, by which its answer is judged.
     exif_tag_map written_tags;

@@ -181,19 +181,25 @@ QString left_at(const QString& photo, const QString& kept, write_phase::step pha
                                            "Datewell quit while it put the new version of \"%1\" in place and its "
                                            "disk did not answer: the file may be damaged. Its complete new version "
                                            "is kept in \"%2\"; if that file is gone, the photo holds its new "
-                                           "version.")
+                                           "version. Once the disk answers again, load \"%1\" or its folder again: "
+                                           "Datewell then finishes the write, or tells how to put the kept new "
+                                           "version in place.")
             .arg(photo, kept);
     case write_phase::setting_dates:
         return QCoreApplication::translate("orv::exiftool",
                                            "Datewell quit while it set the modification date of \"%1\" and its "
                                            "disk did not answer: the file holds its new version, perhaps with the "
-                                           "time of the write as its modification date.")
-            .arg(photo);
+                                           "time of the write as its modification date. The copy \"%2\" beside "
+                                           "it holds the date the file is to get. Once the disk answers again, "
+                                           "load \"%1\" or its folder again: Datewell then gives the file that "
+                                           "date and removes the copy.")
+            .arg(photo, kept);
     case write_phase::removing_copy:
         return QCoreApplication::translate("orv::exiftool",
                                            "Datewell quit while it removed its copy of the new version of \"%1\" "
                                            "and its disk did not answer: the file holds its new version; a copy of "
-                                           "it may be left in \"%2\".")
+                                           "it may be left in \"%2\". Once the disk answers again, load \"%1\" "
+                                           "or its folder again: Datewell then removes that copy.")
             .arg(photo, kept);
     case write_phase::not_sent:
     case write_phase::exiftool_writing:
@@ -322,15 +328,14 @@ owned_response submit_write(const QString& file, const exif_tag_map& tags, write
     const bool contents_change = std::any_of(tags.keyBegin(), tags.keyEnd(), [](const QString& tag) {
         return !exiftool_arguments::is_file_system_tag(tag);
     });
-    const QString new_version = contents_change ? in_place_write::part_name(file) : QString();
-    const std::optional<QByteArray> command = exiftool_arguments::write_command(file, new_version, tags, mode);
+    const std::optional<QByteArray> command = exiftool_arguments::write_command(file, contents_change, tags, mode);
     if (!command)
         return submit(file, exiftool_task::write_operation(), std::nullopt);
     owned_response response(new_response(file));
     response->quit_grace_ms = bridge_times::current().write_quit_grace_ms;
     response->written_only_if = only_if_still;
     response->changed_text = changed_text;
-    response->new_version = new_version;
+    response->makes_new_version = contents_change;
     response->file_modify_date = file_modify_date_of(tags);
     response->written_tags = tags;
     response->phase = std::make_shared<write_phase>();

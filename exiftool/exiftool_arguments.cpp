@@ -102,14 +102,12 @@ std::optional<QByteArray> specific_read_command(const QString& path, const QStri
     return encode(arguments);
 }
 
-std::optional<QByteArray> write_command(const QString& path, const QString& new_version, const exif_tag_map& tags,
+std::optional<QByteArray> write_command(const QString& path, bool new_version, const exif_tag_map& tags,
                                         write_mode mode)
 {
     QStringList arguments{file_argument(path)};
-    if (new_version.isEmpty())
+    if (!new_version)
         arguments << QStringLiteral("-overwrite_original_in_place");
-    else
-        arguments << QStringLiteral("-o") << file_argument(new_version);
     arguments << QStringLiteral("-m");
     if (mode == write_mode::existing_only)
         arguments << QStringLiteral("-wm") << QStringLiteral("w");
@@ -121,6 +119,11 @@ std::optional<QByteArray> write_command(const QString& path, const QString& new_
     if (command)
         command->prepend('\n');
     return command;
+}
+
+std::optional<QByteArray> output_arguments(const QString& new_version)
+{
+    return encode({QStringLiteral("-o"), file_argument(new_version)});
 }
 
 bool is_file_system_tag(const QString& tag)

@@ -50,12 +50,16 @@ std::optional<QByteArray> read_command(const QString& path, bool group1);
 std::optional<QByteArray> specific_read_command(const QString& path, const QStringList& names);
 
 // The command lines that write `path` with `tags` (an empty value deletes
-// the tag) into the new file `new_version`, which the bridge then puts in
-// place of `path`; without a new version, ExifTool writes `path` in place
-// (for tags of the file system alone, which change no byte of the file).
-// Nothing when an argument cannot reach ExifTool intact.
-std::optional<QByteArray> write_command(const QString& path, const QString& new_version, const exif_tag_map& tags,
+// the tag) into a new version, which the bridge then puts in place of
+// `path`: where that new version goes (output_arguments()) follows them,
+// chosen for each time the command is sent. Without a new version, ExifTool
+// writes `path` in place (for tags of the file system alone, which change no
+// byte of the file). Nothing when an argument cannot reach ExifTool intact.
+std::optional<QByteArray> write_command(const QString& path, bool new_version, const exif_tag_map& tags,
                                         write_mode mode = write_mode::create_missing);
+// The command lines that have ExifTool write its new version into the new
+// file `new_version`.
+std::optional<QByteArray> output_arguments(const QString& new_version);
 
 // Whether `tag` (with or without its group, or "#" for the raw value) is one
 // of the file system's, not of the file's contents: "System:FileModifyDate".

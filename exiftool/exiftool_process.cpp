@@ -1,10 +1,14 @@
 #include "exiftool/exiftool_process.h"
 
+#include "exiftool/exiftool_config.h"
+
 #include <QCoreApplication>
 #include <QFile>
+#include <QThread>
 
 #ifdef Q_OS_UNIX
 #include <csignal>
+#include <cstring>
 #include <unistd.h>
 #endif
 #ifdef Q_OS_LINUX
@@ -14,10 +18,75 @@
 
 namespace orv {
 
+namespace {
+
+// The thread on which every child is forked: started on first use and never
+// ended, so that it lives as long as the process. It only ever runs starts.
+QThread* forking_thread()
+{
+    static QThread* const thread = [] {
+        auto* forking = new QThread;
+        forking->setObjectName(QStringLiteral("ExifTool starter"));
+        forking->start();
+        return forking;
+    }();
+    return thread;
+}
+
+} // namespace
+
 exiftool_process::exiftool_process(QObject* parent)
     : QProcess(parent)
     , parent_pid(QCoreApplication::applicationPid())
 {
+}
+
+bool exiftool_process::start_and_wait(QIODevice::OpenMode mode, int ms)
+{
+    setArguments(exiftool_config::with_current_definitions(arguments()));
+    bool started = false;
+    const auto start_here = [&] {
+        start(mode);
+        started = waitForStarted(ms);
+    };
+    QThread* const forking = forking_thread();
+    QThread* const home = thread();
+    if (home == forking) {
+        start_here();
+    } else {
+        // What the process signals meanwhile reaches its receivers queued.
+        qRegisterMetaType<QProcess::ProcessState>();
+        qRegisterMetaType<QProcess::ExitStatus>();
+        qRegisterMetaType<QProcess::ProcessError>();
+        // Only an object without a parent changes threads; the parent takes
+        // it back on its own thread.
+        QObject* const owner = parent();
+        setParent(nullptr);
+        moveToThread(forking);
+        QMetaObject::invokeMethod(
+            this,
+            [&] {
+                start_here();
+                moveToThread(home);
+            },
+            Qt::BlockingQueuedConnection);
+        setParent(owner);
+    }
+    if (state() != QProcess::NotRunning)
+        child_pid = processId();
+    return started;
+}
+
+QString exiftool_process::how_it_ended(int exit_code, QProcess::ExitStatus exit_status)
+{
+    if (exit_status == QProcess::NormalExit)
+        return QStringLiteral("exit code %1").arg(exit_code);
+    // QProcess gives the number of the signal that ended the child.
+#ifdef Q_OS_UNIX
+    return QStringLiteral("killed by signal %1 (%2)").arg(exit_code).arg(QString::fromLocal8Bit(::strsignal(exit_code)));
+#else
+    return QStringLiteral("crashed with code %1").arg(exit_code);
+#endif
 }
 
 void exiftool_process::interrupt()

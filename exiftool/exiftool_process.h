@@ -5,17 +5,35 @@
 
 namespace orv {
 
-// The ExifTool child process. On Linux the child is killed (SIGKILL) when the
-// thread that started it ends, so that no ExifTool outlives Datewell, however
+// The ExifTool child process. On Linux the child is killed (SIGKILL) when
+// Datewell's process ends, so that no ExifTool outlives Datewell, however
 // Datewell ends (a crash, SIGKILL, a worker thread held by a disk that does
 // not answer): a child asleep in a call to such a disk ends the moment the
-// call returns, before it writes anything more.
+// call returns, before it writes anything more. The system ties that kill to
+// the thread that forked the child, not to the process; so every child is
+// forked on one thread kept for that alone, which lives as long as the
+// process, and never on the thread that uses it, which may end while
+// Datewell and the child go on.
 class exiftool_process : public QProcess
 {
     Q_OBJECT
 
 public:
     explicit exiftool_process(QObject* parent = nullptr);
+
+    // Starts the child with `mode` and waits up to `ms` for it to run; true
+    // when it runs. ExifTool's definitions ("-config") are made sure to be
+    // there with their contents first. Call it on the object's own thread:
+    // the object goes to the forking thread for the start and comes back.
+    bool start_and_wait(QIODevice::OpenMode mode, int ms);
+
+    // The process id of the child started last; kept after it ended, when
+    // processId() is 0 again.
+    qint64 last_child_pid() const { return child_pid; }
+
+    // How a child ended, for the log: "exit code 3", or "killed by signal 9
+    // (Killed)" when it did not exit by itself.
+    static QString how_it_ended(int exit_code, QProcess::ExitStatus exit_status);
 
     // Asks the child to end as ExifTool cleans up after itself: SIGINT (it
     // removes its temporary file, and waits with it until a file being copied
@@ -32,6 +50,7 @@ protected:
 
 private:
     qint64 parent_pid; // this process, as the child must find it
+    qint64 child_pid = 0;
 };
 
 // A handle on one child that any thread may use to kill it: unlike its process

@@ -26,7 +26,7 @@ struct exiftool_task
     QString photo;                     // for a read or write: the file it reads or changes in place
     std::optional<file_identity> photo_as_read; // for a write: sent only while the photo is still this
     QString changed_text;                       // for a write: what its caller is told when it is not
-    QString new_version;       // for a write: where ExifTool writes the new version of the photo
+    bool makes_new_version = false; // for a write: ExifTool writes a new version of the photo
     QString file_modify_date;  // for a write: the photo's modification date it sets; empty when none
     exif_tag_map written_tags;  // for a write: the tags it sends
     std::shared_ptr<write_phase> phase; // for a write: how far it has got, shared with its caller

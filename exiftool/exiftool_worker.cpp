@@ -124,12 +124,10 @@ QString exiftool_worker::script_path()
 
 QStringList exiftool_worker::stay_open_arguments(const QString& script)
 {
-    // "-config" must come first: ExifTool reads it before anything else.
-    QStringList config;
-    const QString definitions = exiftool_config::path();
-    if (!definitions.isEmpty())
-        config << QStringLiteral("-config") << definitions;
-    return QStringList{script} + config
+    // "-config" must come first: ExifTool reads it before anything else. Its
+    // file is made sure of again at every start; without one, ExifTool reads
+    // none (not the user's own either).
+    return QStringList{script, QStringLiteral("-config"), exiftool_config::path()}
         + QStringList{
             QStringLiteral("-stay_open"),
             QStringLiteral("1"),
@@ -177,8 +175,7 @@ bool exiftool_worker::start()
         qCWarning(exiftool_log(), "%s: Could not start exiftool: %s", Q_FUNC_INFO, qUtf8Printable(start_failure()));
         return false;
     }
-    process->start(QIODevice::ReadWrite);
-    const bool started = process->waitForStarted(first_start_wait_ms);
+    const bool started = process->start_and_wait(QIODevice::ReadWrite, first_start_wait_ms);
     child.take(process->state() == QProcess::NotRunning ? 0 : process->processId());
     if (!started) {
         qCWarning(exiftool_log(), "%s: Could not start exiftool: %s (%d).", Q_FUNC_INFO,
@@ -200,16 +197,15 @@ void exiftool_worker::note_start_result()
         set_start_failure(QString());
 }
 
-bool exiftool_worker::send_restart()
+bool exiftool_worker::send_restart(const QString& why)
 {
-    end_child(child_input::may_be_partial);
+    end_child(child_input::may_be_partial, why);
     forget_output(); // whatever the old process still said belongs to no command
     if (abandoned.load())
         return false;
 
-    process->start(QIODevice::OpenMode(start_mode));
     qCDebug(exiftool_log(), "%s: Waiting for exiftool to start.", Q_FUNC_INFO);
-    if (!process->waitForStarted(restart_wait_ms))
+    if (!process->start_and_wait(QIODevice::OpenMode(start_mode), restart_wait_ms))
         qCWarning(exiftool_log(), "%s: Could not start exiftool: %s (%d).", Q_FUNC_INFO,
                   qUtf8Printable(process->errorString()), int(process->error()));
     child.take(process->state() == QProcess::NotRunning ? 0 : process->processId());
@@ -219,36 +215,47 @@ bool exiftool_worker::send_restart()
 
 bool exiftool_worker::shutdown()
 {
-    const bool ended = end_child(child_input::complete);
+    const bool ended = end_child(child_input::complete, QStringLiteral("the bridge shuts down, as Datewell quits"));
     // Nobody answers the queued commands any more: their callers learn it now.
     fail_all_tasks();
     forget_output();
     return ended;
 }
 
-bool exiftool_worker::end_child(child_input input)
+bool exiftool_worker::end_child(child_input input, const QString& why)
 {
     // One road, bounded in time: the stop command ends an idle child; an
     // interrupt one that is busy or hangs, the way ExifTool removes its
     // temporary file, and one whose input may hold part of a command (the
     // stop command would make it run); the kill one that is stopped (it
-    // hears neither) or ignores both.
+    // hears neither) or ignores both. Each step is logged at a level shown
+    // by default, with the reason.
     if (process->state() == QProcess::NotRunning)
         return true;
     stopping = true;
-    if (process->is_stopped()) {
-        qCDebug(exiftool_log(), "%s: Process is stopped; sending kill signal.", Q_FUNC_INFO);
+    end_reason = why;
+    const qint64 pid = process->processId();
+    const bool stopped = process->is_stopped();
+    if (stopped) {
+        qCWarning(exiftool_log(), "%s: exiftool (pid %lld) is stopped (by SIGSTOP or a debugger) and takes neither a "
+                                  "command nor an interrupt; killing it: %s.",
+                  Q_FUNC_INFO, pid, qUtf8Printable(why));
     } else if (busy || input == child_input::may_be_partial) {
-        qCDebug(exiftool_log(), "%s: Sending interrupt signal to process.", Q_FUNC_INFO);
+        qCInfo(exiftool_log(), "%s: Ending exiftool (pid %lld) with an interrupt signal: %s.", Q_FUNC_INFO, pid,
+               qUtf8Printable(why));
         process->interrupt();
         wait_for_child_end(stop_wait_ms);
     } else {
+        qCInfo(exiftool_log(), "%s: Ending exiftool (pid %lld) with the stop command: %s.", Q_FUNC_INFO, pid,
+               qUtf8Printable(why));
         if (write(QString::fromLatin1(stop_command)) != Written)
             qCDebug(exiftool_log(), "%s: Failed to write close command.", Q_FUNC_INFO);
         wait_for_child_end(stop_wait_ms);
     }
     if (process->state() != QProcess::NotRunning) {
-        qCDebug(exiftool_log(), "%s: Sending kill signal to process.", Q_FUNC_INFO);
+        if (!stopped)
+            qCWarning(exiftool_log(), "%s: exiftool (pid %lld) did not end within %d ms; sending kill signal.",
+                      Q_FUNC_INFO, pid, stop_wait_ms);
         process->kill();
         wait_for_child_end(kill_wait_ms);
     }
@@ -286,7 +293,7 @@ void exiftool_worker::add_task(exif_response* response, int id, QString operatio
             task.photo = r.file;
             task.photo_as_read = r.written_only_if;
             task.changed_text = r.changed_text;
-            task.new_version = r.new_version;
+            task.makes_new_version = r.makes_new_version;
             task.file_modify_date = r.file_modify_date;
             task.written_tags = r.written_tags;
             task.phase = r.phase;
@@ -387,8 +394,8 @@ QString exiftool_worker::why_not_sent(const exiftool_task& task, std::optional<f
     const disk_call_watch::call call(disk_calls, task.photo);
     if (task.operation == exiftool_task::read_operation())
         return why_read_not_sent(task);
-    for (const QString& note : leftovers.sweep_beside(task.photo, false))
-        qCWarning(exiftool_log(), "%s: %s", Q_FUNC_INFO, qUtf8Printable(note));
+    for (const leftover_note& note : leftovers.sweep_beside(task.photo, false))
+        qCWarning(exiftool_log(), "%s: %s", Q_FUNC_INFO, qUtf8Printable(note.text));
     const kept_new_version kept = kept_new_version::beside(task.photo);
     for (const QString& note : kept.notes)
         qCWarning(exiftool_log(), "%s: %s", Q_FUNC_INFO, qUtf8Printable(note));
@@ -399,7 +406,7 @@ QString exiftool_worker::why_not_sent(const exiftool_task& task, std::optional<f
 
 QString exiftool_worker::why_read_not_sent(const exiftool_task& task)
 {
-    const QStringList swept = leftovers.sweep_beside(task.photo, true);
+    const QList<leftover_note> swept = leftovers.sweep_beside(task.photo, true);
     read_precheck found = check_before_read(task.photo);
     found.notes = swept + found.notes;
     exif_response::use_if_alive(task.response, task.response_id,
@@ -453,12 +460,27 @@ void exiftool_worker::execute_task()
             queue.removeFirst();
             continue;
         }
+        // A write sent before, whose child ended, lets go of its private
+        // folder now: each sending makes one of its own.
         write_in_progress.reset();
+        QByteArray output_lines;
         if (task.operation == exiftool_task::write_operation() && !task.photo.isEmpty()) {
             const disk_call_watch::call call(disk_calls, task.photo);
             QString why_not_begun;
-            write_in_progress = in_place_write::begin(task.photo, task.new_version, task.file_modify_date,
+            write_in_progress = in_place_write::begin(task.photo, task.makes_new_version, task.file_modify_date,
                                                       photo_now, why_not_begun);
+            const std::optional<QByteArray> output_to = write_in_progress && task.makes_new_version
+                                                            ? exiftool_arguments::output_arguments(
+                                                                write_in_progress->new_version_for_exiftool())
+                                                            : std::optional<QByteArray>(QByteArray());
+            if (!output_to) {
+                why_not_begun = QCoreApplication::translate(
+                                    "orv::exiftool", "\"%1\" was not written: ExifTool cannot be told where to "
+                                                     "write its new version.")
+                                    .arg(task.photo);
+                write_in_progress.reset();
+            }
+            output_lines = output_to.value_or(QByteArray());
             if (!write_in_progress) {
                 qCWarning(exiftool_log(), "%s: Not sending the %s command: %s", Q_FUNC_INFO,
                           qUtf8Printable(task.operation), qUtf8Printable(why_not_begun));
@@ -477,7 +499,7 @@ void exiftool_worker::execute_task()
         // "-echo4" prints its text on standard error once the command is done:
         // everything before it there belongs to this command.
         const QByteArray command =
-            "-echo4\n" + error_output.marker() + task.data + gen_execute(task.response_id);
+            "-echo4\n" + error_output.marker() + task.data + output_lines + gen_execute(task.response_id);
         const WriteResult result = write(QString::fromUtf8(command));
         if (result == Written)
             return;
@@ -486,7 +508,10 @@ void exiftool_worker::execute_task()
         // Part of a command may sit in the child's input: it must never run,
         // so the child goes without being asked to finish its input.
         if (result == Incomplete)
-            end_child(child_input::may_be_partial);
+            end_child(child_input::may_be_partial,
+                      QStringLiteral("part of the %1 command (request %2) may sit in its input, and must never run")
+                          .arg(task.operation)
+                          .arg(task.response_id));
         recover_head_task("it could not be written");
         return;
     }
@@ -619,9 +644,32 @@ void exiftool_worker::on_process_finished(int exit_code, QProcess::ExitStatus ex
         qCDebug(exiftool_log(), "In stdout: '%s'.", out.constData());
         qCDebug(exiftool_log(), "In stderr: '%s'.", err.constData());
     }
+    log_end(exit_code, exit_status);
     settle_interrupted_write();
     if (busy && !stopping)
         recover_head_task("exiftool ended before its answer");
+}
+
+void exiftool_worker::log_end(int exit_code, QProcess::ExitStatus exit_status) const
+{
+    const qint64 pid = process->last_child_pid();
+    const QString how = exiftool_process::how_it_ended(exit_code, exit_status);
+    if (stopping)
+        qCInfo(exiftool_log(), "%s: exiftool (pid %lld) ended (%s), ended by Datewell: %s.", Q_FUNC_INFO, pid,
+               qUtf8Printable(how), qUtf8Printable(end_reason));
+    else if (abandoned.load())
+        qCWarning(exiftool_log(), "%s: exiftool (pid %lld) ended (%s), killed by Datewell: its worker is held by a "
+                                  "disk that does not answer.",
+                  Q_FUNC_INFO, pid, qUtf8Printable(how));
+    else if (busy && !queue.isEmpty())
+        qCWarning(exiftool_log(), "%s: exiftool (pid %lld) ended (%s) while it worked on the %s command (request %d), "
+                                  "not by Datewell: it ended by itself, or another program ended it.",
+                  Q_FUNC_INFO, pid, qUtf8Printable(how), qUtf8Printable(queue.first().operation),
+                  queue.first().response_id);
+    else
+        qCWarning(exiftool_log(), "%s: exiftool (pid %lld) ended (%s) while idle, not by Datewell: it ended by "
+                                  "itself, or another program ended it.",
+                  Q_FUNC_INFO, pid, qUtf8Printable(how));
 }
 
 void exiftool_worker::settle_interrupted_write()
@@ -646,7 +694,10 @@ void exiftool_worker::check_abandoned_task()
     qCWarning(exiftool_log(), "%s: The caller of the %s command (request %d) gave up; restarting exiftool.",
               Q_FUNC_INFO, qUtf8Printable(task.operation), task.response_id);
     set_busy(false);
-    send_restart();
+    send_restart(QStringLiteral("its caller gave up on the %1 command (request %2), which it still works on or "
+                                "hangs in; a new exiftool takes the next commands")
+                     .arg(task.operation)
+                     .arg(task.response_id));
     execute_task();
 }
 
@@ -659,6 +710,8 @@ void exiftool_worker::recover_head_task(const char* reason)
 
     exiftool_task& task = queue.first();
     ++task.attempts;
+    // The task may be failed and gone below.
+    const QString ended_for = QStringLiteral("the %1 command (request %2)").arg(task.operation).arg(task.response_id);
     if (task.attempts >= max_attempts || !head_response_alive()) {
         qCWarning(exiftool_log(), "%s: The %s command (request %d) failed: %s.", Q_FUNC_INFO,
                   qUtf8Printable(task.operation), task.response_id, reason);
@@ -669,7 +722,7 @@ void exiftool_worker::recover_head_task(const char* reason)
     }
     if (queue.isEmpty())
         return;
-    send_restart();
+    send_restart(QStringLiteral("a new exiftool takes the commands after %1: %2").arg(ended_for, QLatin1String(reason)));
     schedule_execute(retry_delay_ms);
 }
 

@@ -105,7 +105,8 @@ public:
     void abandon();
 
 private slots:
-    bool send_restart();
+    // Ends the child, for the reason `why` (for the log), and starts a new one.
+    bool send_restart(const QString& why);
     void read_output();
     void execute_task();
 
@@ -122,6 +123,8 @@ private:
     void read_standard_error();
     void on_process_state_changed(QProcess::ProcessState state);
     void on_process_finished(int exit_code, QProcess::ExitStatus exit_status);
+    // Tells at a level shown by default how the child ended, and who ended it.
+    void log_end(int exit_code, QProcess::ExitStatus exit_status) const;
     void check_abandoned_task();
     void recover_head_task(const char* reason);
     void fail_head_task();
@@ -130,9 +133,10 @@ private:
     void schedule_execute(int delay_ms);
     // Whether the child's input may hold part of a command.
     enum class child_input { complete, may_be_partial };
-    // Ends the child within about two seconds; true when it is gone. One
-    // that cannot be reaped yet is let go of (let_go_of_process).
-    bool end_child(child_input input);
+    // Ends the child within about two seconds, for the reason `why`, which
+    // the log tells; true when it is gone. One that cannot be reaped yet is
+    // let go of (let_go_of_process).
+    bool end_child(child_input input, const QString& why);
     void wait_for_child_end(int ms);
     void make_process(const QString& program, const QStringList& arguments);
     void let_go_of_process();
@@ -179,6 +183,7 @@ private:
 
     QTimer* abandon_check; // runs while busy: restarts a child whose caller gave up
     bool stopping = false; // the worker itself is ending the process
+    QString end_reason;    // why it does so, for the log
     std::atomic<bool> abandoned{false};
     disk_call_watch disk_calls; // the photo file-system call in progress
     unanswered_request sent_request; // the request ExifTool has not answered yet

@@ -47,31 +47,23 @@ int flush(int descriptor)
     return ::fsync(descriptor) == 0 || not_supported(errno) ? 0 : errno;
 }
 
-// Flushes the names in `folder`; 0 or the error.
-int flush_folder(const QString& folder)
+// Removes `name` from the open folder `folder` when it still names the file
+// `made` found there (the new version, under its kept copy's name): another
+// file that took the name meanwhile stays. 0 when it is gone, else the
+// system's error.
+int remove_new_version(int folder, const QString& name, const struct stat& made)
 {
-    const open_file opened(folder, O_RDONLY | O_DIRECTORY);
-    if (!opened.is_open())
-        return errno;
-    return flush(opened.handle());
-}
-
-// Removes `path` when it still names the file `made` found there (the new
-// version, under its kept copy's name): another file that took the name
-// meanwhile stays. 0 when it is gone, else the system's error.
-int remove_new_version(const QString& path, const struct stat& made)
-{
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray encoded = QFile::encodeName(name);
     struct stat named = {};
     int error = 0;
-    if (::lstat(name.constData(), &named) != 0)
+    if (::fstatat(folder, encoded.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0)
         error = errno == ENOENT ? 0 : errno;
     else if (named.st_dev != made.st_dev || named.st_ino != made.st_ino)
         error = EEXIST;
-    else if (::unlink(name.constData()) != 0 && errno != ENOENT)
+    else if (::unlinkat(folder, encoded.constData(), 0) != 0 && errno != ENOENT)
         error = errno;
     if (error)
-        qCWarning(photo_write_log(), "%s: Could not remove '%s': %s", Q_FUNC_INFO, qUtf8Printable(path),
+        qCWarning(photo_write_log(), "%s: Could not remove '%s': %s", Q_FUNC_INFO, qUtf8Printable(name),
                   std::strerror(error));
     return error;
 }
@@ -129,11 +121,6 @@ QString untouched_text(const QString& photo, const QString& why)
 
 } // namespace
 
-QString in_place_write::part_name(const QString& photo)
-{
-    return private_folder::name_beside(photo) + QLatin1Char('/') + QFileInfo(photo).fileName();
-}
-
 QString in_place_write::in_the_way(const QString& file, const QString& photo)
 {
     return QCoreApplication::translate("orv::exiftool",
@@ -152,33 +139,49 @@ in_place_write::in_place_write(const QString& photo, const QString& new_version,
 {
 }
 
-std::optional<in_place_write> in_place_write::begin(const QString& photo, const QString& new_version,
+std::optional<in_place_write> in_place_write::begin(const QString& photo, bool makes_new_version,
                                                     const QString& modify_date,
                                                     const std::optional<file_identity>& photo_now, QString& why)
 {
-    if (new_version.isEmpty())
-        return in_place_write(photo, new_version, modify_date, photo_now, nullptr);
-    const QString longest_kept_name = kept_copy_name::longest(photo);
-    const qint64 name_bytes = QFile::encodeName(QFileInfo(longest_kept_name).fileName()).size();
-    if (name_bytes > NAME_MAX) {
+    if (!makes_new_version)
+        return in_place_write(photo, QString(), modify_date, photo_now, nullptr);
+    const qint64 name_bytes = QFile::encodeName(QFileInfo(photo).fileName()).size();
+    const qint64 longest_kept_bytes = QFile::encodeName(QFileInfo(kept_copy_name::longest(photo)).fileName()).size();
+    const qint64 most_bytes = NAME_MAX - (longest_kept_bytes - name_bytes);
+    if (name_bytes > most_bytes) {
         why = QCoreApplication::translate("orv::exiftool",
                                           "\"%1\" was not written: its name is too long. Datewell keeps the new "
-                                          "version of a file beside it under the file's name and \"%2\", and a "
-                                          "name may have at most %3 bytes.")
-                  .arg(photo, longest_kept_name.mid(photo.size()))
-                  .arg(NAME_MAX);
+                                          "version of a file beside it under the file's name followed by \"%2\", "
+                                          "so a file's name may have at most %3 bytes; this one has %4.")
+                  .arg(photo, kept_copy_name::longest_suffix_shown())
+                  .arg(most_bytes)
+                  .arg(name_bytes);
         return std::nullopt;
     }
-    std::shared_ptr<private_folder> folder = private_folder::make(QFileInfo(new_version).path(), photo, why);
+    std::shared_ptr<private_folder> folder = private_folder::make(photo, why);
     if (!folder)
         return std::nullopt;
-    return in_place_write(photo, new_version, modify_date, photo_now, std::move(folder));
+    in_place_write write(photo, QString(), modify_date, photo_now, std::move(folder));
+    write.new_version_path = write.folder->path() + QLatin1Char('/') + write.name_in_folder();
+    return write;
+}
+
+QString in_place_write::new_version_for_exiftool() const
+{
+    return folder ? folder->path_for_child(name_in_folder()) : QString();
+}
+
+QString in_place_write::name_in_folder() const
+{
+    // ExifTool reads "%c", "%f" and the like in the name of a file it is to
+    // write as a pattern, even in a name ExifTool itself derived from the
+    // photo's; there is no way to write a "%" as it stands.
+    return QFileInfo(photo_path).fileName().replace(QLatin1Char('%'), QLatin1Char('_'));
 }
 
 void in_place_write::discard() const
 {
-    if (folder)
-        folder->remove();
+    folder.reset();
 }
 
 std::optional<struct timespec> in_place_write::modification_time(int descriptor) const
@@ -204,14 +207,16 @@ in_place_write::outcome in_place_write::put_in_place() const
     // removed while open under another name instead.
     if (result.placed && !result.new_version_kept) {
         write_phase::reached(write_phase::removing_copy);
-        if (const int error = remove_new_version(named, kept)) {
+        const QString kept_name = QFileInfo(named).fileName();
+        if (const int error = remove_new_version(folder->parent_descriptor(), kept_name, kept)) {
             // The photo holds the new version all the same: the copy is
             // named, so that the user may delete it.
             result.new_version_kept = true;
             add_warning(result, kept_new_version::not_removed(named, photo_path, system_error(error)));
         }
     } else if (!result.placed && !result.new_version_kept && named != new_version_path) {
-        if (const int error = remove_new_version(named, kept))
+        const QString kept_name = QFileInfo(named).fileName();
+        if (const int error = remove_new_version(folder->parent_descriptor(), kept_name, kept))
             result.failure += QLatin1Char(' ')
                               + QCoreApplication::translate("orv::exiftool",
                                                             "Its new version \"%1\", which it does not hold, could "
@@ -226,7 +231,7 @@ in_place_write::outcome in_place_write::place_new_version(QString& named, struct
 {
     // ExifTool answered that it wrote the new version: one that is gone
     // (removed by another program) or is no file leaves the photo as it is.
-    const open_file made(new_version_path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
+    const open_file made(folder->descriptor(), QFile::encodeName(name_in_folder()), O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
     struct stat made_status = {};
     if (!made.is_open() || ::fstat(made.handle(), &made_status) != 0 || !S_ISREG(made_status.st_mode))
         return {false, QCoreApplication::translate("orv::exiftool",
@@ -328,10 +333,15 @@ in_place_write::outcome in_place_write::copy_over_photo(int made, const QByteArr
         // first byte of the photo is overwritten. A name that is taken, by
         // whatever, is left to what holds it.
         QString kept = kept_copy_name::of(photo_path, fingerprint);
-        int renamed = move_without_replacing(new_version_path, kept);
+        const auto move_to = [&](const QString& path) {
+            return move_without_replacing_at(folder->descriptor(), QFile::encodeName(name_in_folder()),
+                                             folder->parent_descriptor(),
+                                             QFile::encodeName(QFileInfo(path).fileName()));
+        };
+        int renamed = move_to(kept);
         for (int attempt = 1; renamed == EEXIST && attempt < kept_name_attempts; ++attempt) {
             kept = kept_copy_name::alternative(photo_path, fingerprint);
-            renamed = move_without_replacing(new_version_path, kept);
+            renamed = move_to(kept);
         }
         if (renamed == EEXIST)
             return {false, in_the_way(kept, photo_path)};
@@ -341,8 +351,9 @@ in_place_write::outcome in_place_write::copy_over_photo(int made, const QByteArr
         write_phase::kept_as(kept);
         // What the name holds now: a FUSE file system may give the file
         // another inode number under a name made by a link.
-        ::lstat(QFile::encodeName(kept).constData(), &kept_status);
-        if (const int error = flush_folder(QFileInfo(photo_path).path()))
+        ::fstatat(folder->parent_descriptor(), QFile::encodeName(QFileInfo(kept).fileName()).constData(),
+                  &kept_status, AT_SYMLINK_NOFOLLOW);
+        if (const int error = flush(folder->parent_descriptor()))
             return {false, untouched_text(photo_path, system_error(error))};
 
         write_phase::reached(write_phase::copying_into_place);

@@ -40,32 +40,35 @@ namespace orv {
 class in_place_write
 {
 public:
-    // The name ExifTool writes a new version of `photo` under: the photo's
-    // own name (so its extension tells ExifTool the format), in a private
-    // folder of a fresh random name beside it, which the worker makes just
-    // before the write is sent (begin()).
-    static QString part_name(const QString& photo);
-
     // Why a write of `photo` was not sent or not put in place: `file` stands
     // where its new version was to go.
     static QString in_the_way(const QString& file, const QString& photo);
 
     // Taken just before the write of `photo` goes to ExifTool, which is to
-    // write its new version into `new_version` (part_name(); none: ExifTool
-    // sets the file system's tags in place, and no byte of the file changes)
-    // and give it the file modification date `modify_date` (ExifTool's text;
+    // write a new version of it (`makes_new_version`; without, ExifTool sets
+    // the file system's tags in place, and no byte of the file changes) and
+    // give it the file modification date `modify_date` (ExifTool's text;
     // empty when the write sets none); `photo_now` is the photo's identity,
-    // taken just now. Makes the private folder of the new version. None when
-    // the write may not be sent; `why` then receives the reason (the photo's
-    // name is too long for a kept copy's name, its folder cannot be written,
-    // something is in the way).
-    static std::optional<in_place_write> begin(const QString& photo, const QString& new_version,
+    // taken just now. Makes the private folder of the new version, which
+    // lasts as long as this write (and its copies). None when the write may
+    // not be sent; `why` then receives the reason (the photo's name is too
+    // long for a kept copy's name, its folder cannot be written, something
+    // is in the way).
+    static std::optional<in_place_write> begin(const QString& photo, bool makes_new_version,
                                                const QString& modify_date,
                                                const std::optional<file_identity>& photo_now, QString& why);
 
+    // Where ExifTool is to write the new version: the photo's own name (so
+    // its extension tells ExifTool the format; a "%" made "_") in the private
+    // folder, reached through Datewell's open descriptor of it, so that no
+    // folder renamed or put in its place meanwhile can take the write. Empty
+    // for a write without a new version.
+    QString new_version_for_exiftool() const;
+
     // After a child that ended before it answered: what it made of the new
     // version is not known to be complete and is removed with its private
-    // folder. The photo was not touched, and the write may be sent again.
+    // folder (once no copy of this write holds it any more). The photo was
+    // not touched, and the write may be sent again, with a folder of its own.
     void discard() const;
 
     struct outcome
@@ -111,6 +114,8 @@ public:
 private:
     in_place_write(const QString& photo, const QString& new_version, const QString& modify_date,
                    const std::optional<file_identity>& before, std::shared_ptr<private_folder> folder);
+    // The new version's name in the private folder.
+    QString name_in_folder() const;
     // Puts the new version in place; `named` is its name, its kept copy's
     // once renamed, and `kept` what that name held just after.
     outcome place_new_version(QString& named, struct stat& kept) const;
@@ -140,10 +145,12 @@ private:
     std::optional<struct timespec> modification_time(int descriptor) const;
 
     QString photo_path;
-    QString new_version_path; // where ExifTool writes: a part name
+    QString new_version_path; // where ExifTool writes, by the private folder's name, for messages
     QString modify_date;
     std::optional<file_identity> before; // the photo as it was when the write was sent
-    std::shared_ptr<private_folder> folder; // where ExifTool writes, locked while this write lasts
+    // Where ExifTool writes, locked while this write lasts; removed when the
+    // last copy of this write lets go of it.
+    mutable std::shared_ptr<private_folder> folder;
 };
 
 } // namespace orv

@@ -32,12 +32,19 @@ QString kept_copy_name::longest(const QString& photo)
            + QString(random_digits, QLatin1Char('0'));
 }
 
+QString kept_copy_name::longest_suffix_shown()
+{
+    return kept_suffix + QStringLiteral("-<fingerprint>-<number>");
+}
+
 std::optional<kept_copy_name::parts> kept_copy_name::parse(const QString& file_name)
 {
+    // A photo's name may hold any character, a line break too.
     static const QRegularExpression pattern(
-        QStringLiteral("^(.+)\\.datewell-new(?:-([0-9a-f]{%1})(?:-[0-9a-f]{%2})?)?$")
+        QStringLiteral("\\A(.+)\\.datewell-new(?:-([0-9a-f]{%1})(?:-[0-9a-f]{%2})?)?\\z")
             .arg(new_version_fingerprint::digits)
-            .arg(random_digits));
+            .arg(random_digits),
+        QRegularExpression::DotMatchesEverythingOption);
     const QRegularExpressionMatch match = pattern.match(file_name);
     if (!match.hasMatch())
         return std::nullopt;

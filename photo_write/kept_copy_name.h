@@ -25,6 +25,9 @@ struct kept_copy_name
     // The longest name a new version of `photo` may be kept under: the
     // photo's name may be as long as this lets it.
     static QString longest(const QString& photo);
+    // What follows the photo's name in that longest name, as the user is
+    // told of it.
+    static QString longest_suffix_shown();
 
     // What the file name `file_name` of a kept copy tells: the file name of
     // its photo and its fingerprint (empty for the name of an earlier

@@ -167,9 +167,10 @@ QString not_offered_text(const kept_copy& copy)
     return QCoreApplication::translate(
                "orv::exiftool",
                "Datewell was ended while it put a new version in place of \"%1\", so \"%1\" may be damaged. \"%2\" "
-               "was to be its complete new version, but it does not hold that version whole (a power cut, for "
-               "example, can leave such a file), so it cannot put the file right. Check \"%1\" and restore it from "
-               "a backup if it is damaged; then delete \"%2\" and load \"%1\" again.")
+               "was to be its complete new version, but Datewell cannot prove that it holds that version whole (a "
+               "power cut, for example, can leave such a file damaged), so it is not offered to put the file right. "
+               "Check \"%1\" and restore it from a backup if it is damaged; then delete \"%2\" and load \"%1\" "
+               "again.")
         .arg(copy.file, copy.path);
 }
 
@@ -181,6 +182,17 @@ QString kept_new_version::not_removed(const QString& copy, const QString& file, 
                                        "Datewell could not remove \"%1\", its copy of the new version of \"%2\" "
                                        "(%3). The file holds that new version, so the copy may be deleted.")
         .arg(copy, file, why);
+}
+
+bool kept_new_version::proves_whole(const QString& kept)
+{
+    const std::optional<kept_copy_name::parts> parts = kept_copy_name::parse(QFileInfo(kept).fileName());
+    if (!parts || parts->fingerprint.isEmpty())
+        return false;
+    const open_file opened(kept, O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
+    struct stat status = {};
+    return opened.is_open() && ::fstat(opened.handle(), &status) == 0 && S_ISREG(status.st_mode)
+           && new_version_fingerprint::of_file(opened.handle()) == parts->fingerprint;
 }
 
 kept_new_version kept_new_version::beside(const QString& file)

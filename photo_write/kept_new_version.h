@@ -33,6 +33,11 @@ struct kept_new_version
     // on unless `refusal` says otherwise.
     static kept_new_version beside(const QString& file);
 
+    // Whether the file `kept`, under a kept copy's name, holds what the
+    // fingerprint in its name says (a regular file is read to its end):
+    // whether it may be offered as the new version of its photo.
+    static bool proves_whole(const QString& kept);
+
     // What the user is told of the kept copy `copy` of the new version of
     // `file`, which holds that new version, when the copy could not be
     // removed (`why`, the system's words).

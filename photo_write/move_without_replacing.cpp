@@ -13,9 +13,12 @@ namespace orv {
 
 int move_without_replacing(const QString& from, const QString& to)
 {
-    const QByteArray source = QFile::encodeName(from);
-    const QByteArray target = QFile::encodeName(to);
-    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+    return move_without_replacing_at(AT_FDCWD, QFile::encodeName(from), AT_FDCWD, QFile::encodeName(to));
+}
+
+int move_without_replacing_at(int from_folder, const QByteArray& source, int to_folder, const QByteArray& target)
+{
+    if (::renameat2(from_folder, source.constData(), to_folder, target.constData(), RENAME_NOREPLACE) == 0)
         return 0;
     if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
         return errno;
@@ -25,11 +28,11 @@ int move_without_replacing(const QString& from, const QString& to)
     // Whatever else the link answers (FUSE pass-throughs answer "read-only"
     // or "not permitted" for a disk that renames all the same) only says
     // that this way is closed.
-    if (::link(source.constData(), target.constData()) == 0) {
-        if (::unlink(source.constData()) == 0)
+    if (::linkat(from_folder, source.constData(), to_folder, target.constData(), 0) == 0) {
+        if (::unlinkat(from_folder, source.constData(), 0) == 0)
             return 0;
         const int error = errno;
-        ::unlink(target.constData());
+        ::unlinkat(to_folder, target.constData(), 0);
         return error;
     }
     if (errno == EEXIST)
@@ -39,11 +42,11 @@ int move_without_replacing(const QString& from, const QString& to)
     // answer is the disk's. Only a Datewell that puts a new version of the
     // same photo in place at the very same moment could come in between.
     struct stat status = {};
-    if (::lstat(target.constData(), &status) == 0)
+    if (::fstatat(to_folder, target.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0)
         return EEXIST;
     if (errno != ENOENT)
         return errno;
-    return ::rename(source.constData(), target.constData()) == 0 ? 0 : errno;
+    return ::renameat(from_folder, source.constData(), to_folder, target.constData()) == 0 ? 0 : errno;
 }
 
 } // namespace orv

@@ -18,6 +18,11 @@ open_file::open_file(const QString& path, int flags)
 {
 }
 
+open_file::open_file(int folder, const QByteArray& name, int flags)
+    : descriptor(::openat(folder, name.constData(), flags | O_CLOEXEC))
+{
+}
+
 open_file::~open_file()
 {
     if (descriptor >= 0)

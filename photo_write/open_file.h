@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 
@@ -11,6 +12,8 @@ class open_file
 {
 public:
     open_file(const QString& path, int flags);
+    // The file `name` in the open folder `folder`.
+    open_file(int folder, const QByteArray& name, int flags);
     ~open_file();
     open_file(const open_file&) = delete;
     open_file& operator=(const open_file&) = delete;

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "photo_write/file_identity.h"
+#include "photo_write/leftover_sweep.h"
 
 #include <QDateTime>
 #include <QString>
-#include <QStringList>
+#include <QList>
 
 #include <optional>
 
@@ -31,9 +32,10 @@ struct read_precheck
     // of it was left beside it: kept_new_version); empty when it was.
     QString refusal;
     // What the user is told of Datewell's own files found beside the photo
-    // and what was done with them (kept_new_version, leftover_sweep); the
-    // photo is read all the same.
-    QStringList notes;
+    // and what was done with them (kept_new_version, leftover_sweep), each
+    // with the file it belongs to, which need not be this photo; the photo
+    // is read all the same.
+    QList<leftover_note> notes;
     // The photo's identity, taken before ExifTool reads it: a file replaced
     // meanwhile then counts as changed. Nothing when no file is there.
     std::optional<file_identity> identity;

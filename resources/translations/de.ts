@@ -192,7 +192,23 @@ Die EXIF-Zeitstempel kommen damit zurecht: Daten vor dem 1. Januar 1972 00:00:00
     </message>
     <message>
         <source>&quot;%1&quot; is a file Datewell made while writing a photo, not a photo of its own; it was not loaded.</source>
-        <translation>&quot;%1&quot; ist eine Datei, die Datewell beim Schreiben eines Fotos angelegt hat, kein eigenes Foto; sie wurde nicht geladen.</translation>
+        <translation>„%1“ ist eine Datei, die Datewell beim Schreiben eines Fotos angelegt hat, kein eigenes Foto; sie wurde nicht geladen.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is the new version of &quot;%2&quot; that Datewell kept beside it while it put it in place; it is not a photo of its own and was not loaded. Load &quot;%2&quot; to learn what to do with it.</source>
+        <translation>„%1“ ist die neue Fassung von „%2“, die Datewell daneben aufbewahrt hat, während es sie an ihre Stelle setzte; sie ist kein eigenes Foto und wurde nicht geladen. Laden Sie „%2“, um zu erfahren, was damit zu tun ist.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is the new version of &quot;%2&quot; that Datewell kept beside it while it put it in place, and &quot;%2&quot; is gone (moved or deleted since). It was not loaded. To use it, rename it to &quot;%2&quot; (or copy it there), then load &quot;%2&quot;. Only you can read it until you change its permissions.</source>
+        <translation>„%1“ ist die neue Fassung von „%2“, die Datewell daneben aufbewahrt hat, während es sie an ihre Stelle setzte, und „%2“ ist nicht mehr da (seither verschoben oder gelöscht). Sie wurde nicht geladen. Um sie zu verwenden, benennen Sie sie in „%2“ um (oder kopieren Sie sie dorthin) und laden Sie danach „%2“. Nur Sie können sie lesen, bis Sie ihre Zugriffsrechte ändern.</translation>
+    </message>
+    <message>
+        <source>The file holds no tag that could keep the new time zone (neither EXIF&apos;s zone tags, nor IPTC&apos;s time, nor a date with a zone of its own), so its new time would be read in another zone.</source>
+        <translation>Die Datei hat kein Tag, das die neue Zeitzone aufnehmen könnte (weder die Zeitzonen-Tags von EXIF noch die Uhrzeit von IPTC noch ein Datum mit eigener Zeitzone); ihre neue Zeit würde daher in einer anderen Zeitzone gelesen.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was to be the new version of &quot;%2&quot; that Datewell kept beside it while it put it in place, and &quot;%2&quot; is gone (moved or deleted since). Datewell cannot prove that it holds that new version whole (a power cut, for example, can leave such a file damaged), so it does not offer it in the place of &quot;%2&quot;. It was not loaded; check it before you use it.</source>
+        <translation>„%1“ sollte die neue Fassung von „%2“ sein, die Datewell neben der Datei aufbewahrte, während es sie an ihre Stelle setzte, und „%2“ ist nicht mehr da (inzwischen verschoben oder gelöscht). Datewell kann nicht nachweisen, dass sie diese neue Fassung vollständig enthält (ein Stromausfall etwa kann eine solche Datei beschädigt hinterlassen), daher bietet es sie nicht an Stelle von „%2“ an. Sie wurde nicht geladen; prüfen Sie sie, bevor Sie sie verwenden.</translation>
     </message>
 </context>
 <context>
@@ -300,7 +316,7 @@ ExifTool is a Perl program, and no &quot;perl&quot; was found on the search path
         <translation>Datewell liest und ändert Aufnahmezeiten mit ExifTool, das nicht gestartet werden konnte:
 %1
 
-ExifTool ist ein Perl-Programm, und im Suchpfad wurde kein &quot;perl&quot; gefunden. Solange Perl nicht installiert ist, kann keine Aufnahmezeit angezeigt oder geändert werden. Installieren Sie es und starten Sie Datewell danach neu.</translation>
+ExifTool ist ein Perl-Programm, und im Suchpfad wurde kein „perl“ gefunden. Solange Perl nicht installiert ist, kann keine Aufnahmezeit angezeigt oder geändert werden. Installieren Sie es und starten Sie Datewell danach neu.</translation>
     </message>
 </context>
 <context>
@@ -372,10 +388,10 @@ ExifTool ist ein Perl-Programm, und im Suchpfad wurde kein &quot;perl&quot; gefu
         </translation>
     </message>
     <message numerus="yes">
-        <source>Beside the following %n file(s), Datewell found files of its own that a Datewell that was ended had left:</source>
+        <source>Datewell found files of its own that a Datewell that was ended had left, belonging to the following %n file(s) or folder(s):</source>
         <translation>
-            <numerusform>Neben der folgenden Datei fand Datewell eigene Dateien, die ein beendetes Datewell hinterlassen hatte:</numerusform>
-            <numerusform>Neben den folgenden %n Dateien fand Datewell eigene Dateien, die ein beendetes Datewell hinterlassen hatte:</numerusform>
+            <numerusform>Datewell fand eigene Dateien, die ein beendetes Datewell hinterlassen hatte; sie gehören zu der folgenden Datei oder dem folgenden Ordner:</numerusform>
+            <numerusform>Datewell fand eigene Dateien, die ein beendetes Datewell hinterlassen hatte; sie gehören zu den folgenden %n Dateien oder Ordnern:</numerusform>
         </translation>
     </message>
 </context>
@@ -394,34 +410,34 @@ ExifTool ist ein Perl-Programm, und im Suchpfad wurde kein &quot;perl&quot; gefu
     <name>orv::exif_response</name>
     <message>
         <source>Datewell was quitting and ExifTool had not finished; the file was left as it was.</source>
-        <translation>Datewell wurde beendet, bevor ExifTool fertig war; die Datei blieb, wie sie war.</translation>
+        <translation>Beim Beenden von Datewell war ExifTool noch nicht fertig; die Datei blieb, wie sie war.</translation>
     </message>
 </context>
 <context>
     <name>orv::exiftool</name>
     <message>
         <source>The name of &quot;%1&quot; holds bytes that are not UTF-8; the file cannot be named to ExifTool.</source>
-        <translation>Der Name von &quot;%1&quot; enthält Bytes, die kein UTF-8 sind; die Datei kann ExifTool nicht genannt werden.</translation>
+        <translation>Der Name von „%1“ enthält Bytes, die kein UTF-8 sind; die Datei kann ExifTool nicht genannt werden.</translation>
     </message>
     <message>
         <source>&quot;%1&quot; is not a regular file; only files are written.</source>
-        <translation>&quot;%1&quot; ist keine reguläre Datei; nur Dateien werden geschrieben.</translation>
+        <translation>„%1“ ist keine reguläre Datei; nur Dateien werden geschrieben.</translation>
     </message>
     <message>
         <source>There is not enough free space on the disk to write &quot;%1&quot; safely: about %2 MB are needed, %3 MB are free.</source>
-        <translation>Auf dem Datenträger ist nicht genug Platz, um &quot;%1&quot; sicher zu schreiben: etwa %2 MB werden gebraucht, %3 MB sind frei.</translation>
+        <translation>Auf dem Datenträger ist nicht genug Platz, um „%1“ sicher zu schreiben: etwa %2 MB werden gebraucht, %3 MB sind frei.</translation>
     </message>
     <message>
         <source>&quot;%1&quot; no longer exists.</source>
-        <translation>&quot;%1&quot; existiert nicht mehr.</translation>
+        <translation>„%1“ existiert nicht mehr.</translation>
     </message>
     <message>
         <source>The name of &quot;%1&quot; cannot be passed to ExifTool intact.</source>
-        <translation>Der Name von &quot;%1&quot; kann ExifTool nicht unverändert übergeben werden.</translation>
+        <translation>Der Name von „%1“ kann ExifTool nicht unverändert übergeben werden.</translation>
     </message>
     <message>
         <source>&quot;%1&quot; was changed by another program while it waited to be written; it was left as it is.</source>
-        <translation>&quot;%1&quot; wurde von einem anderen Programm geändert, während die Datei auf das Schreiben wartete; sie blieb, wie sie war.</translation>
+        <translation>„%1“ wurde von einem anderen Programm geändert, während die Datei auf das Schreiben wartete; sie blieb, wie sie war.</translation>
     </message>
     <message>
         <source>ExifTool left the file as it was: it wrote none of the tags.</source>
@@ -429,7 +445,7 @@ ExifTool ist ein Perl-Programm, und im Suchpfad wurde kein &quot;perl&quot; gefu
     </message>
     <message>
         <source>The disk that holds &quot;%1&quot; does not answer (a network share or card reader that is gone?). Nothing more was sent to ExifTool; check that file once the disk answers again.</source>
-        <translation>Das Laufwerk mit &quot;%1&quot; antwortet nicht (eine Netzwerkfreigabe oder ein Kartenleser, der nicht mehr da ist?). ExifTool wurde nichts mehr geschickt; prüfen Sie die Datei, sobald das Laufwerk wieder antwortet.</translation>
+        <translation>Das Laufwerk mit „%1“ antwortet nicht (eine Netzwerkfreigabe oder ein Kartenleser, der nicht mehr da ist?). ExifTool wurde nichts mehr geschickt; prüfen Sie die Datei, sobald das Laufwerk wieder antwortet.</translation>
     </message>
     <message>
         <source>ExifTool gave no answer within %1 seconds; the file was left as it was.</source>
@@ -437,51 +453,35 @@ ExifTool ist ein Perl-Programm, und im Suchpfad wurde kein &quot;perl&quot; gefu
     </message>
     <message>
         <source>&quot;%1&quot; is in the way of the new version of &quot;%2&quot;; the file was left as it is.</source>
-        <translation>&quot;%1&quot; steht der neuen Fassung von &quot;%2&quot; im Weg; die Datei blieb, wie sie war.</translation>
+        <translation>„%1“ steht der neuen Fassung von „%2“ im Weg; die Datei blieb, wie sie war.</translation>
     </message>
     <message>
         <source>&quot;%1&quot; could not be opened to put its new version in place (%2); it was left as it is.</source>
-        <translation>&quot;%1&quot; konnte nicht geöffnet werden, um die neue Fassung an ihren Platz zu schreiben (%2); die Datei blieb, wie sie war.</translation>
+        <translation>„%1“ konnte nicht geöffnet werden, um die neue Fassung an ihren Platz zu schreiben (%2); die Datei blieb, wie sie war.</translation>
     </message>
     <message>
         <source>&quot;%1&quot; was changed by another program while ExifTool wrote its new version; it was left as it is.</source>
-        <translation>&quot;%1&quot; wurde von einem anderen Programm geändert, während ExifTool die neue Fassung schrieb; die Datei blieb, wie sie war.</translation>
+        <translation>„%1“ wurde von einem anderen Programm geändert, während ExifTool die neue Fassung schrieb; die Datei blieb, wie sie war.</translation>
     </message>
     <message>
         <source>The new version of &quot;%1&quot; could not be put in place (%2); the file was left as it is.</source>
-        <translation>Die neue Fassung von &quot;%1&quot; konnte nicht an ihren Platz geschrieben werden (%2); die Datei blieb, wie sie war.</translation>
+        <translation>Die neue Fassung von „%1“ konnte nicht an ihren Platz geschrieben werden (%2); die Datei blieb, wie sie war.</translation>
     </message>
     <message>
         <source>Putting the new version of &quot;%1&quot; in place failed half-way (%2). The file may be damaged; its complete new version is kept in &quot;%3&quot;.</source>
-        <translation>Das Schreiben der neuen Fassung von &quot;%1&quot; an ihren Platz brach mittendrin ab (%2). Die Datei ist womöglich beschädigt; ihre vollständige neue Fassung liegt in &quot;%3&quot;.</translation>
+        <translation>Das Schreiben der neuen Fassung von „%1“ an ihren Platz brach mittendrin ab (%2). Die Datei ist womöglich beschädigt; ihre vollständige neue Fassung liegt in „%3“.</translation>
     </message>
     <message>
         <source>The modification date of &quot;%1&quot; could not be set (%2).</source>
-        <translation>Das Änderungsdatum von &quot;%1&quot; konnte nicht gesetzt werden (%2).</translation>
+        <translation>Das Änderungsdatum von „%1“ konnte nicht gesetzt werden (%2).</translation>
     </message>
     <message>
         <source>You may not read this file (its permissions forbid it), so it was not loaded.</source>
         <translation>Sie dürfen diese Datei nicht lesen (ihre Zugriffsrechte verbieten es), daher wurde sie nicht geladen.</translation>
     </message>
     <message>
-        <source>Datewell quit while it put the new version of &quot;%1&quot; in place and its disk did not answer: the file may be damaged. Its complete new version is kept in &quot;%2&quot;; if that file is gone, the photo holds its new version.</source>
-        <translation>Datewell wurde beendet, während es die neue Fassung von &quot;%1&quot; an ihre Stelle kopierte, und dessen Datenträger antwortete nicht: Die Datei ist womöglich beschädigt. Ihre vollständige neue Fassung liegt in &quot;%2&quot;; fehlt diese Datei, enthält das Foto seine neue Fassung.</translation>
-    </message>
-    <message>
-        <source>Datewell quit while it set the modification date of &quot;%1&quot; and its disk did not answer: the file holds its new version, perhaps with the time of the write as its modification date.</source>
-        <translation>Datewell wurde beendet, während es das Änderungsdatum von &quot;%1&quot; setzte, und dessen Datenträger antwortete nicht: Die Datei enthält ihre neue Fassung, womöglich mit dem Zeitpunkt des Schreibens als Änderungsdatum.</translation>
-    </message>
-    <message>
-        <source>Datewell quit while it removed its copy of the new version of &quot;%1&quot; and its disk did not answer: the file holds its new version; a copy of it may be left in &quot;%2&quot;.</source>
-        <translation>Datewell wurde beendet, während es seine Kopie der neuen Fassung von &quot;%1&quot; entfernte, und dessen Datenträger antwortete nicht: Die Datei enthält ihre neue Fassung; eine Kopie davon liegt womöglich noch in &quot;%2&quot;.</translation>
-    </message>
-    <message>
         <source>Datewell quit while it checked &quot;%1&quot; before putting its new version in place and its disk did not answer: the file was left as it was.</source>
-        <translation>Datewell wurde beendet, während es &quot;%1&quot; prüfte, bevor es die neue Fassung an ihre Stelle kopierte, und dessen Datenträger antwortete nicht: Die Datei blieb, wie sie war.</translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot; was not written: its name is too long. Datewell keeps the new version of a file beside it under the file&apos;s name and &quot;%2&quot;, and a name may have at most %3 bytes.</source>
-        <translation>„%1“ wurde nicht geschrieben: Sein Name ist zu lang. Datewell legt die neue Fassung einer Datei unter dem Namen der Datei und „%2“ neben ihr ab, und ein Name darf höchstens %3 Bytes haben.</translation>
+        <translation>Beim Beenden prüfte Datewell gerade „%1“, bevor es die neue Fassung an ihre Stelle setzte, und der Datenträger der Datei antwortete nicht: Die Datei blieb, wie sie war.</translation>
     </message>
     <message>
         <source>The new version of &quot;%1&quot; that ExifTool wrote is gone (%2); the file was left as it is.</source>
@@ -524,8 +524,36 @@ Löschen Sie danach „%2“ (auch dann, wenn „%1“ in Ordnung ist) und laden
         <translation>„%1“ wurde nicht geschrieben: Datewell konnte den Ordner „%2“ für seine neue Fassung nicht anlegen (%3).</translation>
     </message>
     <message>
-        <source>&quot;%1&quot; was not written: Datewell could not open the folder &quot;%2&quot; it made for its new version (%3).</source>
-        <translation>„%1“ wurde nicht geschrieben: Datewell konnte den Ordner „%2“, den es für seine neue Fassung angelegt hatte, nicht öffnen (%3).</translation>
+        <source>&quot;%1&quot; was not written: ExifTool cannot be told where to write its new version.</source>
+        <translation>„%1“ wurde nicht geschrieben: ExifTool kann nicht mitgeteilt werden, wohin es die neue Fassung schreiben soll.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; has the name of a folder that Datewell makes while it writes a file, but Datewell cannot tell that it made it, so it left it as it is. Look at what it holds before you delete it.</source>
+        <translation>„%1“ trägt den Namen eines Ordners, den Datewell beim Schreiben einer Datei anlegt, aber Datewell kann nicht erkennen, dass es ihn angelegt hat; er wurde so belassen, wie er ist. Sehen Sie nach, was er enthält, bevor Sie ihn löschen.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was not written: another program put something else in place of the folder &quot;%2&quot; that Datewell made for its new version; it was left as it is.</source>
+        <translation>„%1“ wurde nicht geschrieben: Ein anderes Programm hat etwas anderes an die Stelle des Ordners „%2“ gesetzt, den Datewell für die neue Fassung angelegt hatte; die Datei blieb, wie sie ist.</translation>
+    </message>
+    <message>
+        <source>Datewell removed &quot;%1&quot;, an unfinished new version of &quot;%2&quot; that a Datewell that was ended had left; &quot;%2&quot; kept what it held.</source>
+        <translation>Datewell hat „%1“ entfernt, eine unfertige neue Fassung von „%2“, die ein beendetes Datewell hinterlassen hatte; „%2“ behielt seinen Inhalt.</translation>
+    </message>
+    <message>
+        <source>Datewell quit while it put the new version of &quot;%1&quot; in place and its disk did not answer: the file may be damaged. Its complete new version is kept in &quot;%2&quot;; if that file is gone, the photo holds its new version. Once the disk answers again, load &quot;%1&quot; or its folder again: Datewell then finishes the write, or tells how to put the kept new version in place.</source>
+        <translation>Beim Beenden setzte Datewell gerade die neue Fassung von „%1“ an ihre Stelle, und der Datenträger der Datei antwortete nicht: Die Datei ist womöglich beschädigt. Ihre vollständige neue Fassung liegt in „%2“; fehlt diese Datei, enthält das Foto seine neue Fassung. Sobald der Datenträger wieder antwortet, laden Sie „%1“ oder seinen Ordner erneut: Datewell schließt dann das Schreiben ab oder sagt, wie Sie die aufbewahrte neue Fassung an ihre Stelle setzen.</translation>
+    </message>
+    <message>
+        <source>Datewell quit while it set the modification date of &quot;%1&quot; and its disk did not answer: the file holds its new version, perhaps with the time of the write as its modification date. The copy &quot;%2&quot; beside it holds the date the file is to get. Once the disk answers again, load &quot;%1&quot; or its folder again: Datewell then gives the file that date and removes the copy.</source>
+        <translation>Beim Beenden setzte Datewell gerade das Änderungsdatum von „%1“, und der Datenträger der Datei antwortete nicht: Die Datei enthält ihre neue Fassung, womöglich mit dem Zeitpunkt des Schreibens als Änderungsdatum. Die Kopie „%2“ daneben trägt das Datum, das die Datei erhalten soll. Sobald der Datenträger wieder antwortet, laden Sie „%1“ oder seinen Ordner erneut: Datewell gibt der Datei dann dieses Datum und entfernt die Kopie.</translation>
+    </message>
+    <message>
+        <source>Datewell quit while it removed its copy of the new version of &quot;%1&quot; and its disk did not answer: the file holds its new version; a copy of it may be left in &quot;%2&quot;. Once the disk answers again, load &quot;%1&quot; or its folder again: Datewell then removes that copy.</source>
+        <translation>Beim Beenden entfernte Datewell gerade seine Kopie der neuen Fassung von „%1“, und der Datenträger der Datei antwortete nicht: Die Datei enthält ihre neue Fassung; eine Kopie davon liegt womöglich noch in „%2“. Sobald der Datenträger wieder antwortet, laden Sie „%1“ oder seinen Ordner erneut: Datewell entfernt dann diese Kopie.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was not written: its name is too long. Datewell keeps the new version of a file beside it under the file&apos;s name followed by &quot;%2&quot;, so a file&apos;s name may have at most %3 bytes; this one has %4.</source>
+        <translation>„%1“ wurde nicht geschrieben: Sein Name ist zu lang. Datewell legt die neue Fassung einer Datei unter dem Namen der Datei, gefolgt von „%2“, neben ihr ab; daher darf der Name einer Datei höchstens %3 Bytes haben, dieser hat %4.</translation>
     </message>
     <message>
         <source>Its new version &quot;%1&quot;, which it does not hold, could not be removed (%2) and may be deleted.</source>
@@ -540,34 +568,34 @@ Löschen Sie danach „%2“ (auch dann, wenn „%1“ in Ordnung ist) und laden
         <translation>„%1“, die Kopie der neuen Fassung von „%2“, die Datewell aufbewahrt hatte, enthielt diese Fassung nicht mehr vollständig (ein Stromausfall etwa kann eine solche Datei hinterlassen). „%2“ selbst enthält die vollständige neue Fassung, daher wurde die Kopie entfernt.</translation>
     </message>
     <message>
-        <source>Datewell was ended while it put a new version in place of &quot;%1&quot;, so &quot;%1&quot; may be damaged. &quot;%2&quot; was to be its complete new version, but it does not hold that version whole (a power cut, for example, can leave such a file), so it cannot put the file right. Check &quot;%1&quot; and restore it from a backup if it is damaged; then delete &quot;%2&quot; and load &quot;%1&quot; again.</source>
-        <translation>Datewell wurde beendet, während es eine neue Fassung an die Stelle von „%1“ setzte; „%1“ ist daher möglicherweise beschädigt. „%2“ sollte seine vollständige neue Fassung sein, enthält diese aber nicht vollständig (ein Stromausfall etwa kann eine solche Datei hinterlassen) und kann die Datei daher nicht wiederherstellen. Prüfen Sie „%1“ und stellen Sie es aus einer Sicherung wieder her, falls es beschädigt ist; löschen Sie danach „%2“ und laden Sie „%1“ erneut.</translation>
-    </message>
-    <message>
         <source>Datewell could not remove &quot;%1&quot;, its copy of the new version of &quot;%2&quot; (%3). The file holds that new version, so the copy may be deleted.</source>
         <translation>Datewell konnte „%1“, seine Kopie der neuen Fassung von „%2“, nicht entfernen (%3). Die Datei enthält diese neue Fassung, daher darf die Kopie gelöscht werden.</translation>
+    </message>
+    <message>
+        <source>Datewell was ended while it put a new version in place of &quot;%1&quot;, so &quot;%1&quot; may be damaged. &quot;%2&quot; was to be its complete new version, but Datewell cannot prove that it holds that version whole (a power cut, for example, can leave such a file damaged), so it is not offered to put the file right. Check &quot;%1&quot; and restore it from a backup if it is damaged; then delete &quot;%2&quot; and load &quot;%1&quot; again.</source>
+        <translation>Datewell wurde beendet, während es eine neue Fassung an die Stelle von „%1“ setzte; „%1“ ist daher möglicherweise beschädigt. „%2“ sollte seine vollständige neue Fassung sein, aber Datewell kann nicht nachweisen, dass sie diese Fassung vollständig enthält (ein Stromausfall etwa kann eine solche Datei beschädigt hinterlassen), daher wird sie nicht angeboten, um die Datei wiederherzustellen. Prüfen Sie „%1“ und stellen Sie es aus einer Sicherung wieder her, falls es beschädigt ist; löschen Sie danach „%2“ und laden Sie „%1“ erneut.</translation>
     </message>
 </context>
 <context>
     <name>orv::exiftool_worker</name>
     <message>
         <source>ExifTool was not found: neither &quot;%1&quot; nor an &quot;exiftool&quot; program on the search path exists.</source>
-        <translation>ExifTool wurde nicht gefunden: weder &quot;%1&quot; noch ein Programm &quot;exiftool&quot; im Suchpfad ist vorhanden.</translation>
+        <translation>ExifTool wurde nicht gefunden: weder „%1“ noch ein Programm „exiftool“ im Suchpfad ist vorhanden.</translation>
     </message>
     <message>
         <source>The program &quot;%1&quot; could not be started: %2</source>
-        <translation>Das Programm &quot;%1&quot; konnte nicht gestartet werden: %2</translation>
+        <translation>Das Programm „%1“ konnte nicht gestartet werden: %2</translation>
     </message>
 </context>
 <context>
     <name>quit_while_disk_waits</name>
     <message>
         <source>Datewell quit</source>
-        <translation>Datewell wurde beendet</translation>
+        <translation>Auf Ihren Wunsch beendet</translation>
     </message>
     <message>
-        <source>Datewell quit while a disk did not answer. Check these files once it answers again:</source>
-        <translation>Datewell wurde beendet, während ein Datenträger nicht antwortete. Prüfen Sie diese Dateien, sobald er wieder antwortet:</translation>
+        <source>Datewell quit while a disk did not answer. What each of these files holds, and what to do once the disk answers again:</source>
+        <translation>Sie haben Datewell beendet, während ein Datenträger nicht antwortete. Was jede dieser Dateien enthält und was zu tun ist, sobald der Datenträger wieder antwortet:</translation>
     </message>
 </context>
 <context>
@@ -595,6 +623,10 @@ Löschen Sie danach „%2“ (auch dann, wenn „%1“ in Ordnung ist) und laden
     <message>
         <source>Cannot be applied: %1</source>
         <translation>Nicht anwendbar: %1</translation>
+    </message>
+    <message>
+        <source>Cannot be applied: no tag of the file holds UTC%1</source>
+        <translation>Nicht anwendbar: kein Tag der Datei nimmt UTC%1 auf</translation>
     </message>
 </context>
 <context>

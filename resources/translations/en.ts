@@ -94,10 +94,10 @@ Warning: Adding the timezone to an image can not be undone.</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <source>Beside the following %n file(s), Datewell found files of its own that a Datewell that was ended had left:</source>
+        <source>Datewell found files of its own that a Datewell that was ended had left, belonging to the following %n file(s) or folder(s):</source>
         <translation>
-            <numerusform>Beside the following file, Datewell found files of its own that a Datewell that was ended had left:</numerusform>
-            <numerusform>Beside the following %n files, Datewell found files of its own that a Datewell that was ended had left:</numerusform>
+            <numerusform>Datewell found files of its own that a Datewell that was ended had left, belonging to the following file or folder:</numerusform>
+            <numerusform>Datewell found files of its own that a Datewell that was ended had left, belonging to the following %n files or folders:</numerusform>
         </translation>
     </message>
 </context>

@@ -37,6 +37,9 @@ void tst_date_tag_table::rows_are_consistent()
         if (row.time_in)
             QCOMPARE(QString::fromLatin1(date_tag_row_of(row.time_in)->date_in), tag);
         QVERIFY2(row.fix == on_fix::moved || (row.source_rank == 0 && row.zone_rank == 0), row.tag);
+        // A date's zone tag is a row of zones.
+        if (row.zone_in)
+            QVERIFY2(date_tag_row_of(row.zone_in)->convention == date_convention::zone, row.tag);
     }
     QCOMPARE(recording_time_sources().value(0)->tag, "ExifIFD:DateTimeOriginal");
     QCOMPARE(zone_sources().value(0)->tag, "ExifIFD:OffsetTimeOriginal");

@@ -27,6 +27,13 @@ exif_tag_map with_file_dates(exif_tag_map tags)
     return tags;
 }
 
+// `tags` as read from a JPEG, which holds IPTC.
+exif_tag_map from_jpeg(exif_tag_map tags)
+{
+    tags.insert("File:FileType", "JPEG");
+    return tags;
+}
+
 value_map recording_values(const QString& zone, bool from_ifd0 = false)
 {
     value_map values{{"rec_year", "2019"}, {"rec_month", "07"}, {"rec_day", "05"},
@@ -61,6 +68,8 @@ class tst_date_tags : public QObject
 private slots:
     void fix_writes_only_what_the_file_has_data();
     void fix_writes_only_what_the_file_has();
+    void a_new_zone_needs_a_place_data();
+    void a_new_zone_needs_a_place();
     void stored_texts_the_undo_cannot_give_back_data();
     void stored_texts_the_undo_cannot_give_back();
     void file_dates_this_platform_cannot_set_are_left_out();
@@ -81,8 +90,8 @@ void tst_date_tags::fix_writes_only_what_the_file_has_data()
     const QString photo = "photo.jpg";
     const recording_time local = recording_time::without_zone(day, at);
     const QString local_text = "2019:07:05 15:03:59" + format_zone_for_test(local.shown().offsetFromUtc());
-    const exif_tag_map zoned_file = with_file_dates({{"ExifIFD:DateTimeOriginal", "2019:07:05 14:03:59"},
-                                                     {"IPTC:TimeCreated", "14:03:59+02:00"}});
+    const exif_tag_map zoned_file = from_jpeg(with_file_dates(
+        {{"ExifIFD:DateTimeOriginal", "2019:07:05 14:03:59"}, {"IPTC:TimeCreated", "14:03:59+02:00"}}));
     QTest::newRow("stored zone kept, no zone entered")
         << zoned_file << recording_values("+02:00") << in_zone(2) << false << photo
         << exif_tag_map{{"ExifIFD:DateTimeOriginal", "2019:07:05 15:03:59"},
@@ -104,7 +113,7 @@ void tst_date_tags::fix_writes_only_what_the_file_has_data()
                         {"System:FileModifyDate", local_text},
                         {"System:FileInodeChangeDate", local_text}};
     QTest::newRow("no stored zone, negative zone entered")
-        << exif_tag_map{{"System:FileModifyDate", "x"}} << recording_values("") << in_zone(-3.5) << true << photo
+        << from_jpeg({{"System:FileModifyDate", "x"}}) << recording_values("") << in_zone(-3.5) << true << photo
         << exif_tag_map{{"IPTC:DateCreated", "2019:07:05 15:03:59-03:30"},
                         {"IPTC:TimeCreated", "2019:07:05 15:03:59-03:30"},
                         {"System:FileModifyDate", "2019:07:05 15:03:59-03:30"}};
@@ -162,11 +171,11 @@ void tst_date_tags::fix_writes_only_what_the_file_has_data()
                         {"QuickTime:CreateDate", "2019:07:05 16:03:59+02:00"}}
         << recording_values("") << film_time << false << "raw.CR3"
         << exif_tag_map{{"ExifIFD:DateTimeOriginal", cr3_film_text}, {"QuickTime:CreateDate", cr3_film_text}};
-    const exif_tag_map xmp_file{{"XMP-exif:DateTimeOriginal", "2019:07:05 14:03:59.25+03:00"},
-                                {"XMP-exif:DateTimeDigitized", "2019:07:05 14:03:59Z"},
-                                {"XMP-xmp:CreateDate", "2019:07:05 14:03:59"},
-                                {"XMP-xmp:ModifyDate", "2020:01:01 10:00:00-05:00"},
-                                {"XMP-photoshop:DateCreated", "2019:07:05"}};
+    const exif_tag_map xmp_file = from_jpeg({{"XMP-exif:DateTimeOriginal", "2019:07:05 14:03:59.25+03:00"},
+                                             {"XMP-exif:DateTimeDigitized", "2019:07:05 14:03:59Z"},
+                                             {"XMP-xmp:CreateDate", "2019:07:05 14:03:59"},
+                                             {"XMP-xmp:ModifyDate", "2020:01:01 10:00:00-05:00"},
+                                             {"XMP-photoshop:DateCreated", "2019:07:05"}});
     // Without a zone change a date with a zone of its own keeps it and moves
     // by exactly as much as the recording time.
     QTest::newRow("XMP dates keep their fraction and their own zone; a date alone stays one")
@@ -176,12 +185,15 @@ void tst_date_tags::fix_writes_only_what_the_file_has_data()
                         {"XMP-xmp:CreateDate", "2019:07:05 15:03:59"},
                         {"XMP-xmp:ModifyDate", "2020:01:01 11:00:00-05:00"},
                         {"XMP-photoshop:DateCreated", "2019:07:05"}};
+    // On a zone change each moves as the recording time's wall-clock time
+    // does, by an hour here, and takes the one new zone: the later edit stays
+    // where it was from the picture.
     QTest::newRow("zone change gives every zoned tag the one new zone")
         << xmp_file << recording_values("+03:00") << in_zone(4.5) << true << photo
         << exif_tag_map{{"XMP-exif:DateTimeOriginal", "2019:07:05 15:03:59.25+04:30"},
                         {"XMP-exif:DateTimeDigitized", "2019:07:05 15:03:59+04:30"},
                         {"XMP-xmp:CreateDate", "2019:07:05 15:03:59"},
-                        {"XMP-xmp:ModifyDate", "2019:07:05 15:03:59+04:30"},
+                        {"XMP-xmp:ModifyDate", "2020:01:01 11:00:00+04:30"},
                         {"XMP-photoshop:DateCreated", "2019:07:05"},
                         {"IPTC:DateCreated", "2019:07:05 15:03:59+04:30"},
                         {"IPTC:TimeCreated", "2019:07:05 15:03:59+04:30"}};
@@ -189,11 +201,11 @@ void tst_date_tags::fix_writes_only_what_the_file_has_data()
         << exif_tag_map{{"XMP-xmp:CreateDate", "2011:09:23 12:43:03Z"}} << recording_values("+00:00") << in_zone(0)
         << false << photo << exif_tag_map{{"XMP-xmp:CreateDate", "2011:09:23 13:43:03Z"}};
     // The cache takes the file's zone from OffsetTimeOriginal.
-    const exif_tag_map offset_file{{"ExifIFD:DateTimeOriginal", "2019:07:05 14:03:59"},
-                                   {"ExifIFD:OffsetTime", "+03:00"},
-                                   {"ExifIFD:OffsetTimeOriginal", "+03:00"},
-                                   {"ExifIFD:OffsetTimeDigitized", "+03:00"},
-                                   {"IPTC:TimeCreated", "14:03:59+05:30"}};
+    const exif_tag_map offset_file = from_jpeg({{"ExifIFD:DateTimeOriginal", "2019:07:05 14:03:59"},
+                                                {"ExifIFD:OffsetTime", "+03:00"},
+                                                {"ExifIFD:OffsetTimeOriginal", "+03:00"},
+                                                {"ExifIFD:OffsetTimeDigitized", "+03:00"},
+                                                {"IPTC:TimeCreated", "14:03:59+05:30"}});
     QTest::newRow("EXIF zones kept without a zone change; IPTC keeps its own")
         << offset_file << recording_values("+03:00") << in_zone(3) << false << photo
         << exif_tag_map{{"ExifIFD:DateTimeOriginal", "2019:07:05 15:03:59"},
@@ -206,6 +218,31 @@ void tst_date_tags::fix_writes_only_what_the_file_has_data()
                         {"ExifIFD:OffsetTimeDigitized", "+05:30"},
                         {"IPTC:DateCreated", "2019:07:05 15:03:59+05:30"},
                         {"IPTC:TimeCreated", "2019:07:05 15:03:59+05:30"}};
+    // A HEIF photo holds no IPTC: on a zone change its EXIF dates get their
+    // zone tags beside them, unless a date with a zone of its own gives it.
+    const exif_tag_map heif{{"File:FileType", "HEIC"},
+                            {"ExifIFD:DateTimeOriginal", "2019:07:05 14:03:59"},
+                            {"ExifIFD:CreateDate", "2019:07:05 14:03:59"},
+                            {"IFD0:ModifyDate", "2019:07:05 14:03:59"},
+                            {"IFD1:ModifyDate", "2019:07:05 14:03:59"}};
+    QTest::newRow("HEIF, zone change: EXIF's zone tags beside its dates")
+        << heif << recording_values("") << in_zone(5.5) << true << "photo.heic"
+        << exif_tag_map{{"ExifIFD:DateTimeOriginal", "2019:07:05 15:03:59"},
+                        {"ExifIFD:OffsetTimeOriginal", "+05:30"},
+                        {"ExifIFD:CreateDate", "2019:07:05 15:03:59"},
+                        {"ExifIFD:OffsetTimeDigitized", "+05:30"},
+                        {"IFD0:ModifyDate", "2019:07:05 15:03:59"},
+                        {"ExifIFD:OffsetTime", "+05:30"},
+                        {"IFD1:ModifyDate", "2019:07:05 15:03:59"}};
+    exif_tag_map heif_with_xmp_zone = heif;
+    heif_with_xmp_zone.insert("XMP-exif:DateTimeOriginal", "2019:07:05 14:03:59+02:00");
+    QTest::newRow("HEIF, zone change: a zoned XMP date gives the zone")
+        << heif_with_xmp_zone << recording_values("+02:00") << in_zone(5.5) << true << "photo.heic"
+        << exif_tag_map{{"ExifIFD:DateTimeOriginal", "2019:07:05 15:03:59"},
+                        {"ExifIFD:CreateDate", "2019:07:05 15:03:59"},
+                        {"IFD0:ModifyDate", "2019:07:05 15:03:59"},
+                        {"IFD1:ModifyDate", "2019:07:05 15:03:59"},
+                        {"XMP-exif:DateTimeOriginal", "2019:07:05 15:03:59+05:30"}};
     QTest::newRow("thumbnail, XMP-tiff, IPTC digitising and PNG dates move too")
         << exif_tag_map{{"IFD1:ModifyDate", "2019:07:05 14:03:59"},
                         {"XMP-tiff:DateTime", "2019:07:05 14:03:59+02:00"},
@@ -229,6 +266,47 @@ void tst_date_tags::fix_writes_only_what_the_file_has()
     QFETCH(QString, path);
     QFETCH(exif_tag_map, expected);
     QCOMPARE(fix_tag_map(tags, values, new_time, zone_change, path), expected);
+}
+
+void tst_date_tags::a_new_zone_needs_a_place_data()
+{
+    QTest::addColumn<exif_tag_map>("tags");
+    QTest::addColumn<value_map>("values");
+    QTest::addColumn<bool>("zone_change");
+    QTest::addColumn<bool>("has_a_place");
+
+    // A GIF holds XMP, but neither EXIF nor IPTC.
+    const exif_tag_map gif{{"File:FileType", "GIF"}, {"XMP-xmp:CreateDate", "2019:07:05 14:03:59"}};
+    QTest::newRow("GIF, XMP date without a zone") << gif << recording_values("") << true << false;
+    QTest::newRow("GIF, no zone change") << gif << recording_values("") << false << true;
+    QTest::newRow("GIF, XMP date with a zone")
+        << exif_tag_map{{"File:FileType", "GIF"}, {"XMP-xmp:CreateDate", "2019:07:05 14:03:59+02:00"}}
+        << recording_values("+02:00") << true << true;
+    QTest::newRow("JPEG: IPTC added") << from_jpeg({{"XMP-xmp:CreateDate", "2019:07:05 14:03:59"}})
+                                      << recording_values("") << true << true;
+    QTest::newRow("HEIF: EXIF zone tag added")
+        << exif_tag_map{{"File:FileType", "HEIC"}, {"IFD0:ModifyDate", "2019:07:05 14:03:59"}} << recording_values("")
+        << true << true;
+    value_map film = recording_values("");
+    film.insert("rec_utc", "true");
+    QTest::newRow("film: its UTC instant")
+        << exif_tag_map{{"File:FileType", "MP4"}, {"QuickTime:CreateDate", "2019:07:05 14:03:59"}} << film << true
+        << true;
+    value_map from_file_system = recording_values("");
+    from_file_system.insert("rec_from_file_system", "true");
+    QTest::newRow("GIF without dates: the file system's time")
+        << exif_tag_map{{"File:FileType", "GIF"}, {"System:FileModifyDate", "2019:07:05 14:03:59+02:00"}}
+        << from_file_system << true << true;
+}
+
+void tst_date_tags::a_new_zone_needs_a_place()
+{
+    QFETCH(exif_tag_map, tags);
+    QFETCH(value_map, values);
+    QFETCH(bool, zone_change);
+    QFETCH(bool, has_a_place);
+    QCOMPARE(new_zone_has_a_place(tags, values, zone_change ? in_zone(5.5) : in_zone(0), zone_change, "file"),
+             has_a_place);
 }
 
 void tst_date_tags::stored_texts_the_undo_cannot_give_back_data()
@@ -337,7 +415,7 @@ void tst_date_tags::undo_restores_only_what_the_fix_writes()
 {
     // Fix with a zone entered: the IPTC date and time are added, the file dates
     // written; the tags the file lacks and the fix does not add stay untouched.
-    const exif_tag_map tags = with_file_dates({{"ExifIFD:DateTimeOriginal", "2020:01:02 03:04:05.123+02:00"}});
+    const exif_tag_map tags = from_jpeg(with_file_dates({{"ExifIFD:DateTimeOriginal", "2020:01:02 03:04:05.123+02:00"}}));
     const value_map values = recording_values("");
     const exif_tag_map written =
         without_unsettable_file_dates(fix_tag_map(tags, values, in_zone(1), true, "photo.jpg"));

@@ -48,6 +48,17 @@ void tst_failed_files_question::list_names_each_file_and_its_reason_data()
                                 << "/a/1.jpg\n    Error: File not found - /a/1.jpg\n/a/2.jpg";
     QTest::newRow("reason of two lines, blanks around")
         << QList<failed_file>{{"/a/1.txt", "  Warning: x\nError: y  \n"}} << "/a/1.txt\n    Warning: x\n    Error: y";
+    // A line break inside a name is the name's own: the lines after it are
+    // neither indented nor trimmed, so that a name, and a command naming the
+    // file, is copied as it is.
+    QTest::newRow("line break in the file's name")
+        << QList<failed_file>{{"/a/b\n c.jpg", "\"/a/b\n c.jpg\" may be damaged:\ncp -- '/a/b\n c.jpg.new' '/a/b\n c.jpg'\n"
+                                                "then delete it."}}
+        << "/a/b\n c.jpg\n    \"/a/b\n c.jpg\" may be damaged:\n    cp -- '/a/b\n c.jpg.new' '/a/b\n c.jpg'\n"
+           "    then delete it.";
+    QTest::newRow("line break in the folder's name")
+        << QList<failed_file>{{"/a\n/b.jpg", "Its folder \"/a\n\" cannot be written.\nSee \"/a\n/.d-1/b.jpg\"."}}
+        << "/a\n/b.jpg\n    Its folder \"/a\n\" cannot be written.\n    See \"/a\n/.d-1/b.jpg\".";
 }
 
 void tst_failed_files_question::list_names_each_file_and_its_reason()

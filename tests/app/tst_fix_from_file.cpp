@@ -6,6 +6,7 @@
 #include "support/exiftool_reader.h"
 #include "support/main_window_driver.h"
 #include "support/modal_answerer.h"
+#include "support/shared_exiftool.h"
 #include "support/test_files.h"
 #include "support/unusual_files.h"
 #include "support/window_test_fixture.h"
@@ -72,10 +73,15 @@ private slots:
     void rows_without_a_time_are_named();
     void write_warnings_are_shown_beside_the_file();
     void write_warnings_are_still_told_after_the_undo();
+    void write_warnings_are_told_when_the_changes_are_kept();
     void write_warnings_of_every_file_are_told_after_the_undo_button();
     void nothing_to_keep_when_no_file_was_fixed();
     void files_left_out_at_load_are_named_data();
     void files_left_out_at_load_are_named();
+
+private:
+    // The files are made and read back through one ExifTool.
+    test_support::shared_exiftool exiftool;
 };
 
 void tst_fix_from_file::initTestCase()
@@ -274,6 +280,32 @@ void tst_fix_from_file::write_warnings_are_still_told_after_the_undo()
              qPrintable(text));
     QCOMPARE(exiftool_reader::dates(warned).value("ExifIFD:DateTimeOriginal"), QString("2019:07:05 14:03:59"));
     QVERIFY(!driver->button("button_undo")->isEnabled());
+}
+
+void tst_fix_from_file::write_warnings_are_told_when_the_changes_are_kept()
+{
+    // Another file could not be fixed; the changes are kept, and the file
+    // whose bad thumbnail directory ExifTool dropped is named all the same.
+    const QString warned = path_of("bad_thumbnail.jpg"), in_gap = path_of("gap.jpg");
+    QVERIFY(unusual_files::write_jpeg_with_bad_ifd1(warned, {"-ExifIFD:DateTimeOriginal=2019:07:05 14:03:59"}));
+    QVERIFY(make_jpeg(in_gap, "2020:03:29 02:30:00")); // 02:30 does not exist in Berlin that night
+
+    driver->load({warned, in_gap});
+    driver->type_offset("hour", "1");
+    answerer->queue(QMessageBox::Yes); // Keep changes
+    answerer->queue(QMessageBox::Ok);
+    driver->click("button_fix_time");
+
+    QCOMPARE(answerer->seen.size(), 2);
+    QVERIFY2(answerer->seen[0].text.startsWith("The following file could not be fixed:\n" + in_gap),
+             qPrintable(answerer->seen[0].text));
+    QCOMPARE(answerer->seen[1].title, QString("Fix time"));
+    QVERIFY2(answerer->seen[1].text.startsWith("The following file was fixed, but ExifTool warned that it changed "
+                                               "more in it:\n"
+                                               + warned + "\n    Deleted bad IFD1 directory"),
+             qPrintable(answerer->seen[1].text));
+    QCOMPARE(exiftool_reader::dates(warned).value("ExifIFD:DateTimeOriginal"), QString("2019:07:05 15:03:59"));
+    QVERIFY(driver->button("button_undo")->isEnabled());
 }
 
 void tst_fix_from_file::write_warnings_of_every_file_are_told_after_the_undo_button()

@@ -1,12 +1,14 @@
 // A fix followed by its undo, with the real ExifTool on a small corpus of real
 // files: afterwards every date tag reads back exactly as it was stored. The one
 // exception is an IPTC time stored without a zone, which ExifTool cannot write
-// back without one. Also the fixes that must not write a file at all, and an
-// undo that cannot restore a file.
+// back without one. Also the fixes that must not write a file at all (a new
+// time or zone it cannot hold), Photoshop's IPTC digest through a fix and its
+// undo, and an undo that cannot restore a file.
 #include "app/mainwindow.h"
 #include "support/exiftool_reader.h"
 #include "support/main_window_driver.h"
 #include "support/modal_answerer.h"
+#include "support/shared_exiftool.h"
 #include "support/test_files.h"
 #include "support/window_test_fixture.h"
 
@@ -73,10 +75,15 @@ private slots:
     void new_times_that_cannot_be_written_leave_the_file_alone_data();
     void new_times_that_cannot_be_written_leave_the_file_alone();
     void undo_names_the_files_it_could_not_restore();
+    void a_zone_the_file_cannot_hold_leaves_it_alone();
+    void iptc_digest_stays_current_where_it_was_data();
+    void iptc_digest_stays_current_where_it_was();
     void recording_time_shown_is_the_files_own_data();
     void recording_time_shown_is_the_files_own();
 
 private:
+    // The files are made and read back through one ExifTool.
+    test_support::shared_exiftool exiftool;
     // make_file() through the stock: each kind of file is made once.
     bool copy_file(const QString& path, const QString& format, const QStringList& assignments,
                    const QByteArray& iptc_block = QByteArray());
@@ -293,6 +300,51 @@ void tst_fix_undo_dates::fix_then_undo_restores_every_date_data()
         << QByteArray() << "" << 0
         << tag_dump{{"XMP-photoshop:DateCreated", "2003:08:31"}, {"IPTC:TimeCreated", "07:27:51-05:00"}}
         << tag_dump();
+    // iTunes-style sound and film: the item list's date holds a year alone,
+    // which ExifTool's conversion for writing refuses; it gets the year of
+    // the new recording time, as the tag stores it.
+    const QStringList year_alone{"-QuickTime:CreateDate=2005:06:07 08:09:10", "-ItemList:ContentCreateDate#=2006"};
+    const tag_dump year_alone_fixed{{"QuickTime:CreateDate", "2005:06:07 09:09:10"},
+                                    {"ItemList:ContentCreateDate", "2005"}};
+    QTest::newRow("M4A, a year alone in the item list")
+        << "m4a" << year_alone << QByteArray() << "" << 0 << year_alone_fixed << tag_dump();
+    QTest::newRow("MOV, a year alone in the item list")
+        << "mov" << year_alone << QByteArray() << "" << 0 << year_alone_fixed << tag_dump();
+    // That conversion would also give a film's date without a zone this
+    // computer's zone.
+    QTest::newRow("MP4, item list date without a zone keeps none")
+        << "mp4"
+        << QStringList{"-QuickTime:CreateDate=2024:07:01 12:03:05", "-ItemList:ContentCreateDate#=2024:07:01 14:03:05"}
+        << QByteArray() << "" << 0
+        << tag_dump{{"QuickTime:CreateDate", "2024:07:01 13:03:05"},
+                    {"ItemList:ContentCreateDate", "2024:07:01 15:03:05"}}
+        << tag_dump();
+    // A phone's HEIF photo holds EXIF dates and cannot hold IPTC: the new
+    // zone goes into EXIF's zone tags, beside each date.
+    QTest::newRow("HEIF, zone entered goes into the EXIF zone tags")
+        << "heic"
+        << QStringList{"-ExifIFD:DateTimeOriginal=2024:05:10 15:44:07", "-ExifIFD:CreateDate=2024:05:10 15:44:07",
+                       "-IFD0:ModifyDate=2024:05:10 15:44:07"}
+        << QByteArray() << "5.5" << 0
+        << tag_dump{{"ExifIFD:DateTimeOriginal", "2024:05:10 16:44:07"},
+                    {"ExifIFD:OffsetTimeOriginal", "+05:30"},
+                    {"ExifIFD:OffsetTimeDigitized", "+05:30"},
+                    {"ExifIFD:OffsetTime", "+05:30"},
+                    {"IFD0:ModifyDate", "2024:05:10 16:44:07"},
+                    {"System:FileModifyDate", "2024:05:10 13:14:07+02:00"}}
+        << tag_dump();
+    // On a zone change a date with a zone of its own moves by the time
+    // entered, as the recording time does, and takes the new zone: an edit
+    // 27 hours after the picture stays 27 hours after it.
+    QTest::newRow("zone change keeps a later edit's distance")
+        << "jpg"
+        << QStringList{"-ExifIFD:DateTimeOriginal=2024:05:10 09:15:30", "-ExifIFD:OffsetTimeOriginal=+02:00",
+                       "-XMP-xmp:ModifyDate=2024:05:11 12:15:30+02:00"}
+        << QByteArray() << "3.5" << 0
+        << tag_dump{{"ExifIFD:DateTimeOriginal", "2024:05:10 10:15:30"},
+                    {"ExifIFD:OffsetTimeOriginal", "+05:30"},
+                    {"XMP-xmp:ModifyDate", "2024:05:11 13:15:30+05:30"}}
+        << tag_dump();
     QTest::newRow("no dates") << "jpg" << QStringList() << QByteArray() << "" << 0 << tag_dump() << tag_dump();
     QTest::newRow("empty .jpg") << "empty" << QStringList() << QByteArray() << "" << 0 << tag_dump() << tag_dump();
     QTest::newRow("text .jpg") << "text" << QStringList() << QByteArray() << "" << 0 << tag_dump() << tag_dump();
@@ -407,6 +459,95 @@ void tst_fix_undo_dates::undo_names_the_files_it_could_not_restore()
     QVERIFY(!driver->button("button_undo")->isEnabled());
 }
 
+void tst_fix_undo_dates::a_zone_the_file_cannot_hold_leaves_it_alone()
+{
+    // A GIF holds XMP, but neither EXIF nor IPTC: nothing in it could say
+    // that its time without a zone is in the zone entered.
+    const QString path = path_of("nowhere.gif");
+    QVERIFY(copy_file(path, "gif", {"-XMP-xmp:CreateDate=2024:05:10 15:44:07"}));
+    const QByteArray contents = test_files::bytes(path);
+    const qint64 modified = test_files::modification_time(path);
+
+    driver->load({path});
+    driver->type_offset("hour", "1");
+    driver->type_offset("timezone", "5.5");
+    const QString shown = driver->model()->index(0, 2).data().toString();
+    QVERIFY2(shown.startsWith("Cannot be applied"), qPrintable(shown));
+
+    answerer->queue(QMessageBox::Ok);
+    driver->click("button_fix_time");
+    QCOMPARE(answerer->seen.size(), 1);
+    QVERIFY2(answerer->seen[0].text.contains(path + "\n    "), qPrintable(answerer->seen[0].text));
+    QVERIFY2(answerer->seen[0].text.contains("time zone"), qPrintable(answerer->seen[0].text));
+    QCOMPARE(test_files::bytes(path), contents);
+    QCOMPARE(test_files::modification_time(path), modified);
+    QVERIFY(!driver->button("button_undo")->isEnabled());
+}
+
+void tst_fix_undo_dates::iptc_digest_stays_current_where_it_was_data()
+{
+    QTest::addColumn<QStringList>("iptc");     // the file's IPTC when its digest is taken
+    QTest::addColumn<QStringList>("iptc_after"); // written after that, leaving the digest stale
+    QTest::addColumn<QString>("timezone");   // entered zone change, empty for none
+
+    QTest::newRow("IPTC date and time moved")
+        << QStringList{"-IPTC:DateCreated=2019:07:05", "-IPTC:TimeCreated=14:03:59+02:00"} << QStringList() << "";
+    // The zone change adds IPTC's date and time.
+    QTest::newRow("IPTC date and time added") << QStringList{"-IPTC:Keywords=holiday"} << QStringList() << "1";
+    QTest::newRow("stale digest stays as it was")
+        << QStringList{"-IPTC:DateCreated=2019:07:05", "-IPTC:TimeCreated=14:03:59+02:00"}
+        << QStringList{"-IPTC:Keywords=holiday"} << "";
+}
+
+void tst_fix_undo_dates::iptc_digest_stays_current_where_it_was()
+{
+    QFETCH(QStringList, iptc);
+    QFETCH(QStringList, iptc_after);
+    QFETCH(QString, timezone);
+    // Photoshop's digest of the IPTC tells readers whether the XMP beside it
+    // is in step with the IPTC.
+    const QString path = path_of("digest.jpg");
+    QVERIFY(stock.copy(path, iptc.join('\n') + '\n' + iptc_after.join('\n'), [&](const QString& made) {
+        return test_files::make_media(made, "jpg")
+            && test_files::set_tags(made, QStringList{"-ExifIFD:DateTimeOriginal=2019:07:05 14:03:59",
+                                                      "-XMP-photoshop:DateCreated=2019:07:05 14:03:59+02:00"}
+                                              + iptc)
+            && test_files::set_tags(made, {"-Photoshop:IPTCDigest=new"})
+            && (iptc_after.isEmpty() || test_files::set_tags(made, iptc_after));
+    }));
+    const auto digests = [&] {
+        const tag_dump tags = exiftool_reader::dump(path);
+        return std::make_pair(tags.value("Photoshop:IPTCDigest"), tags.value("File:CurrentIPTCDigest"));
+    };
+    const auto before = digests();
+    QVERIFY(!before.first.isEmpty());
+    const bool was_current = before.first == before.second;
+    QCOMPARE(was_current, iptc_after.isEmpty());
+    const tag_dump dates_before = exiftool_reader::dates(path);
+
+    driver->load({path});
+    driver->type_offset("hour", "1");
+    if (!timezone.isEmpty())
+        driver->type_offset("timezone", timezone);
+    driver->click("button_fix_time");
+    QCOMPARE(answerer->seen.size(), 0);
+    const auto fixed = digests();
+    QVERIFY(fixed.second != before.second); // the fix wrote the IPTC
+    if (was_current)
+        QCOMPARE(fixed.first, fixed.second);
+    else
+        QCOMPARE(fixed.first, before.first);
+
+    driver->click("button_undo");
+    QCOMPARE(answerer->seen.size(), 0);
+    QCOMPARE(exiftool_reader::dates(path), dates_before);
+    const auto restored = digests();
+    if (was_current)
+        QCOMPARE(restored.first, restored.second);
+    else
+        QCOMPARE(restored.first, before.first);
+}
+
 void tst_fix_undo_dates::recording_time_shown_is_the_files_own_data()
 {
     QTest::addColumn<QString>("format");
@@ -439,6 +580,9 @@ void tst_fix_undo_dates::recording_time_shown_is_the_files_own_data()
         << QStringList{"-XMP-photoshop:DateCreated=2003:08:31", "-IPTC:DateCreated=2003:08:31",
                        "-IPTC:TimeCreated=06:27:51-05:00"}
         << QDateTime(QDate(2003, 8, 31), QTime(6, 27, 51), Qt::OffsetFromUTC, -5 * 3600) << "-05:00";
+    QTest::newRow("ModifyDate alone, with its EXIF zone")
+        << "jpg" << QStringList{"-IFD0:ModifyDate=2018:01:02 03:04:05", "-ExifIFD:OffsetTime=-05:00"}
+        << QDateTime(QDate(2018, 1, 2), QTime(3, 4, 5), Qt::OffsetFromUTC, -5 * 3600) << "-05:00";
     QTest::newRow("EXIF zone before the IPTC one")
         << "jpg"
         << QStringList{"-ExifIFD:DateTimeOriginal=2018:01:02 03:04:05", "-ExifIFD:OffsetTimeOriginal=-05:00",

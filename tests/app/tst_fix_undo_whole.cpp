@@ -7,6 +7,7 @@
 #include "support/exiftool_reader.h"
 #include "support/main_window_driver.h"
 #include "support/modal_answerer.h"
+#include "support/shared_exiftool.h"
 #include "support/test_files.h"
 #include "support/unusual_files.h"
 #include "support/window_test_fixture.h"
@@ -123,6 +124,8 @@ private slots:
     void undo_gives_back_the_whole_file();
 
 private:
+    // The files are made and read back through one ExifTool.
+    test_support::shared_exiftool exiftool;
     test_files::file_stock stock;
 };
 

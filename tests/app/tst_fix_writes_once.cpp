@@ -2,10 +2,11 @@
 // changes, and once however many names it was loaded under. Real files, the
 // real ExifTool.
 #include "app/mainwindow.h"
+#include "support/child_process.h"
 #include "support/exiftool_reader.h"
 #include "support/main_window_driver.h"
 #include "support/modal_answerer.h"
-#include "support/child_process.h"
+#include "support/shared_exiftool.h"
 #include "support/test_files.h"
 #include "support/window_test_fixture.h"
 
@@ -78,6 +79,10 @@ private slots:
     void file_loaded_under_several_names_is_written_once();
     void dates_that_keep_their_text_are_not_written_data();
     void dates_that_keep_their_text_are_not_written();
+
+private:
+    // The files are made and read back through one ExifTool.
+    test_support::shared_exiftool exiftool;
 };
 
 void tst_fix_writes_once::initTestCase()

@@ -6,6 +6,7 @@
 #include "support/exiftool_reader.h"
 #include "support/main_window_driver.h"
 #include "support/modal_answerer.h"
+#include "support/shared_exiftool.h"
 #include "support/test_files.h"
 #include "support/window_test_fixture.h"
 
@@ -49,6 +50,8 @@ private slots:
     void file_without_dates_takes_its_modification_time();
 
 private:
+    // The files are made and read back through one ExifTool.
+    test_support::shared_exiftool exiftool;
     // The new-time column's text of the row showing path.
     QString new_time_shown(const QString& path) const;
 };

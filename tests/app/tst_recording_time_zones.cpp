@@ -9,6 +9,7 @@
 #include "support/exiftool_reader.h"
 #include "support/main_window_driver.h"
 #include "support/modal_answerer.h"
+#include "support/shared_exiftool.h"
 #include "support/test_files.h"
 #include "support/window_test_fixture.h"
 
@@ -111,6 +112,8 @@ private slots:
     void files_the_undo_could_not_restore_are_left_alone();
 
 private:
+    // The files are made and read back through one ExifTool.
+    test_support::shared_exiftool exiftool;
     bool copy_file(const QString& path, const QString& format, const QStringList& assignments);
     void apply_offset(int days, int hours, const QString& zone_change);
 

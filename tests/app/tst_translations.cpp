@@ -51,6 +51,9 @@ private slots:
     void sources_are_finished_and_keep_placeholders();
     void file_counts_are_german_data();
     void file_counts_are_german();
+    void german_quotes_are_german_data();
+    void german_quotes_are_german();
+    void a_quit_is_not_told_as_datewell_being_ended();
 };
 
 namespace {
@@ -336,6 +339,46 @@ void tst_translations::file_counts_are_german()
     const failed_files_question box(nullptr, files, failed_files_question::kind::fix_failed, count == 1 ? 1 : 4);
     QVERIFY2(box.text().startsWith(heading + QLatin1Char('\n')), qPrintable(box.text()));
     QVERIFY2(box.text().endsWith(question), qPrintable(box.text()));
+}
+
+void tst_translations::german_quotes_are_german_data()
+{
+    QTest::addColumn<QString>("file_name");
+    for (const char* name : {"de.ts", "toolkit_de.ts"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+// German texts quote as German does, „so“, never "so": a box that joins
+// several texts then quotes one way.
+void tst_translations::german_quotes_are_german()
+{
+    QFETCH(QString, file_name);
+    const QList<ts_message> messages = read_ts(translations_folder() + file_name);
+    QVERIFY(!messages.isEmpty());
+    for (const ts_message& m : messages) {
+        for (const QString& form : m.forms) {
+            QVERIFY2(!form.contains(QLatin1Char('"')), qPrintable(form));
+            QVERIFY2(form.count(QChar(0x201E)) == form.count(QChar(0x201C)), qPrintable(form));
+        }
+    }
+}
+
+// "Datewell quit" (the user, or the system at logout, asked it to) is not
+// "Datewell was ended" (killed, or a power cut), which the German "Datewell
+// wurde beendet" says.
+void tst_translations::a_quit_is_not_told_as_datewell_being_ended()
+{
+    int quit_texts = 0;
+    for (const ts_message& m : read_ts(translations_folder() + QStringLiteral("de.ts"))) {
+        if (!m.source.startsWith(QLatin1String("Datewell quit"))
+            && !m.source.startsWith(QLatin1String("Datewell was quitting")))
+            continue;
+        ++quit_texts;
+        QVERIFY2(!m.translation.contains(QLatin1String("wurde beendet"))
+                     && !m.translation.contains(QLatin1String("beendetes")),
+                 qPrintable(m.translation));
+    }
+    QVERIFY(quit_texts >= 5);
 }
 
 QTEST_MAIN(tst_translations)

@@ -91,15 +91,21 @@ void tst_window_quit_leaves::quit_while_the_copy_into_place_does_not_answer_data
         << "Datewell quit while it checked \"%1\" before putting its new version in place and its disk did not "
            "answer: the file was left as it was."
         << original_time;
+    // Where the file may be damaged or lacks its date, the user is also told
+    // what to do.
     QTest::newRow("copying into place")
         << "write"
         << "\"%1\" in place and its disk did not answer: the file may be damaged. Its complete new version is kept "
-           "in \"%2\""
+           "in \"%2\"; if that file is gone, the photo holds its new version. Once the disk answers again, load "
+           "\"%1\" or its folder again: Datewell then finishes the write, or tells how to put the kept new version "
+           "in place."
         << QString(); // it may be damaged
     QTest::newRow("setting the date")
         << "utimens"
         << "Datewell quit while it set the modification date of \"%1\" and its disk did not answer: the file holds "
-           "its new version"
+           "its new version, perhaps with the time of the write as its modification date. The copy \"%2\" beside "
+           "it holds the date the file is to get. Once the disk answers again, load \"%1\" or its folder again: "
+           "Datewell then gives the file that date and removes the copy."
         << shifted_time;
 }
 

@@ -4,6 +4,7 @@
 #include "support/exiftool_reader.h"
 #include "support/main_window_driver.h"
 #include "support/modal_answerer.h"
+#include "support/shared_exiftool.h"
 #include "support/test_files.h"
 #include "support/window_test_fixture.h"
 
@@ -45,6 +46,8 @@ QList<media_file> road_files()
           "-IPTC:TimeCreated=23:30:00-05:00"}},
         {"c.png", "png",
          {"-IFD0:DateTimeOriginal=2018:12:31 22:00:00", "-XMP-photoshop:DateCreated=2018:12:31 22:00:00"}},
+        // Nothing in it can keep a zone: its XMP date has none, and it holds
+        // neither EXIF nor IPTC.
         {"d.mp4", "mp4", {"-XMP-photoshop:DateCreated=2017:03:04 05:06:07"}},
         {"e.jpg", "jpg", {}},
     };
@@ -177,6 +180,8 @@ private slots:
     void bad_files_get_rows_and_are_reported();
 
 private:
+    // The files are made and read back through one ExifTool.
+    test_support::shared_exiftool exiftool;
     // A file holding a bare IPTC block: DateCreated 2019-07-05 and TimeCreated
     // 14:03:59 without a zone, which the fix gives this computer's zone.
     QString iptc_block_path();
@@ -234,6 +239,7 @@ void tst_workflow::full_road()
     const QString a = folder() + "/a.jpg", b = folder() + "/b.tif", c = folder() + "/c.png";
     const QString d = folder() + "/opened/d.mp4", e = folder() + "/opened/e.jpg";
     const QMap<QString, tag_dump> before = exiftool_reader::dump({a, b, c, d, e});
+    const QByteArray film = test_files::bytes(d);
 
     driver->load({a, b});
     driver->drop({QUrl::fromLocalFile(c)});
@@ -257,9 +263,22 @@ void tst_workflow::full_road()
     QCOMPARE(new_times.value(a).toString(exif_format),
              QDateTime(QDate(2019, 7, 5), QTime(14, 3, 59)).addDays(days.toInt()).addSecs(hours.toInt() * 3600).toString(exif_format));
 
+    // A zone change has no place in the film: it is left as it was, the
+    // others keep their changes.
+    const bool zone_change = !timezone.isEmpty();
+    if (zone_change)
+        answerer->queue(QMessageBox::Yes);
     driver->click("button_fix_time");
 
-    QVERIFY(answerer->seen.isEmpty());
+    if (zone_change) {
+        QCOMPARE(answerer->seen.size(), 1);
+        QVERIFY2(answerer->seen[0].text.startsWith("The following file could not be fixed:\n" + d + "\n"),
+                 qPrintable(answerer->seen[0].text));
+        QCOMPARE(test_files::bytes(d), film);
+        new_times.remove(d);
+    } else {
+        QVERIFY(answerer->seen.isEmpty());
+    }
     QCOMPARE(driver->model()->rowCount(), 0);
     QVERIFY(driver->button("button_undo")->isEnabled());
     const QMap<QString, tag_dump> after = exiftool_reader::dump(new_times.keys());
@@ -289,13 +308,23 @@ void tst_workflow::fix_then_undo_restores_every_tag()
 
     driver->load(paths);
     driver->type_offset("hour", "5");
-    if (!timezone.isEmpty())
+    // A zone change has no place in the film (d.mp4): it is left as it was.
+    const QString film = folder() + "/d.mp4";
+    const bool zone_change = !timezone.isEmpty();
+    if (zone_change) {
         driver->type_offset("timezone", timezone);
+        answerer->queue(QMessageBox::Yes);
+    }
     driver->click("button_fix_time");
+    QCOMPARE(answerer->seen.size(), zone_change ? 1 : 0);
     QVERIFY(driver->button("button_undo")->isEnabled());
     const QMap<QString, tag_dump> fixed = exiftool_reader::dump(paths);
-    for (const QString& path : paths)
-        QVERIFY2(fixed.value(path) != before.value(path), qPrintable(path));
+    for (const QString& path : paths) {
+        if (zone_change && path == film)
+            QCOMPARE(fixed.value(path), before.value(path));
+        else
+            QVERIFY2(fixed.value(path) != before.value(path), qPrintable(path));
+    }
 
     driver->click("button_undo");
     QVERIFY(!driver->button("button_undo")->isEnabled());

@@ -1,6 +1,7 @@
 # Loaded into the real ExifTool by tests (PERL5OPT="-I<this folder> -MCopyPhaseStop")
 # to end the child at a chosen moment of a write:
-#   COPY_PHASE_STOP_AT   "created": the file for the new version is made, still empty;
+#   COPY_PHASE_STOP_AT   "opening": the file for the new version is about to be made;
+#                        "created": the file for the new version is made, still empty;
 #                        "finished": the write is done, the answer not yet given
 #                        (the new version is complete and closed or, when ExifTool
 #                        writes in place, copied over the photo and removed).
@@ -38,6 +39,14 @@ sub stop_here {
 }
 
 BEGIN {
+    require Image::ExifTool;
+    my $open = \&Image::ExifTool::Open;
+    no warnings 'redefine';
+    *Image::ExifTool::Open = sub {
+        my (undef, undef, $file, $mode) = @_;
+        stop_here('opening') if defined $mode and $mode eq '>' and $file !~ $in_place_temporary;
+        goto &$open;
+    };
     *CORE::GLOBAL::binmode = sub (*;$) {
         my $handle = qualify_to_ref(shift, scalar caller);
         stop_here('created') if is_output_handle($handle);

@@ -15,7 +15,9 @@
 #   seen=PATH       the mark of the next tmp-hang (instead of its PATH.seen)
 #   tmp-hang=PATH   unless PATH.seen exists: create it and PATH and never
 #                   answer; like ExifTool with its temporary file, remove
-#                   PATH and end on SIGINT
+#                   PATH and end on SIGINT. PATH "-o": the file the command's
+#                   "-o" option names
+#   -o PATH         where a write's new version goes (only tmp-hang uses it)
 # Options: --log=PATH appends every line read to PATH; --greet prints "hello"
 # at start; --stubborn ignores the stop command, SIGTERM and SIGINT.
 use strict;
@@ -53,6 +55,7 @@ while (defined(my $line = <STDIN>)) {
         my @command = @args;
         @args = ();
         my ($split, $extra, $seen, @echo4) = (0, '', undef);
+        my ($output) = map { $command[$_ + 1] } grep { $command[$_] eq '-o' } 0 .. $#command;
         while (@command) {
             $_ = shift @command;
             if ($_ eq '-echo4') { push @echo4, shift @command; }
@@ -66,8 +69,9 @@ while (defined(my $line = <STDIN>)) {
             }
             elsif (/^wait-for=(.*)$/) { sleep 0.05 until -e $1; }
             elsif (/^seen=(.*)$/) { $seen = $1; }
+            elsif ($_ eq '-o') { shift @command; }
             elsif (/^tmp-hang=(.*)$/) {
-                my $tmp = $1;
+                my $tmp = $1 eq '-o' ? $output : $1;
                 my $mark = $seen // "$tmp.seen";
                 unless (-e $mark) {
                     for ($mark, $tmp) { open(my $fh, '>', $_) or die; close $fh; }

@@ -209,7 +209,11 @@ void tst_exiftool_copy_on_disk::datewell_killed_before_it_set_the_date()
     QVERIFY2(found.refusal.isEmpty(), qPrintable(found.refusal));
     QCOMPARE(test_files::modification_time_ns(photo), new_time_ns);
     QVERIFY(!QFileInfo::exists(kept));
-    const QString notes = found.notes.join(QLatin1Char('\n'));
+    QString notes;
+    for (const orv::leftover_note& note : found.notes) {
+        if (note.belongs_to == photo)
+            notes += note.text;
+    }
     QVERIFY2(notes.contains(QStringLiteral("modification date")) && notes.contains(kept), qPrintable(notes));
     // Nothing of Datewell's is left beside the photo.
     QCOMPARE(QDir(disk.backing_path(QString()))

@@ -135,9 +135,15 @@ void tst_exiftool_left_beside::datewell_killed_while_exiftool_writes_leaves_noth
     orv::read_precheck found;
     QCOMPARE(exiftool::tags_read_by(exiftool::read_tags_async(killed, true), &found).value(date_tag), old_date);
     QVERIFY2(found.refusal.isEmpty(), qPrintable(found.refusal));
-    const QString notes = found.notes.join(QLatin1Char('\n'));
+    QStringList note_texts;
+    for (const orv::leftover_note& note : found.notes)
+        note_texts << note.text;
+    const QString notes = note_texts.join(QLatin1Char('\n'));
     QVERIFY2(notes.contains(dir.filePath(folders.first())) && notes.contains(QStringLiteral("removed")),
              qPrintable(notes));
+    // Told as about the photo whose new version it held.
+    QCOMPARE(found.notes.size(), 1);
+    QCOMPARE(found.notes.first().belongs_to, killed);
     QCOMPARE(private_folders(), QStringList());
 
     QString reason;
@@ -154,8 +160,7 @@ void tst_exiftool_left_beside::folder_of_a_running_write_is_left_alone()
     const QString held = photo(QStringLiteral("held.jpg"));
     QVERIFY(!held.isEmpty());
     const QString folder = dir.filePath(QStringLiteral(".datewell-00000000000000aa"));
-    QVERIFY(QDir().mkdir(folder));
-    QVERIFY(test_files::write_jpeg(folder + QStringLiteral("/held.jpg")));
+    QVERIFY(test_files::make_left_private_folder(folder, held));
     const int locked = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     QVERIFY(locked >= 0);
     auto unlock = qScopeGuard([&] { ::close(locked); });
@@ -174,10 +179,11 @@ void tst_exiftool_left_beside::part_of_an_earlier_version_is_named()
     QVERIFY(!photo_path.isEmpty());
     const QString part = photo_path + QStringLiteral(".datewell-part-0123456789abcdef");
     QVERIFY(QFile::copy(original, part));
-    const QStringList told = orv::leftover_sweep::sweep(dir.path());
+    const QList<orv::leftover_note> told = orv::leftover_sweep::sweep(dir.path());
     QCOMPARE(told.size(), 1);
-    QVERIFY2(told.first().contains(part) && told.first().contains(QStringLiteral("may be deleted")),
-             qPrintable(told.first()));
+    QVERIFY2(told.first().text.contains(part) && told.first().text.contains(QStringLiteral("may be deleted")),
+             qPrintable(told.first().text));
+    QCOMPARE(told.first().belongs_to, photo_path);
     // Not removed: an earlier Datewell may still be writing it.
     QVERIFY(QFileInfo::exists(part));
     QVERIFY(QFile::remove(part));
@@ -337,7 +343,7 @@ void tst_exiftool_left_beside::kept_copy_beside_the_photo()
                                       [](const QString& line) { return line.startsWith(QLatin1String("cp ")); });
     if (outcome == QLatin1String("named")) {
         // A copy that nothing proves whole is never offered as the way back.
-        QVERIFY2(reason.contains(kept) && reason.contains(QStringLiteral("does not hold that version whole")),
+        QVERIFY2(reason.contains(kept) && reason.contains(QStringLiteral("cannot prove that it holds that version whole")),
                  qPrintable(reason));
         QVERIFY2(command == lines.cend(), qPrintable(reason));
         return;

@@ -157,8 +157,12 @@ void tst_exiftool_new_version::long_names()
         QVERIFY2(reason.isEmpty(), qPrintable(reason));
         QCOMPARE(exiftool::read_tags(path).value(date_tag), new_date);
     } else {
-        // Told why, before ExifTool was asked for anything.
+        // Told why, before ExifTool was asked for anything, with the limit
+        // that applies to the file's own name.
         QVERIFY2(reason.contains(QStringLiteral("name is too long")), qPrintable(reason));
+        QVERIFY2(reason.contains(QStringLiteral("so a file's name may have at most 216 bytes; this one has %1.")
+                                     .arg(length)),
+                 qPrintable(reason));
         QCOMPARE(test_files::bytes(path), before);
     }
     QCOMPARE(beside(path), QStringList());
@@ -178,7 +182,8 @@ void tst_exiftool_new_version::new_version_gone_before_it_is_put_in_place()
     // Another program (a cleaner) removes the new version ExifTool wrote.
     int removed = 0;
     for (const QString& entry : beside(path)) {
-        if (QFileInfo(entry).isFile() && QFile::remove(entry))
+        if (QFileInfo(entry).isFile() && QFileInfo(entry).fileName() == QFileInfo(path).fileName()
+            && QFile::remove(entry))
             ++removed;
     }
     QCOMPARE(removed, 1);

@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
 #include <memory>
 
 #include <fcntl.h>
@@ -72,23 +73,24 @@ public:
         return response;
     }
 
-    // A write of `photo`, as the bridge sends it, whose new version goes to
-    // new_version_of(photo).
+    // A write of `photo`, as the bridge sends it, with a new version that
+    // ExifTool writes into a private folder beside it.
     response_ptr send_write(int id, const QString& photo, const QByteArray& data)
     {
         response_ptr response(new exif_response);
         response->id = id;
         response->file = photo;
-        response->new_version = new_version_of(photo);
+        response->makes_new_version = true;
         QMetaObject::invokeMethod(worker, "add_task", Qt::BlockingQueuedConnection,
                                   Q_ARG(orv::exif_response*, response.get()), Q_ARG(int, id),
                                   Q_ARG(QString, QStringLiteral("write")), Q_ARG(QByteArray, data));
         return response;
     }
 
-    static QString new_version_of(const QString& photo)
+    // The private folders of Datewell's beside `photo`.
+    static QStringList private_folders_beside(const QString& photo)
     {
-        return QFileInfo(photo).path() + QStringLiteral("/.datewell-0123456789abcdef/") + QFileInfo(photo).fileName();
+        return QDir(QFileInfo(photo).path()).entryList({QStringLiteral(".datewell-*")}, QDir::Dirs | QDir::Hidden);
     }
 
     QThread thread;
@@ -131,10 +133,12 @@ private slots:
     void child_that_cannot_start_fails_requests_quickly();
     void child_ended_during_a_write_leaves_no_temporary_file_data();
     void child_ended_during_a_write_leaves_no_temporary_file();
-    void file_in_the_way_of_the_new_version_is_left_alone();
+    void write_after_an_idle_child_ended_gets_a_folder_of_its_own();
     void shutdown_iterations_data();
     void shutdown_iterations();
     void stopped_child_is_killed_at_shutdown_without_stop_attempts();
+    void every_end_of_exiftool_is_logged_data();
+    void every_end_of_exiftool_is_logged();
 
 private:
     std::unique_ptr<QTemporaryDir> dir;
@@ -328,7 +332,6 @@ void tst_exiftool_worker::child_ended_during_a_write_leaves_no_temporary_file()
 {
     QFETCH(QString, how);
     const QString photo = dir->filePath(QStringLiteral("photo.jpg"));
-    const QString temporary = worker_on_thread::new_version_of(photo);
     touch(photo);
     worker_on_thread child(stand_in());
     // The mark that the child has hung once lies outside the new version's
@@ -336,9 +339,12 @@ void tst_exiftool_worker::child_ended_during_a_write_leaves_no_temporary_file()
     const QString seen = dir->filePath(QStringLiteral("photo.seen"));
     QFile::remove(seen);
     response_ptr write = child.send_write(1, photo,
-                                          "seen=" + seen.toUtf8() + "\ntmp-hang=" + temporary.toUtf8()
-                                              + "\nsay=written\n");
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(temporary), 20000);
+                                          "seen=" + seen.toUtf8() + "\ntmp-hang=-o\nsay=written\n");
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(seen), 20000);
+    const QStringList folders = worker_on_thread::private_folders_beside(photo);
+    QCOMPARE(folders.size(), 1);
+    const QString temporary = dir->filePath(folders.first() + QStringLiteral("/photo.jpg"));
+    QVERIFY(QFileInfo::exists(temporary));
 
     if (how == QLatin1String("kill")) {
         const QList<qint64> children =
@@ -358,31 +364,36 @@ void tst_exiftool_worker::child_ended_during_a_write_leaves_no_temporary_file()
         response_ptr next = child.send(2, "say=next\n");
         QVERIFY(next->await(20000));
     }
-    QVERIFY(!QFileInfo::exists(temporary));
-    QVERIFY(!QFileInfo::exists(QFileInfo(temporary).path()));
+    QCOMPARE(worker_on_thread::private_folders_beside(photo), QStringList());
 }
 
-void tst_exiftool_worker::file_in_the_way_of_the_new_version_is_left_alone()
+void tst_exiftool_worker::write_after_an_idle_child_ended_gets_a_folder_of_its_own()
 {
-    // A folder at the new version's folder's name, held by a write that
-    // runs (another Datewell's), is not this write's: the write is not sent,
-    // and the folder stays.
+    // The child ends between two requests (a crash, the out-of-memory
+    // killer): the write cannot reach it and is sent again to a new child,
+    // with a private folder of its own; the folder of the sending that never
+    // arrived goes with it.
     const QString photo = dir->filePath(QStringLiteral("photo.jpg"));
-    const QString in_the_way = worker_on_thread::new_version_of(photo);
     touch(photo);
-    QVERIFY(QDir().mkpath(QFileInfo(in_the_way).path()));
-    touch(in_the_way);
-    const int held = ::open(QFile::encodeName(QFileInfo(in_the_way).path()).constData(), O_RDONLY | O_DIRECTORY);
-    QVERIFY(held >= 0);
-    const auto let_go = qScopeGuard([&] { ::close(held); });
-    QVERIFY(::flock(held, LOCK_EX) == 0);
-    const QString log = dir->filePath(QStringLiteral("in_the_way.log"));
+    const QString log = dir->filePath(QStringLiteral("idle.log"));
+    QFile::remove(log);
     worker_on_thread child(stand_in({QStringLiteral("--log=") + log}));
-    response_ptr write = child.send_write(1, photo, "say=written\n");
+    QVERIFY(child.send(1, "say=ready\n")->await(20000));
+    const QList<qint64> children =
+        test_support::children_of(QCoreApplication::applicationPid(), QStringLiteral("stand_in_exiftool"));
+    QCOMPARE(children.size(), 1);
+    ::kill(pid_t(children.first()), SIGKILL);
+    QTRY_COMPARE_WITH_TIMEOUT(test_support::children_of(QCoreApplication::applicationPid(),
+                                                        QStringLiteral("stand_in_exiftool")),
+                              QList<qint64>(), 20000);
+
+    response_ptr write = child.send_write(2, photo, "say=written\n");
+    // The stand-in makes no new version: the write is sent, answered and
+    // found without one, never refused for something in its way.
     QVERIFY(!write->await(20000));
-    QVERIFY2(write->failure().contains(QStringLiteral("is in the way")), qPrintable(write->failure()));
-    QVERIFY(QFileInfo::exists(in_the_way));
-    QVERIFY(!read_file(log).contains("say=written"));
+    QVERIFY2(write->failure().contains(QStringLiteral("is gone")), qPrintable(write->failure()));
+    QVERIFY(read_file(log).contains("say=written"));
+    QCOMPARE(worker_on_thread::private_folders_beside(photo), QStringList());
 }
 
 void tst_exiftool_worker::shutdown_iterations_data()
@@ -410,8 +421,9 @@ void tst_exiftool_worker::shutdown_iterations()
     stopping.start();
     QVERIFY(child.stop());
     QVERIFY2(stopping.elapsed() < 10000, qPrintable(QString::number(stopping.elapsed())));
-    QCOMPARE(log.contains(QStringLiteral("Sending interrupt signal to process.")), busy);
-    QVERIFY(log.contains(QStringLiteral("Sending kill signal to process.")));
+    QCOMPARE(log.contains(QStringLiteral("with an interrupt signal")), busy);
+    QCOMPARE(log.contains(QStringLiteral("with the stop command")), !busy);
+    QVERIFY(log.contains(QStringLiteral("sending kill signal")));
     if (busy) {
         QVERIFY(!response->await(10000));
         QCOMPARE(response->get_error(), orv::task_aborted);
@@ -430,9 +442,75 @@ void tst_exiftool_worker::stopped_child_is_killed_at_shutdown_without_stop_attem
     QTRY_VERIFY_WITH_TIMEOUT(test_support::process_stopped(stand_ins.first()), 30000);
 
     child.stop();
-    QVERIFY(log.contains(QStringLiteral("Process is stopped; sending kill signal.")));
-    QVERIFY(!log.contains(QStringLiteral("Sending interrupt signal to process.")));
+    QVERIFY(log.contains(QStringLiteral("is stopped (by SIGSTOP or a debugger)")));
+    QVERIFY(!log.contains(QStringLiteral("with an interrupt signal")));
+    QVERIFY(!log.contains(QStringLiteral("with the stop command")));
     QVERIFY(!test_support::process_alive(stand_ins.first()));
+}
+
+void tst_exiftool_worker::every_end_of_exiftool_is_logged_data()
+{
+    // What ends the child, and the parts of one line that says so at a level
+    // shown by default (info or above); %1 is the child's process id.
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<QStringList>("said");
+    QTest::newRow("stopped as Datewell quits")
+        << QStringLiteral("quit")
+        << QStringList{QStringLiteral("exiftool (pid %1) ended (exit code 0)"), QStringLiteral("by Datewell"),
+                       QStringLiteral("quits")};
+    QTest::newRow("restarted after its caller gave up")
+        << QStringLiteral("time-out")
+        << QStringList{QStringLiteral("exiftool (pid %1) ended (killed by signal 2"), QStringLiteral("by Datewell"),
+                       QStringLiteral("gave up on the read command (request 1)")};
+    QTest::newRow("killed as it is stopped")
+        << QStringLiteral("stopped")
+        << QStringList{QStringLiteral("exiftool (pid %1) is stopped"), QStringLiteral("killing it")};
+    QTest::newRow("killed by another program")
+        << QStringLiteral("signal")
+        << QStringList{QStringLiteral("exiftool (pid %1) ended (killed by signal 9"), QStringLiteral("not by Datewell")};
+    QTest::newRow("ended by itself")
+        << QStringLiteral("exit")
+        << QStringList{QStringLiteral("exiftool (pid %1) ended (exit code 3)"), QStringLiteral("not by Datewell"),
+                       QStringLiteral("read command (request 1)")};
+}
+
+void tst_exiftool_worker::every_end_of_exiftool_is_logged()
+{
+    QFETCH(QString, end);
+    QFETCH(QStringList, said);
+    test_support::message_capture log;
+    worker_on_thread child(stand_in());
+    QVERIFY(child.send(0, "say=up\n")->await(10000));
+    const QList<qint64> stand_ins =
+        test_support::children_of(QCoreApplication::applicationPid(), QStringLiteral("stand_in_exiftool"));
+    QCOMPARE(stand_ins.size(), 1);
+    const qint64 pid = stand_ins.first();
+    for (QString& part : said)
+        part = part.arg(pid);
+    const auto logged = [&] {
+        const QStringList shown = log.messages(QtInfoMsg);
+        return std::any_of(shown.cbegin(), shown.cend(), [&](const QString& line) {
+            return std::all_of(said.cbegin(), said.cend(), [&](const QString& part) { return line.contains(part); });
+        });
+    };
+
+    response_ptr response;
+    if (end == QLatin1String("quit")) {
+        QVERIFY(child.stop());
+    } else if (end == QLatin1String("time-out")) {
+        response = child.send(1, "hang\n");
+        QTRY_VERIFY_WITH_TIMEOUT(read_file(log_path()).contains("-execute1\n"), 30000);
+        response->mark_error(orv::task_timed_out); // as its time-out does
+    } else if (end == QLatin1String("stopped")) {
+        ::kill(pid_t(pid), SIGSTOP);
+        QTRY_VERIFY_WITH_TIMEOUT(test_support::process_stopped(pid), 30000);
+        QVERIFY(child.stop());
+    } else if (end == QLatin1String("signal")) {
+        ::kill(pid_t(pid), SIGKILL);
+    } else {
+        response = child.send(1, "die\n");
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(logged(), 30000);
 }
 
 QTEST_GUILESS_MAIN(tst_exiftool_worker)

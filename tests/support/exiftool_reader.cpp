@@ -1,6 +1,6 @@
 #include "support/exiftool_reader.h"
 
-#include "support/child_process.h"
+#include "support/shared_exiftool.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -12,7 +12,7 @@ namespace {
 
 test_support::child_result exiftool(const QStringList& arguments)
 {
-    return test_support::run_program(QStringLiteral("exiftool"), arguments);
+    return test_support::run_exiftool(arguments);
 }
 
 bool changes_by_itself(const QString& tag)

@@ -20,12 +20,16 @@ public:
     QStringList messages() const;
     // Whether a recorded message contains `text`.
     bool contains(const QString& text) const;
+    // The recorded messages of level `lowest` or above (debug, info, warning,
+    // critical, fatal).
+    QStringList messages(QtMsgType lowest) const;
 
 private:
     static void handler(QtMsgType type, const QMessageLogContext& context, const QString& message);
 
     mutable QMutex mutex;
     QStringList recorded;
+    QList<QtMsgType> levels; // of each recorded message
     QtMessageHandler previous;
 };
 

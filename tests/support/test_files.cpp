@@ -1,6 +1,9 @@
 #include "support/test_files.h"
 
 #include "support/child_process.h"
+#include "support/shared_exiftool.h"
+
+#include "photo_write/private_folder.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -44,23 +47,27 @@ bool make_media(const QString& path, const QString& format)
 {
     if (format == QLatin1String("jpg") || format == QLatin1String("png"))
         return test_picture().save(path, format.toLatin1().constData());
-    if (format == QLatin1String("tif"))
+    if (format == QLatin1String("tif") || format == QLatin1String("heic") || format == QLatin1String("gif"))
         return run(QStringLiteral("convert"), {QStringLiteral("-size"), QStringLiteral("32x24"),
-                                               QStringLiteral("xc:steelblue"), QStringLiteral("tiff:") + path});
+                                               QStringLiteral("xc:steelblue"), format + QLatin1Char(':') + path});
     if (format == QLatin1String("mp4") || format == QLatin1String("mov"))
         return run(QStringLiteral("ffmpeg"),
                    {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"),
                     QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("testsrc=size=32x32:rate=5"),
                     QStringLiteral("-t"), QStringLiteral("0.4"), QStringLiteral("-pix_fmt"),
                     QStringLiteral("yuv420p"), QStringLiteral("-f"), format, path});
+    if (format == QLatin1String("m4a"))
+        return run(QStringLiteral("ffmpeg"),
+                   {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"),
+                    QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=frequency=440:duration=0.3"),
+                    QStringLiteral("-c:a"), QStringLiteral("aac"), QStringLiteral("-f"), QStringLiteral("ipod"), path});
     return false;
 }
 
 QString tag_write_error(const QString& path, const QStringList& assignments)
 {
-    const test_support::child_result result = test_support::run_program(
-        QStringLiteral("exiftool"), QStringList{QStringLiteral("-overwrite_original")} + assignments
-                                        + QStringList{QStringLiteral("--"), path});
+    const test_support::child_result result = test_support::run_exiftool(
+        QStringList{QStringLiteral("-overwrite_original")} + assignments + QStringList{QStringLiteral("--"), path});
     if (!result.crashed_or_failed() && result.stdout_text().contains(QLatin1String("1 image files updated")))
         return QString();
     return result.stdout_text() + result.stderr_text();
@@ -75,6 +82,14 @@ QByteArray bytes(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool make_left_private_folder(const QString& folder, const QString& file)
+{
+    QFile mark(folder + QLatin1Char('/') + orv::private_folder::mark_file_name());
+    return ::mkdir(QFile::encodeName(folder).constData(), 0700) == 0 && mark.open(QIODevice::WriteOnly)
+           && mark.write(orv::private_folder::mark_contents()) == orv::private_folder::mark_contents().size()
+           && mark.flush() && (file.isEmpty() || QFile::copy(file, folder + QLatin1Char('/') + QFileInfo(file).fileName()));
 }
 
 qint64 modification_time(const QString& path)

@@ -16,9 +16,9 @@ namespace test_files {
 // A small JPEG without metadata; true on success.
 bool write_jpeg(const QString& path);
 
-// A small picture in the format of the file name's extension ("jpg", "png",
-// "tif", "mp4" or "mov"; ffmpeg leaves the films' QuickTime dates at zero);
-// true on success. The name's extension decides the format.
+// A small picture, film or sound in `format` ("jpg", "png", "tif", "heic",
+// "gif", "mp4", "mov" or "m4a", an iTunes-style AAC sound; ffmpeg leaves the
+// QuickTime dates at zero); true on success.
 bool make_media(const QString& path, const QString& format);
 
 // Runs "exiftool -overwrite_original <assignments> <path>" (assignments such
@@ -44,6 +44,11 @@ QStringList kept_copies_of(const QString& photo);
 // Sets the modification (and access) time of the file to `ns` nanoseconds
 // since the epoch; true on success.
 bool set_modification_time_ns(const QString& path, qint64 ns);
+
+// What a Datewell that was ended while ExifTool wrote leaves beside a photo:
+// its private folder `folder` (mode 0700, with Datewell's mark) holding a
+// copy of `file` under its own name (none: `file` is empty); its lock free.
+bool make_left_private_folder(const QString& folder, const QString& file);
 
 // Files made once per test program and copied for every test row that needs
 // one: the tools that make a file, and ExifTool's writes into it, run once

@@ -37,7 +37,7 @@ class UnansweringDisk(fusepy.Operations):
     def __init__(self, backing, control, release, options):
         self.backing = backing
         self.control = control
-        self.release = release
+        self.release_after = release
         self.no_size = '--no-size' in options
         self.link_read_only = '--link-read-only' in options
         self.log_calls = '--log-calls' in options
@@ -77,7 +77,7 @@ class UnansweringDisk(fusepy.Operations):
             pass
         waited = 0.0
         held = os.path.exists(block)
-        while os.path.exists(block) and waited < self.release:
+        while os.path.exists(block) and waited < self.release_after:
             time.sleep(0.05)
             waited += 0.05
         if held and os.path.exists(os.path.join(self.control, 'drop_held')):
