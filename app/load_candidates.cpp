@@ -1,6 +1,7 @@
 #include "app/load_candidates.h"
 
 #include "photo_write/disk_call_watch.h"
+#include "photo_write/kept_copy_name.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,18 +43,19 @@ QStringList undecodable_files_in(const QString& folder)
 
 bool is_datewell_own_file(const QString& path)
 {
-    static const QRegularExpression own_name(QStringLiteral("\\.datewell-(new|part-[0-9a-f]{16})$"));
+    static const QRegularExpression own_name(QStringLiteral("\\.datewell-part-[0-9a-f]{16}$"));
     static const QRegularExpression work_folder(QStringLiteral("^\\.datewell-[0-9a-f]{16}$"));
     const QFileInfo file(path);
-    return own_name.match(file.fileName()).hasMatch()
+    return own_name.match(file.fileName()).hasMatch() || orv::kept_copy_name::parse(file.fileName())
            || work_folder.match(QFileInfo(file.path()).fileName()).hasMatch();
 }
 
 QString photo_of_kept_new_version(const QString& path)
 {
-    static const QLatin1String suffix(".datewell-new");
-    return path.endsWith(suffix) && QFileInfo(path).fileName().size() > suffix.size() ? path.chopped(suffix.size())
-                                                                                        : QString();
+    const QFileInfo file(path);
+    const std::optional<orv::kept_copy_name::parts> parts = orv::kept_copy_name::parse(file.fileName());
+    // The photo's name is where the kept copy's begins.
+    return parts ? path.chopped(file.fileName().size() - parts->photo_file_name.size()) : QString();
 }
 
 QStringList files_in_folder(const QString& folder)

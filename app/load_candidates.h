@@ -11,12 +11,13 @@ class disk_call_watch;
 // hands to the load.
 
 // Whether `path` is one of Datewell's own files rather than a photo: the
-// complete new version of a photo kept beside it ("<photo>.datewell-new"),
-// an unfinished one ("<photo>.datewell-part-<16 hex digits>") or anything in
-// a work folder of Datewell's ("<folder>/.datewell-<16 hex digits>/").
+// complete new version of a photo kept beside it ("<photo>.datewell-new",
+// with or without a fingerprint after it: orv::kept_copy_name), an
+// unfinished one ("<photo>.datewell-part-<16 hex digits>") or anything in a
+// work folder of Datewell's ("<folder>/.datewell-<16 hex digits>/").
 bool is_datewell_own_file(const QString& path);
 // The photo whose complete new version `path` is, kept beside it while it
-// was put in place ("<photo>.datewell-new"); empty when it is none.
+// was put in place (orv::kept_copy_name); empty when it is none.
 QString photo_of_kept_new_version(const QString& path);
 
 // The non-hidden files directly inside `folder`, as the folder lists them,

@@ -15,6 +15,7 @@
 #include "exiftool/exiftool_data.h"
 #include "orv/progress_dialog.h"
 #include "photo_write/disk_call_watch.h"
+#include "photo_write/kept_new_version.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -23,6 +24,7 @@
 #include <QStandardPaths>
 
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -71,18 +73,29 @@ std::optional<QString> why_own_file_not_loaded(const QString& path)
         return MainWindow::tr("\"%1\" is a file Datewell made while writing a photo, not a photo of its own; it was "
                               "not loaded.")
             .arg(QDir::toNativeSeparators(path));
-    const std::optional<bool> photo_there = off_window<bool>(
-        [photo](orv::disk_call_watch& calls) {
+    // Whether the photo is there, and else whether the kept version holds
+    // what its fingerprint says: only then is it offered in its place.
+    const std::optional<std::pair<bool, bool>> looked = off_window<std::pair<bool, bool>>(
+        [photo, path](orv::disk_call_watch& calls) {
             const orv::disk_call_watch::call call(calls, photo);
-            return QFileInfo::exists(photo);
+            const bool photo_there = QFileInfo::exists(photo);
+            return std::make_pair(photo_there, !photo_there && orv::kept_new_version::proves_whole(path));
         },
         nullptr);
-    if (!photo_there)
+    if (!looked)
         return std::nullopt;
-    if (*photo_there)
+    const auto [photo_there, whole] = *looked;
+    if (photo_there)
         return MainWindow::tr("\"%1\" is the new version of \"%2\" that Datewell kept beside it while it put it in "
                               "place; it is not a photo of its own and was not loaded. Load \"%2\" to learn what "
                               "to do with it.")
+            .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(photo));
+    if (!whole)
+        return MainWindow::tr("\"%1\" was to be the new version of \"%2\" that Datewell kept beside it while it put "
+                              "it in place, and \"%2\" is gone (moved or deleted since). Datewell cannot prove that "
+                              "it holds that new version whole (a power cut, for example, can leave such a file "
+                              "damaged), so it does not offer it in the place of \"%2\". It was not loaded; check it "
+                              "before you use it.")
             .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(photo));
     return MainWindow::tr("\"%1\" is the new version of \"%2\" that Datewell kept beside it while it put it in "
                           "place, and \"%2\" is gone (moved or deleted since). It was not loaded. To use it, rename "

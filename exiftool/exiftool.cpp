@@ -341,9 +341,8 @@ owned_response submit_write(const QString& file, const exif_tag_map& tags, write
     response->phase = std::make_shared<write_phase>();
     // By the time the worker copies it over the photo, the new version has
     // its complete name.
-    const QString kept = contents_change ? in_place_write::complete_name(file) : QString();
-    response->why_not_wait_for_claimed = [file, kept, phase = response->phase] {
-        return cut_off_by_quit(file, kept, *phase);
+    response->why_not_wait_for_claimed = [file, phase = response->phase] {
+        return cut_off_by_quit(file, phase->kept_copy(), *phase);
     };
     hand_to_worker(response.get(), exiftool_task::write_operation(), *command);
     return response;

@@ -397,12 +397,10 @@ QString exiftool_worker::why_not_sent(const exiftool_task& task, std::optional<f
     for (const leftover_note& note : leftovers.sweep_beside(task.photo, false))
         qCWarning(exiftool_log(), "%s: %s", Q_FUNC_INFO, qUtf8Printable(note.text));
     const kept_new_version kept = kept_new_version::beside(task.photo);
-    if (!kept.note.isEmpty())
-        qCWarning(exiftool_log(), "%s: %s", Q_FUNC_INFO, qUtf8Printable(kept.note));
+    for (const QString& note : kept.notes)
+        qCWarning(exiftool_log(), "%s: %s", Q_FUNC_INFO, qUtf8Printable(note));
     if (!kept.refusal.isEmpty())
         return kept.refusal;
-    if (!kept.in_the_way.isEmpty())
-        return kept.in_the_way;
     return why_write_not_sent(task.photo, task.photo_as_read, task.changed_text, photo_now);
 }
 

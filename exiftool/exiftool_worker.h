@@ -152,8 +152,7 @@ private:
     void note_start_result();
     void set_start_failure(const QString& reason);
     // Why the read or write `task` may not go to ExifTool now: a new version
-    // of its photo kept beside it or something in its way (kept_new_version),
-    // or what check_before_read or why_write_not_sent find. Empty when it may, and
+    // of its photo kept beside it (kept_new_version), or what check_before_read or why_write_not_sent find. Empty when it may, and
     // for any other task.
     QString why_not_sent(const exiftool_task& task, std::optional<file_identity>& photo_now);
     // Checks the photo of the read `task` and hands its caller what was

@@ -8,6 +8,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -42,9 +43,29 @@ bool write_at(int descriptor, qint64 offset, const char* bytes, qint64 length)
     return true;
 }
 
+// Whether the free space of the target's disk holds what the target grows
+// by to `size` bytes: 0, or ENOSPC. A disk that tells nothing of its room
+// (some FUSE file systems report every field as 0) counts as having it.
+int room_to_grow(int target, qint64 size)
+{
+    struct stat status = {};
+    struct statvfs space = {};
+    if (::fstat(target, &status) != 0 || ::fstatvfs(target, &space) != 0 || space.f_blocks == 0
+        || space.f_frsize == 0)
+        return 0;
+    const qint64 unit = qint64(space.f_frsize);
+    const auto whole_units = [unit](qint64 bytes) { return (bytes + unit - 1) / unit * unit; };
+    // What the file holds on the disk; a file system that does not tell
+    // (FUSE file systems may not) holds all of it.
+    const qint64 held = status.st_blocks > 0 ? qint64(status.st_blocks) * 512 : whole_units(status.st_size);
+    const qint64 growth = whole_units(size) - held;
+    return growth > 0 && growth > qint64(space.f_bavail) * unit ? ENOSPC : 0;
+}
+
 // Allocates the blocks of the target's first `size` bytes; 0 or the error.
-// A file system that cannot reserve room counts as having reserved it: the
-// room check before the write is all there is then.
+// On a file system that cannot reserve room (FAT and exFAT through FUSE),
+// its free space must hold the growth, or a disk that fills up during the
+// copy would cut it off.
 int reserve(int target, qint64 size)
 {
     if (size == 0)
@@ -58,7 +79,7 @@ int reserve(int target, qint64 size)
     if (error == 0)
         return 0;
 #endif
-    return error == EOPNOTSUPP || error == ENOSYS ? 0 : error;
+    return error == EOPNOTSUPP || error == ENOSYS ? room_to_grow(target, size) : error;
 }
 
 // Gives the target back the size it had, after a reservation may have grown

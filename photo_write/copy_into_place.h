@@ -20,8 +20,9 @@ struct copy_into_place_result
 // Copies every byte of the open file `source` over the open file `target`
 // into the same inode, so that its links, owner, mode and extended
 // attributes stay, and cuts it to the source's size. The room is reserved
-// first (where the file system can), so that a full disk, a quota or the
-// holes of a sparse file end the copy before a byte is overwritten. Only
+// first (where the file system cannot, its free space must hold the
+// growth), so that a full disk, a quota or the holes of a sparse file end
+// the copy before a byte is overwritten. Only
 // the blocks that differ are written. Nothing is flushed to the disk here:
 // the caller flushes the target once its time is set as well.
 copy_into_place_result copy_into_place(int source, int target);

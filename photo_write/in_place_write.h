@@ -1,6 +1,7 @@
 #pragma once
 
 #include "photo_write/file_identity.h"
+#include "photo_write/open_file.h"
 #include "photo_write/private_folder.h"
 
 #include <QString>
@@ -8,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include <sys/stat.h>
 #include <time.h>
 
 namespace orv {
@@ -18,28 +20,26 @@ namespace orv {
 // over the photo, into the same inode, while the photo is still the file that
 // ExifTool read. Whatever ends the write, the photo holds its old bytes or its
 // complete new version; only when the copy over the photo itself is cut off
-// (or another program writes the photo meanwhile) does the complete new
-// version stay beside it, under a name the caller is told.
+// (or another program writes the photo meanwhile, or a step after the copy
+// fails) does the complete new version stay beside it, under a name the
+// caller is told.
 //
 // The names tell how far the new version got. ExifTool writes it in the
 // private folder, which only this user may enter, and which a Datewell that
 // is ended leaves with its lock free (removed at the next load). Once ExifTool
 // has answered, the new version is made private to this user (mode 0600),
-// given its new modification time and flushed to the disk; only then, just
-// before the copy over the photo begins, is it renamed to complete_name() and
-// that rename flushed, so that after a power cut, too, a file under the
-// complete name is a complete new version. It goes once the photo's new bytes
-// and time are on the disk. A file under the complete name that is not this
-// write's own is therefore what a Datewell ended during its copy left (see
+// given its new modification time, flushed to the disk and fingerprinted;
+// only then, just before the copy over the photo begins, is it renamed to a
+// kept copy's name beside the photo that bears its fingerprint
+// (kept_copy_name) and that rename flushed, so that after a power cut, too, a
+// file under such a name is the complete new version, or one that the
+// fingerprint shows to be damaged. It goes once the photo's new bytes and
+// time are on the disk. A file under such a name that is not this write's
+// own is therefore what a Datewell ended during its copy left (see
 // kept_new_version.h).
 class in_place_write
 {
 public:
-    // The one name the complete new version of `photo` bears while it is
-    // copied over the photo: fixed, so that a version left there is found
-    // with a single look-up, however big the folder.
-    static QString complete_name(const QString& photo);
-
     // Why a write of `photo` was not sent or not put in place: `file` stands
     // where its new version was to go.
     static QString in_the_way(const QString& file, const QString& photo);
@@ -52,8 +52,8 @@ public:
     // taken just now. Makes the private folder of the new version, which
     // lasts as long as this write (and its copies). None when the write may
     // not be sent; `why` then receives the reason (the photo's name is too
-    // long for the complete name, its folder cannot be written, something is
-    // in the way).
+    // long for a kept copy's name, its folder cannot be written, something
+    // is in the way).
     static std::optional<in_place_write> begin(const QString& photo, bool makes_new_version,
                                                const QString& modify_date,
                                                const std::optional<file_identity>& photo_now, QString& why);
@@ -82,23 +82,30 @@ public:
 
         bool placed = false; // the photo holds the new version
         QString failure;     // why the photo does not, for the caller; empty when it does or nothing was made
-        bool new_version_kept = false; // the copy was cut off: the new version stays, named in `failure`
+        // The complete new version stays beside the photo, named in
+        // `failure`, or in `warning` for a photo that holds it.
+        bool new_version_kept = false;
         // What the caller is told of a photo that holds its new version all
-        // the same (its modification date could not be set); empty when
-        // nothing.
+        // the same (its modification date could not be set, the disk
+        // answered its flush with an error, the kept copy could not be
+        // removed); empty when nothing.
         QString warning;
         // The photo as this write left it, taken on its own open file once
         // its dates were set; nothing when it was not placed.
         std::optional<file_identity> identity_after;
     };
-    // After ExifTool answered that it wrote the new version: renames it to
-    // the complete name (never over a file there: another Datewell's, or one
-    // left by a Datewell that was ended), puts it in place of the photo, sets
-    // the photo's modification date, checks that the photo holds what was
-    // copied and removes the new version. The photo is left as it is when it
-    // changed since the write was sent, when the new version is gone, when
-    // the complete name is taken, or when the disk lacks room for the new
-    // version.
+    // After ExifTool answered that it wrote the new version: renames it to a
+    // kept copy's name (never over a file there: another Datewell's, one left
+    // by a Datewell that was ended, or anything else, which only makes it
+    // take another name), puts it in place of the photo, sets the photo's
+    // modification date on the very file whose identity was checked, checks
+    // that the photo holds what was copied and removes the new version. A
+    // photo whose bytes became the new version counts as placed, whatever
+    // fails after; the kept copy then stays where a step after the copy
+    // failed. The photo is left as it is, its modification date included,
+    // when it changed since the write was sent, when the new version is
+    // gone, when no kept copy's name is free, or when the disk lacks room for
+    // the new version.
     outcome put_in_place() const;
 
     const QString& photo() const { return photo_path; }
@@ -109,22 +116,28 @@ private:
                    const std::optional<file_identity>& before, std::shared_ptr<private_folder> folder);
     // The new version's name in the private folder.
     QString name_in_folder() const;
-    // Puts the new version in place; `named` is its name, the complete one
-    // once renamed.
-    outcome place_new_version(QString& named) const;
+    // Puts the new version in place; `named` is its name, its kept copy's
+    // once renamed, and `kept` what that name held just after.
+    outcome place_new_version(QString& named, struct stat& kept) const;
     // For a write that sets only the file system's tags, which ExifTool set
     // in place: gives the photo its modification date to the nanosecond.
     outcome set_time_to_the_nanosecond() const;
     // Makes the new version, open as `made`, this user's alone, gives it
-    // `time` (when given) and flushes it; the system's words when that
-    // failed.
-    QString prepare_new_version(int made, const std::optional<struct timespec>& time) const;
-    // `named` is the new version's name, the complete one once renamed.
-    outcome copy_over_photo(int new_version_descriptor, QString& named) const;
-    // Gives the photo, its contents in place, the modification `time` (when
+    // `time` (when given), flushes it and takes its fingerprint into
+    // `fingerprint`; the system's words when that failed.
+    QString prepare_new_version(int made, const std::optional<struct timespec>& time, QByteArray& fingerprint) const;
+    // Copies the new version, open as `made`, with `fingerprint` over the
+    // photo. `named` is the new version's name, its kept copy's once renamed,
+    // and `kept` what that name held just after; `photo_again` receives a
+    // read-only descriptor of the photo whose identity was checked, open
+    // before the copy and still open after the descriptor it was written
+    // through is closed.
+    outcome copy_over_photo(int made, const QByteArray& fingerprint, QString& named, struct stat& kept,
+                            std::optional<open_file>& photo_again) const;
+    // Gives the photo, open as `photo`, the modification `time` (when
     // given), flushes it and checks that it holds the bytes of the new
-    // version.
-    outcome finish_photo(int new_version_descriptor, const std::optional<struct timespec>& time,
+    // version, open as `made`.
+    outcome finish_photo(int photo, int made, const std::optional<struct timespec>& time,
                          const QString& named) const;
     // The modification time the photo is to get: the one the write asked for
     // (to the nanosecond; ExifTool sets it to the microsecond at best), else

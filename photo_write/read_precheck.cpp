@@ -26,8 +26,8 @@ read_precheck check_before_read(const QString& photo)
     read_precheck found;
     // First: a new version left beside the photo may give it its time.
     const kept_new_version kept = kept_new_version::beside(photo);
-    if (!kept.note.isEmpty())
-        found.notes << leftover_note{photo, kept.note};
+    for (const QString& note : kept.notes)
+        found.notes << leftover_note{photo, note};
     // One look at the file answers both the permissions and the times.
     const QFileInfo info(photo);
     found.times = times_of(info);

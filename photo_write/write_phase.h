@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QMutex>
+#include <QString>
+
 #include <atomic>
 #include <memory>
 
@@ -24,6 +27,9 @@ public:
 
     step now() const { return current.load(); }
     void set(step reached) { current.store(reached); }
+    // Where the complete new version is kept beside the photo while it is
+    // copied over it (kept_copy_name); empty before it has that name.
+    QString kept_copy() const;
 
     // Makes `phase` the write that the calling thread works on for as long
     // as it lives, so that reached() marks its steps.
@@ -37,9 +43,20 @@ public:
     };
     // Marks `step` on the write the calling thread works on, if any.
     static void reached(step reached);
+    // Notes on the write the calling thread works on, if any, the name
+    // `kept` its complete new version was given.
+    static void kept_as(const QString& kept);
+
+    // For tests: `watcher` (none when null) is called at each step that
+    // reached() marks, on the thread that works on the write, once the step
+    // is marked and before it is taken, so that a test can do there what
+    // another program might do at that moment.
+    static void watch_steps(void (*watcher)(step reached));
 
 private:
     std::atomic<step> current{not_sent};
+    mutable QMutex kept_mutex;
+    QString kept;
 };
 
 } // namespace orv

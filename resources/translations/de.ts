@@ -206,6 +206,10 @@ Die EXIF-Zeitstempel kommen damit zurecht: Daten vor dem 1. Januar 1972 00:00:00
         <source>The file holds no tag that could keep the new time zone (neither EXIF&apos;s zone tags, nor IPTC&apos;s time, nor a date with a zone of its own), so its new time would be read in another zone.</source>
         <translation>Die Datei hat kein Tag, das die neue Zeitzone aufnehmen könnte (weder die Zeitzonen-Tags von EXIF noch die Uhrzeit von IPTC noch ein Datum mit eigener Zeitzone); ihre neue Zeit würde daher in einer anderen Zeitzone gelesen.</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; was to be the new version of &quot;%2&quot; that Datewell kept beside it while it put it in place, and &quot;%2&quot; is gone (moved or deleted since). Datewell cannot prove that it holds that new version whole (a power cut, for example, can leave such a file damaged), so it does not offer it in the place of &quot;%2&quot;. It was not loaded; check it before you use it.</source>
+        <translation>„%1“ sollte die neue Fassung von „%2“ sein, die Datewell neben der Datei aufbewahrte, während es sie an ihre Stelle setzte, und „%2“ ist nicht mehr da (inzwischen verschoben oder gelöscht). Datewell kann nicht nachweisen, dass sie diese neue Fassung vollständig enthält (ein Stromausfall etwa kann eine solche Datei beschädigt hinterlassen), daher bietet es sie nicht an Stelle von „%2“ an. Sie wurde nicht geladen; prüfen Sie sie, bevor Sie sie verwenden.</translation>
+    </message>
 </context>
 <context>
     <name>command_line_paths</name>
@@ -550,6 +554,26 @@ Löschen Sie danach „%2“ (auch dann, wenn „%1“ in Ordnung ist) und laden
     <message>
         <source>&quot;%1&quot; was not written: its name is too long. Datewell keeps the new version of a file beside it under the file&apos;s name followed by &quot;%2&quot;, so a file&apos;s name may have at most %3 bytes; this one has %4.</source>
         <translation>„%1“ wurde nicht geschrieben: Sein Name ist zu lang. Datewell legt die neue Fassung einer Datei unter dem Namen der Datei, gefolgt von „%2“, neben ihr ab; daher darf der Name einer Datei höchstens %3 Bytes haben, dieser hat %4.</translation>
+    </message>
+    <message>
+        <source>Its new version &quot;%1&quot;, which it does not hold, could not be removed (%2) and may be deleted.</source>
+        <translation>Ihre neue Fassung „%1“, die sie nicht enthält, konnte nicht entfernt werden (%2) und darf gelöscht werden.</translation>
+    </message>
+    <message>
+        <source>The new dates were written into &quot;%1&quot;, but the disk answered with an error when Datewell made sure it holds them (%2). Its complete new version is kept in &quot;%3&quot;: should the file turn out damaged, copy that over it.</source>
+        <translation>Die neuen Daten wurden in „%1“ geschrieben, aber der Datenträger antwortete mit einem Fehler, als Datewell sicherstellte, dass er sie enthält (%2). Ihre vollständige neue Fassung wird in „%3“ aufbewahrt: Sollte sich die Datei als beschädigt erweisen, kopieren Sie diese darüber.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;, Datewell&apos;s copy of the new version of &quot;%2&quot;, no longer held that version whole (a power cut, for example, can leave such a file). &quot;%2&quot; itself holds the complete new version, so the copy was removed.</source>
+        <translation>„%1“, die Kopie der neuen Fassung von „%2“, die Datewell aufbewahrt hatte, enthielt diese Fassung nicht mehr vollständig (ein Stromausfall etwa kann eine solche Datei hinterlassen). „%2“ selbst enthält die vollständige neue Fassung, daher wurde die Kopie entfernt.</translation>
+    </message>
+    <message>
+        <source>Datewell could not remove &quot;%1&quot;, its copy of the new version of &quot;%2&quot; (%3). The file holds that new version, so the copy may be deleted.</source>
+        <translation>Datewell konnte „%1“, seine Kopie der neuen Fassung von „%2“, nicht entfernen (%3). Die Datei enthält diese neue Fassung, daher darf die Kopie gelöscht werden.</translation>
+    </message>
+    <message>
+        <source>Datewell was ended while it put a new version in place of &quot;%1&quot;, so &quot;%1&quot; may be damaged. &quot;%2&quot; was to be its complete new version, but Datewell cannot prove that it holds that version whole (a power cut, for example, can leave such a file damaged), so it is not offered to put the file right. Check &quot;%1&quot; and restore it from a backup if it is damaged; then delete &quot;%2&quot; and load &quot;%1&quot; again.</source>
+        <translation>Datewell wurde beendet, während es eine neue Fassung an die Stelle von „%1“ setzte; „%1“ ist daher möglicherweise beschädigt. „%2“ sollte seine vollständige neue Fassung sein, aber Datewell kann nicht nachweisen, dass sie diese Fassung vollständig enthält (ein Stromausfall etwa kann eine solche Datei beschädigt hinterlassen), daher wird sie nicht angeboten, um die Datei wiederherzustellen. Prüfen Sie „%1“ und stellen Sie es aus einer Sicherung wieder her, falls es beschädigt ist; löschen Sie danach „%2“ und laden Sie „%1“ erneut.</translation>
     </message>
 </context>
 <context>

@@ -4,7 +4,8 @@
 // not fixed; Datewell's own files are never loaded as photos. Real files, the
 // real ExifTool.
 #include "app/mainwindow.h"
-#include "photo_write/in_place_write.h"
+#include "photo_write/kept_copy_name.h"
+#include "photo_write/new_version_fingerprint.h"
 #include "support/child_process.h"
 #include "support/main_window_driver.h"
 #include "support/modal_answerer.h"
@@ -22,6 +23,28 @@
 #include <unistd.h>
 
 #include <algorithm>
+
+namespace {
+
+// Leaves beside `photo` a new version of it with the tags `assignments`, as
+// a Datewell ended during its copy does: under the name that bears its
+// fingerprint (or, `broken`, with other bytes under that name, as a power cut
+// can leave it). Its path; empty when it could not be made.
+QString leave_new_version(const QString& photo, const QStringList& assignments, bool broken = false)
+{
+    const QString made = photo + ".made";
+    if (!QFile::copy(photo, made) || !test_files::set_tags(made, assignments))
+        return {};
+    const QString kept = orv::kept_copy_name::of(photo, orv::new_version_fingerprint::of(test_files::bytes(made)));
+    if (broken) {
+        QFile file(made);
+        if (!file.open(QIODevice::ReadWrite) || !file.seek(file.size() / 2) || file.write("broken") != 6)
+            return {};
+    }
+    return QFile::rename(made, kept) ? kept : QString();
+}
+
+} // namespace
 
 class tst_new_version_left_beside : public QObject, private window_test_fixture
 {
@@ -59,24 +82,22 @@ void tst_new_version_left_beside::kept_new_version_is_named()
     for (const QString& path : {cut_off, fine})
         QVERIFY(test_files::make_media(path, "jpg")
                 && test_files::set_tags(path, {"-ExifIFD:DateTimeOriginal=2019:07:05 14:03:59"}));
-    const QString kept = orv::in_place_write::complete_name(cut_off);
+    QString kept;
     QByteArray kept_bytes;
-    const auto leave_new_version = [&] {
-        const bool left = QFile::copy(cut_off, kept)
-                          && test_files::set_tags(kept, {"-ExifIFD:DateTimeOriginal=2019:07:05 15:03:59",
-                                                         "-Comment=new"});
+    const auto leave = [&] {
+        kept = leave_new_version(cut_off, {"-ExifIFD:DateTimeOriginal=2019:07:05 15:03:59", "-Comment=new"});
         kept_bytes = test_files::bytes(kept);
-        return left;
+        return !kept.isEmpty();
     };
     if (found_at == "load")
-        QVERIFY(leave_new_version());
+        QVERIFY(leave());
     const QByteArray cut_off_bytes = test_files::bytes(cut_off);
 
     answerer->queue(QMessageBox::Ok);
     driver->load({cut_off, fine});
     if (found_at == "fix") {
         QVERIFY(answerer->seen.isEmpty());
-        QVERIFY(leave_new_version());
+        QVERIFY(leave());
         driver->type_offset("hour", "1");
         answerer->queue(QMessageBox::Yes); // keep the change in the other file
         driver->click("button_fix_time");
@@ -112,9 +133,9 @@ void tst_new_version_left_beside::command_that_puts_the_kept_new_version_in_plac
     const QString photo = photo_folder + '/' + photo_name;
     QVERIFY(test_files::make_media(photo, "jpg")
             && test_files::set_tags(photo, {"-ExifIFD:DateTimeOriginal=2019:07:05 14:03:59"}));
-    const QString kept = orv::in_place_write::complete_name(photo);
-    QVERIFY(QFile::copy(photo, kept)
-            && test_files::set_tags(kept, {"-ExifIFD:DateTimeOriginal=2019:07:05 15:03:59", "-Comment=new"}));
+    const QString kept =
+        leave_new_version(photo, {"-ExifIFD:DateTimeOriginal=2019:07:05 15:03:59", "-Comment=new"});
+    QVERIFY(!kept.isEmpty());
     const QByteArray kept_bytes = test_files::bytes(kept);
     QVERIFY(test_files::bytes(photo) != kept_bytes);
 
@@ -190,11 +211,13 @@ void tst_new_version_left_beside::kept_new_version_is_told_with_its_photo_data()
 {
     QTest::addColumn<QString>("road");
     QTest::addColumn<bool>("photo_there");
-    QTest::newRow("folder dropped, photo gone") << "folder dropped" << false;
-    QTest::newRow("folder opened, photo gone") << "folder opened" << false;
-    QTest::newRow("file dropped, photo gone") << "file dropped" << false;
-    QTest::newRow("file picked by hand, photo gone") << "file picked" << false;
-    QTest::newRow("file dropped, photo there") << "file dropped" << true;
+    QTest::addColumn<bool>("broken"); // the kept version does not hold what its fingerprint says
+    QTest::newRow("folder dropped, photo gone") << "folder dropped" << false << false;
+    QTest::newRow("folder opened, photo gone") << "folder opened" << false << false;
+    QTest::newRow("file dropped, photo gone") << "file dropped" << false << false;
+    QTest::newRow("file picked by hand, photo gone") << "file picked" << false << false;
+    QTest::newRow("file dropped, photo there") << "file dropped" << true << false;
+    QTest::newRow("folder dropped, photo gone, kept version not whole") << "folder dropped" << false << true;
 }
 
 // A complete new version that a Datewell kept beside a photo is never loaded
@@ -204,14 +227,14 @@ void tst_new_version_left_beside::kept_new_version_is_told_with_its_photo()
 {
     QFETCH(QString, road);
     QFETCH(bool, photo_there);
+    QFETCH(bool, broken);
     const QString photo = path_of("summer.jpg");
-    const QString kept = orv::in_place_write::complete_name(photo);
     const QString other = path_of("other.jpg");
     for (const QString& path : {photo, other})
         QVERIFY(test_files::make_media(path, "jpg")
                 && test_files::set_tags(path, {"-ExifIFD:DateTimeOriginal=2019:07:05 14:03:59"}));
-    QVERIFY(QFile::copy(photo, kept)
-            && test_files::set_tags(kept, {"-ExifIFD:DateTimeOriginal=2019:07:05 15:03:59"}));
+    const QString kept = leave_new_version(photo, {"-ExifIFD:DateTimeOriginal=2019:07:05 15:03:59"}, broken);
+    QVERIFY(!kept.isEmpty());
     if (!photo_there)
         QVERIFY(QFile::remove(photo)); // moved away or deleted since
 
@@ -229,10 +252,16 @@ void tst_new_version_left_beside::kept_new_version_is_told_with_its_photo()
     QCOMPARE(answerer->seen.size(), 1);
     const QString text = answerer->seen[0].text;
     QVERIFY2(text.startsWith("The following file was left out:\n" + kept + "\n    "), qPrintable(text));
+    // Only a kept version that holds what its fingerprint says is offered.
     const QString told =
         photo_there
             ? QString("\"%1\" is the new version of \"%2\" that Datewell kept beside it while it put it in place; it "
                       "is not a photo of its own and was not loaded. Load \"%2\" to learn what to do with it.")
+        : broken
+            ? QString("\"%1\" was to be the new version of \"%2\" that Datewell kept beside it while it put it in "
+                      "place, and \"%2\" is gone (moved or deleted since). Datewell cannot prove that it holds that "
+                      "new version whole (a power cut, for example, can leave such a file damaged), so it does not "
+                      "offer it in the place of \"%2\". It was not loaded; check it before you use it.")
             : QString("\"%1\" is the new version of \"%2\" that Datewell kept beside it while it put it in place, "
                       "and \"%2\" is gone (moved or deleted since). It was not loaded. To use it, rename it to \"%2\" "
                       "(or copy it there), then load \"%2\". Only you can read it until you change its "

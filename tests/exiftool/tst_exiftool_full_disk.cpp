@@ -3,10 +3,12 @@
 // sparse photo to be filled: it fails with a reason, and every name of the
 // photo (the file, a symbolic link to it, another hard link) still holds the
 // photo as it was. The disk is a small tmpfs mounted in a mount namespace of
-// the helper's own.
+// the helper's own. A disk that fills up after the write was sent (strace
+// makes it answer so) leaves the photo its bytes and its dates as well.
 
 #include "support/child_process.h"
 #include "support/key_value_lines.h"
+#include "support/test_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,6 +33,8 @@ private slots:
     void initTestCase();
     void write_without_room_to_grow_leaves_every_name_intact_data();
     void write_without_room_to_grow_leaves_every_name_intact();
+    void disk_that_fills_before_the_copy_leaves_the_dates_data();
+    void disk_that_fills_before_the_copy_leaves_the_dates();
 
 private:
     QTemporaryDir dir;
@@ -108,6 +112,57 @@ void tst_exiftool_full_disk::write_without_room_to_grow_leaves_every_name_intact
     QCOMPARE(said.value(QStringLiteral("temporary")), QStringLiteral("0"));
     if (layout == QLatin1String("symlink"))
         QCOMPARE(said.value(QStringLiteral("link")), QStringLiteral("1"));
+}
+
+void tst_exiftool_full_disk::disk_that_fills_before_the_copy_leaves_the_dates_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("temporary folder") << QDir::tempPath();
+    QTest::newRow("tmpfs") << QStringLiteral("/dev/shm");
+}
+
+void tst_exiftool_full_disk::disk_that_fills_before_the_copy_leaves_the_dates()
+{
+    // The disk has room when the write is sent; it is full when Datewell
+    // reserves the room to copy the new version over the photo (its
+    // fallocate() answers "no space left", through strace).
+    QFETCH(QString, folder);
+    if (!QFileInfo(folder).isDir())
+        QSKIP(qPrintable(folder + QStringLiteral(" is not there")));
+    const QStringList strace{QStringLiteral("-f"),        QStringLiteral("--seccomp-bpf"),
+                             QStringLiteral("-qq"),       QStringLiteral("-o"),
+                             QStringLiteral("/dev/null"), QStringLiteral("-e"),
+                             QStringLiteral("trace=fallocate"), QStringLiteral("-e"),
+                             QStringLiteral("inject=fallocate:error=ENOSPC")};
+    if (test_support::run_program(QStringLiteral("strace"), strace + QStringList{QStringLiteral("true")})
+            .crashed_or_failed())
+        QSKIP("strace cannot run a program here.");
+    QTemporaryDir disk(folder + QStringLiteral("/tst_exiftool_full_disk-XXXXXX"));
+    QVERIFY(disk.isValid());
+    const QString photo = disk.filePath(QStringLiteral("photo.jpg"));
+    QVERIFY(QFile::copy(source, photo));
+    const qint64 dated = 1500000000LL * 1000000000LL + 123456789;
+    QVERIFY(test_files::set_modification_time_ns(photo, dated));
+
+    // LeakSanitizer cannot work in a program that strace traces.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const QString asan = environment.value(QStringLiteral("ASAN_OPTIONS"));
+    environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                       (asan.isEmpty() ? asan : asan + QLatin1Char(':')) + QStringLiteral("detect_leaks=0"));
+    const test_support::child_result run = test_support::run_program(
+        QStringLiteral("strace"),
+        strace + QStringList{test_support::helper_path(QStringLiteral("helper_write_and_report")), photo},
+        environment);
+    QVERIFY2(!run.crashed_or_failed(), qPrintable(run.stdout_text() + run.stderr_text()));
+    const QMap<QString, QString> said = test_support::key_values(run.stdout_lines());
+    QCOMPARE(said.value(QStringLiteral("written")), QStringLiteral("0"));
+    const QString reason = said.value(QStringLiteral("reason"));
+    QVERIFY2(reason.contains(QStringLiteral("left as it is")), qPrintable(reason));
+    // Every byte and the modification date as they were; nothing beside it.
+    QCOMPARE(test_files::bytes(photo), test_files::bytes(source));
+    QCOMPARE(test_files::modification_time_ns(photo), dated);
+    QCOMPARE(QDir(disk.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("photo.jpg")});
 }
 
 QTEST_GUILESS_MAIN(tst_exiftool_full_disk)

@@ -1,12 +1,15 @@
 // What a write leaves beside a photo when Datewell itself is ended, and what
 // the next read or write of the photo makes of it: an unfinished new version
-// never passes for a complete one and never stands in the way, and a complete
-// one is never passed over in silence. Real ExifTool, real files; Datewell's
-// side is a real process that the test kills.
+// never passes for a complete one and never stands in the way, a complete one
+// is never passed over in silence, a kept copy is offered as the way back only
+// when its fingerprint proves it whole, and nothing that is not Datewell's is
+// taken for its own. Real ExifTool, real files; Datewell's side is a real
+// process that the test kills.
 
 #include "exiftool/exiftool.h"
-#include "photo_write/in_place_write.h"
+#include "photo_write/kept_copy_name.h"
 #include "photo_write/leftover_sweep.h"
+#include "photo_write/new_version_fingerprint.h"
 #include "photo_write/read_precheck.h"
 #include "support/child_process.h"
 #include "support/test_files.h"
@@ -48,10 +51,10 @@ private slots:
     void datewell_killed_while_exiftool_writes_leaves_nothing_complete();
     void folder_of_a_running_write_is_left_alone();
     void part_of_an_earlier_version_is_named();
-    void not_datewells_at_the_kept_name_data();
-    void not_datewells_at_the_kept_name();
-    void complete_new_version_beside_the_photo_data();
-    void complete_new_version_beside_the_photo();
+    void not_datewells_at_a_kept_name_data();
+    void not_datewells_at_a_kept_name();
+    void kept_copy_beside_the_photo_data();
+    void kept_copy_beside_the_photo();
 
 private:
     // A fresh photo with the old date, named `name`.
@@ -186,22 +189,34 @@ void tst_exiftool_left_beside::part_of_an_earlier_version_is_named()
     QVERIFY(QFile::remove(part));
 }
 
-void tst_exiftool_left_beside::not_datewells_at_the_kept_name_data()
+void tst_exiftool_left_beside::not_datewells_at_a_kept_name_data()
 {
     QTest::addColumn<QString>("kind");
-    for (const char* kind : {"link to the photo", "link to a copy", "folder", "fifo", "second name of a copy"})
-        QTest::newRow(kind) << kind;
+    QTest::addColumn<bool>("fingerprinted"); // at the name this very write's new version would take first
+    for (const bool fingerprinted : {false, true}) {
+        for (const char* kind : {"link to the photo", "link to a copy", "folder", "fifo", "second name of a copy"})
+            QTest::addRow("%s, %s", kind, fingerprinted ? "at the new version's name" : "at an earlier Datewell's")
+                << kind << fingerprinted;
+    }
 }
 
-void tst_exiftool_left_beside::not_datewells_at_the_kept_name()
+void tst_exiftool_left_beside::not_datewells_at_a_kept_name()
 {
     // Only a file a write left (a regular file of this user with one name)
-    // is a kept new version; anything else at its name is never offered as
-    // the photo's new version, and a write is refused naming it.
+    // is a kept new version; anything else at such a name (another user's
+    // file in a shared folder, a link) is never followed, offered, removed
+    // or in the way: the new version takes another name.
     QFETCH(QString, kind);
+    QFETCH(bool, fingerprinted);
     const QString path = photo(QStringLiteral("planted.jpg"));
     QVERIFY(!path.isEmpty());
-    const QString kept = orv::in_place_write::complete_name(path);
+    // The new version's bytes, as ExifTool writes them for any copy of the
+    // photo.
+    const QString sample = photo(QStringLiteral("sample.jpg"));
+    QVERIFY(exiftool::write_tags(sample, new_tags));
+    const QString kept = fingerprinted
+                             ? orv::kept_copy_name::of(path, orv::new_version_fingerprint::of(test_files::bytes(sample)))
+                             : path + QStringLiteral(".datewell-new");
     const QString copy = dir.filePath(QStringLiteral("planted_copy.jpg"));
     QFile::remove(copy);
     QVERIFY(QFile::copy(original, copy));
@@ -220,86 +235,132 @@ void tst_exiftool_left_beside::not_datewells_at_the_kept_name()
         if (!QFile::remove(kept))
             QDir().rmdir(kept);
     });
-    const QByteArray before = test_files::bytes(path);
 
     QString reason;
     QCOMPARE(exiftool::read_tags(path, true, false, &reason).value(date_tag), old_date);
     QVERIFY2(reason.isEmpty(), qPrintable(reason));
-    QVERIFY(!exiftool::write_tags(path, new_tags, &reason));
-    QVERIFY2(reason.contains(QStringLiteral("is in the way")) && reason.contains(kept), qPrintable(reason));
-    QVERIFY2(!reason.contains(QStringLiteral("in place of")), qPrintable(reason));
-    QCOMPARE(test_files::bytes(path), before);
-    QVERIFY(QFileInfo(kept).isSymLink() || QFileInfo::exists(kept));
+    QVERIFY2(exiftool::write_tags(path, new_tags, &reason), qPrintable(reason));
+    QCOMPARE(exiftool::read_tags(path).value(date_tag), new_date);
+    QCOMPARE(test_files::bytes(path), test_files::bytes(sample));
+    QCOMPARE(test_files::kept_copies_of(path), QStringList{kept});
+    QCOMPARE(test_files::bytes(copy), test_files::bytes(original));
 }
 
-void tst_exiftool_left_beside::complete_new_version_beside_the_photo_data()
+void tst_exiftool_left_beside::kept_copy_beside_the_photo_data()
 {
     QTest::addColumn<QString>("operation");
-    QTest::addColumn<bool>("copy_done"); // the kept version holds the photo's very bytes
+    QTest::addColumn<QString>("photo_holds"); // "mix": the start of its new version, the rest of its old bytes
+    QTest::addColumn<QString>("copy_holds");  // what the kept copy holds
+    QTest::addColumn<QString>("copy_named");  // by the fingerprint of "new", or as an earlier Datewell did
+    QTest::addColumn<QString>("outcome");     // "done", "offered" (the way back), "named" (not offered)
+    const struct
+    {
+        const char* name;
+        const char* photo_holds;
+        const char* copy_holds;
+        const char* copy_named;
+        const char* outcome;
+    } rows[] = {
+        // Only the removal of the kept copy was cut off.
+        {"the copy done", "new", "new", "fingerprint", "done"},
+        // The copy over the photo was cut off.
+        {"the copy cut off", "mix", "new", "fingerprint", "offered"},
+        // A power cut left the kept copy's name, but another file's bytes
+        // under it, after the photo was whole, or while it was not.
+        {"the copy done, its copy not whole", "new", "other", "fingerprint", "done"},
+        {"the copy cut off, its copy not whole", "mix", "other", "fingerprint", "named"},
+        // An earlier Datewell's copy proves nothing of what it holds.
+        {"the copy done, an earlier Datewell's copy", "new", "new", "earlier", "done"},
+        {"the copy cut off, an earlier Datewell's copy", "mix", "new", "earlier", "named"},
+        {"the copy done, an earlier Datewell's copy not whole", "new", "other", "earlier", "named"},
+    };
     for (const char* operation : {"read", "write"}) {
-        QTest::addRow("%s, the copy cut off", operation) << operation << false;
-        QTest::addRow("%s, the copy done", operation) << operation << true;
+        for (const auto& row : rows)
+            QTest::addRow("%s, %s", operation, row.name)
+                << QString::fromLatin1(operation) << QString::fromLatin1(row.photo_holds)
+                << QString::fromLatin1(row.copy_holds) << QString::fromLatin1(row.copy_named)
+                << QString::fromLatin1(row.outcome);
     }
 }
 
-void tst_exiftool_left_beside::complete_new_version_beside_the_photo()
+void tst_exiftool_left_beside::kept_copy_beside_the_photo()
 {
     QFETCH(QString, operation);
-    QFETCH(bool, copy_done);
+    QFETCH(QString, photo_holds);
+    QFETCH(QString, copy_holds);
+    QFETCH(QString, copy_named);
+    QFETCH(QString, outcome);
     // A name that a shell would take for commands of its own.
     const QString cut_off = photo(QStringLiteral("cut off $(touch injected) it's.jpg"));
     QVERIFY(!cut_off.isEmpty());
-    const QString kept = orv::in_place_write::complete_name(cut_off);
-    QFile::remove(kept);
-    QVERIFY(QFile::copy(cut_off, kept));
-    if (!copy_done) {
-        // The photo holds the start of its new version, which its comment
-        // makes longer, and the rest of its old bytes.
-        QVERIFY(test_files::set_tags(kept, {QStringLiteral("-IPTC:DateCreated=") + new_date,
-                                            QStringLiteral("-Comment=") + QString(1000, QLatin1Char('c'))}));
-        QByteArray mix = test_files::bytes(kept);
-        mix = mix.left(mix.size() / 2) + test_files::bytes(cut_off).mid(mix.size() / 2);
-        QFile file(cut_off);
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(mix) == mix.size());
+    for (const QString& left : test_files::kept_copies_of(cut_off))
+        QVERIFY(QFile::remove(left));
+    // The new version: its comment makes it longer.
+    const QString made = photo(QStringLiteral("new version.jpg"));
+    QVERIFY(test_files::set_tags(made, {QStringLiteral("-IPTC:DateCreated=") + new_date,
+                                        QStringLiteral("-Comment=") + QString(1000, QLatin1Char('c'))}));
+    const QByteArray new_version = test_files::bytes(made);
+    const QByteArray old_bytes = test_files::bytes(cut_off);
+    QVERIFY(QFile::remove(made));
+    const QByteArray photo_bytes = photo_holds == QLatin1String("new")
+                                       ? new_version
+                                       : new_version.left(new_version.size() / 2) + old_bytes.mid(new_version.size() / 2);
+    // Another photo's bytes, as long as the new version.
+    const QByteArray other = (old_bytes + QByteArray(new_version.size(), 'o')).right(new_version.size());
+    const QString kept = copy_named == QLatin1String("earlier")
+                             ? cut_off + QStringLiteral(".datewell-new")
+                             : orv::kept_copy_name::of(cut_off, orv::new_version_fingerprint::of(new_version));
+    for (const auto& [path, bytes] : {std::make_pair(cut_off, photo_bytes),
+                                      std::make_pair(kept, copy_holds == QLatin1String("new") ? new_version : other)}) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size());
     }
-    const QByteArray photo_before = test_files::bytes(cut_off);
     const QByteArray kept_before = test_files::bytes(kept);
 
+    // A write after the fix: its date differs from the one the photo holds.
+    const QString later_date = QStringLiteral("2022:05:06");
     QString reason;
     const bool done = operation == QLatin1String("read")
                           ? !exiftool::read_tags(cut_off, true, false, &reason).isEmpty()
-                          : exiftool::write_tags(cut_off, new_tags, &reason);
-    if (copy_done) {
-        // Only the removal of the kept version was cut off: it goes.
+                          : exiftool::write_tags(cut_off, {{date_tag, later_date}}, &reason);
+    if (outcome == QLatin1String("done")) {
+        // The photo holds its new version: the copy has done its part.
         QVERIFY2(done && reason.isEmpty(), qPrintable(reason));
         QCOMPARE(left_beside(cut_off), QStringList());
-        QCOMPARE(exiftool::read_tags(cut_off).value(date_tag), operation == QLatin1String("read") ? old_date : new_date);
+        QCOMPARE(exiftool::read_tags(cut_off).value(date_tag),
+                 operation == QLatin1String("read") ? new_date : later_date);
         return;
     }
     QVERIFY(!done);
     QVERIFY2(reason.contains(QStringLiteral("Datewell was ended while it put a new version in place of \"%1\"")
                                  .arg(cut_off)),
              qPrintable(reason));
-    QVERIFY2(reason.contains(QStringLiteral("Its complete new version is \"%1\"").arg(kept)), qPrintable(reason));
-    // The way back copies the contents into the photo's own file, which
-    // keeps its mode, owner, links and extended attributes.
-    QCOMPARE(test_files::bytes(cut_off), photo_before);
+    QCOMPARE(test_files::bytes(cut_off), photo_bytes);
     QCOMPARE(test_files::bytes(kept), kept_before);
     QCOMPARE(left_beside(cut_off), QStringList{QFileInfo(kept).fileName()});
-
-    // The command given for it, pasted into a shell, does just that and
-    // nothing else.
     const QStringList lines = reason.split(QLatin1Char('\n'));
     const auto command = std::find_if(lines.cbegin(), lines.cend(),
                                       [](const QString& line) { return line.startsWith(QLatin1String("cp ")); });
+    if (outcome == QLatin1String("named")) {
+        // A copy that nothing proves whole is never offered as the way back.
+        QVERIFY2(reason.contains(kept) && reason.contains(QStringLiteral("cannot prove that it holds that version whole")),
+                 qPrintable(reason));
+        QVERIFY2(command == lines.cend(), qPrintable(reason));
+        return;
+    }
+    QVERIFY2(reason.contains(QStringLiteral("Its complete new version is \"%1\"").arg(kept)), qPrintable(reason));
+    // The command given for it, pasted into a shell, copies the contents into
+    // the photo's own file, which keeps its mode, owner, links and extended
+    // attributes, and does nothing else.
     QVERIFY2(command != lines.cend(), qPrintable(reason));
     QProcess shell;
     shell.setWorkingDirectory(QFileInfo(cut_off).path());
     shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), *command});
     QVERIFY(shell.waitForFinished(-1));
     QCOMPARE(shell.exitCode(), 0);
-    QCOMPARE(test_files::bytes(cut_off), kept_before);
+    QCOMPARE(test_files::bytes(cut_off), new_version);
     QVERIFY(!QFileInfo::exists(QFileInfo(cut_off).dir().filePath(QStringLiteral("injected"))));
+    QVERIFY(QFile::remove(kept));
 }
 
 QTEST_GUILESS_MAIN(tst_exiftool_left_beside)

@@ -2,8 +2,10 @@
 // the status-change time is the modification time, and a program that
 // rewrites a photo keeping its size and setting its modification time back
 // leaves size and times as they were. Such a change is still noticed, so no
-// write computed from the photo as it was read goes over it; and a write
-// puts its new version in place on the card as on any other disk.
+// write computed from the photo as it was read goes over it; a write puts its
+// new version in place on the card as on any other disk; and a card that
+// fills up before the copy (the card cannot reserve room ahead) leaves the
+// photo as it was.
 //
 // Needs root, exfatprogs and either the kernel's exFAT or exfat-fuse; skips
 // itself where the card cannot be made.
@@ -11,11 +13,13 @@
 #include "exiftool/exiftool.h"
 #include "photo_write/file_identity.h"
 #include "support/child_process.h"
+#include "support/hung_exiftool.h"
 #include "support/test_files.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -54,6 +58,7 @@ private slots:
     void cleanupTestCase();
     void photo_rewritten_keeping_size_and_times_is_not_written_over();
     void write_puts_the_new_version_in_place_on_the_card();
+    void card_that_fills_before_the_copy_is_not_written();
 
 private:
     // A photo on the card, named `name`, with read_date.
@@ -154,6 +159,43 @@ void tst_exiftool_memory_card::write_puts_the_new_version_in_place_on_the_card()
     QCOMPARE(iptc_date(photo), new_date);
     QCOMPARE(QFileInfo(photo).lastModified().toUTC().toString(Qt::ISODate), QStringLiteral("2021-03-04T05:06:08Z"));
     QCOMPARE(QDir(card).entryList({QStringLiteral("*.datewell-*")}, QDir::Files | QDir::Hidden), QStringList());
+}
+
+void tst_exiftool_memory_card::card_that_fills_before_the_copy_is_not_written()
+{
+    const QString photo = photo_on_card(QStringLiteral("filled.jpg"));
+    QVERIFY(!photo.isEmpty());
+    const QByteArray before = test_files::bytes(photo);
+    const qint64 dated = test_files::modification_time_ns(photo);
+    // A long comment: the photo grows by several clusters of the card.
+    const exif_tag_map tags{{QStringLiteral("IPTC:DateCreated"), new_date},
+                            {QStringLiteral("Comment"), QString(30000, QLatin1Char('c'))}};
+    const QString flag = dir.filePath(QStringLiteral("filled.flag"));
+    test_support::stop_next_exiftool_at(QStringLiteral("finished"), QStringLiteral("stop"), flag);
+    const auto run_through = qScopeGuard([] { test_support::let_exiftool_run_through(); });
+    orv::owned_response write =
+        exiftool::write_tags_async(photo, tags, orv::write_mode::create_missing, orv::file_identity::of(photo));
+
+    // ExifTool has written the new version; another program fills the card
+    // before Datewell copies it over the photo. The card cannot reserve room.
+    QTRY_VERIFY_WITH_TIMEOUT(test_support::exiftool_stopped(), 30000);
+    const QString filler = QDir(card).filePath(QStringLiteral("filler"));
+    {
+        QFile file(filler);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'f');
+        while (file.write(block) == block.size() && file.flush())
+            ;
+    }
+    const auto remove_filler = qScopeGuard([&] { QFile::remove(filler); });
+    test_support::continue_exiftool();
+
+    QString reason;
+    QVERIFY(!exiftool::tags_written_by(std::move(write), tags, &reason));
+    QVERIFY2(reason.contains(QStringLiteral("left as it is")), qPrintable(reason));
+    QCOMPARE(test_files::bytes(photo), before);
+    QCOMPARE(test_files::modification_time_ns(photo), dated);
+    QCOMPARE(test_files::kept_copies_of(photo), QStringList());
 }
 
 QTEST_GUILESS_MAIN(tst_exiftool_memory_card)

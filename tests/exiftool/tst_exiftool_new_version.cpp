@@ -134,11 +134,11 @@ void tst_exiftool_new_version::long_names_data()
 {
     QTest::addColumn<int>("length"); // in bytes, with the extension
     QTest::addColumn<bool>("written");
-    // ExifTool writing in place wrote names up to 242 bytes: its temporary
-    // file adds 13.
-    QTest::newRow("226 bytes") << 226 << true;
-    QTest::newRow("242 bytes") << 242 << true;
-    QTest::newRow("243 bytes") << 243 << false;
+    // The longest name of a kept copy adds 39 bytes: ".datewell-new-", the
+    // new version's fingerprint and 8 digits more.
+    QTest::newRow("200 bytes") << 200 << true;
+    QTest::newRow("216 bytes") << 216 << true;
+    QTest::newRow("217 bytes") << 217 << false;
     QTest::newRow("255 bytes") << 255 << false;
 }
 
@@ -160,7 +160,7 @@ void tst_exiftool_new_version::long_names()
         // Told why, before ExifTool was asked for anything, with the limit
         // that applies to the file's own name.
         QVERIFY2(reason.contains(QStringLiteral("name is too long")), qPrintable(reason));
-        QVERIFY2(reason.contains(QStringLiteral("so a file's name may have at most 242 bytes; this one has %1.")
+        QVERIFY2(reason.contains(QStringLiteral("so a file's name may have at most 216 bytes; this one has %1.")
                                      .arg(length)),
                  qPrintable(reason));
         QCOMPARE(test_files::bytes(path), before);

@@ -1,7 +1,8 @@
 // A photo written by a user who is not its owner, only a member of its group
 // (a shared family folder): the write runs as a second user through setpriv
 // (helper_write_and_report), so the test needs root and skips itself
-// without. What the user is told matches what the photo holds.
+// without. What the user is told matches what the photo holds, and another
+// user's file under a name of Datewell's own stands in no one's way.
 
 #include "support/child_process.h"
 #include "support/key_value_lines.h"
@@ -35,6 +36,7 @@ private slots:
     void initTestCase();
     void group_members_write_data();
     void group_members_write();
+    void another_users_file_at_a_kept_name_in_a_sticky_folder();
 
 private:
     QTemporaryDir dir;
@@ -110,6 +112,48 @@ void tst_exiftool_other_user::group_members_write()
     }
     QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
              QStringList{QStringLiteral("photo.jpg")});
+}
+
+void tst_exiftool_other_user::another_users_file_at_a_kept_name_in_a_sticky_folder()
+{
+    // A folder every user may write, where each may remove only their own
+    // files (mode 1777, as /tmp), with a photo of one user.
+    const QString writer = QStringLiteral("65533");
+    const QString folder = dir.filePath(QStringLiteral("sticky"));
+    QDir(folder).removeRecursively();
+    QVERIFY(QDir().mkdir(folder));
+    QVERIFY(::chmod(QFile::encodeName(folder).constData(), 01777) == 0);
+    const QString photo = folder + QStringLiteral("/photo.jpg");
+    QVERIFY(QFile::copy(original, photo));
+    QVERIFY(::chown(QFile::encodeName(photo).constData(), writer.toUInt(), writer.toUInt()) == 0);
+    const auto as_user = [](const QString& user, const QStringList& command) {
+        return test_support::run_program(QStringLiteral("setpriv"), QStringList{QStringLiteral("--reuid=") + user,
+                                                                                QStringLiteral("--regid=") + user,
+                                                                                QStringLiteral("--clear-groups")}
+                                                                        + command);
+    };
+
+    // Another user leaves a file under the name of a kept new version of
+    // that photo, which its owner cannot remove.
+    const QString planted = photo + QStringLiteral(".datewell-new");
+    QVERIFY(!as_user(other_user, {QStringLiteral("touch"), planted}).crashed_or_failed());
+
+    const test_support::child_result result =
+        as_user(writer, {test_support::helper_path(QStringLiteral("helper_write_and_report")), photo});
+    QVERIFY2(!result.crashed_or_failed(), qPrintable(result.stderr_text()));
+    const QMap<QString, QString> report = test_support::key_values(result.stdout_lines());
+    QVERIFY2(report.value(QStringLiteral("written")) == QLatin1String("1"),
+             qPrintable(report.value(QStringLiteral("reason"))));
+    const test_support::child_result tags = test_support::run_program(
+        QStringLiteral("exiftool"), {QStringLiteral("-s3"), QStringLiteral("-IPTC:DateCreated"), photo});
+    QCOMPARE(tags.stdout_text().trimmed(), new_date);
+    // The other user's file is left as it was.
+    struct stat status = {};
+    QVERIFY(::stat(QFile::encodeName(planted).constData(), &status) == 0);
+    QCOMPARE(status.st_uid, uid_t(other_user.toUInt()));
+    QCOMPARE(status.st_size, off_t(0));
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             (QStringList{QStringLiteral("photo.jpg"), QStringLiteral("photo.jpg.datewell-new")}));
 }
 
 QTEST_GUILESS_MAIN(tst_exiftool_other_user)

@@ -106,6 +106,16 @@ qint64 modification_time_ns(const QString& path)
     return qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
 }
 
+QStringList kept_copies_of(const QString& photo)
+{
+    const QFileInfo info(photo);
+    QStringList found;
+    for (const QString& name : info.dir().entryList({info.fileName() + QStringLiteral(".datewell-new*")},
+                                                    QDir::AllEntries | QDir::Hidden | QDir::System))
+        found << info.dir().filePath(name);
+    return found;
+}
+
 bool set_modification_time_ns(const QString& path, qint64 ns)
 {
     timespec times[2];

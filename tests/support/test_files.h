@@ -37,6 +37,10 @@ qint64 modification_time(const QString& path);
 
 // The modification time of the file in nanoseconds since the epoch, or -1.
 qint64 modification_time_ns(const QString& path);
+// Whatever lies beside `photo` under a name of a kept copy of its new
+// version ("<photo>.datewell-new" and what follows it), as paths.
+QStringList kept_copies_of(const QString& photo);
+
 // Sets the modification (and access) time of the file to `ns` nanoseconds
 // since the epoch; true on success.
 bool set_modification_time_ns(const QString& path, qint64 ns);

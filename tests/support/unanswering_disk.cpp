@@ -7,6 +7,8 @@
 
 #include <sys/mount.h>
 
+#include <cstdio>
+
 namespace test_support {
 
 namespace {
@@ -117,13 +119,33 @@ void unanswering_disk::stop_answering_from_call(const QString& call, const QStri
 
 void unanswering_disk::stop_answering_at(const QByteArray& what)
 {
+    write_control("block_at", what);
+}
+
+void unanswering_disk::write_control(const char* name, const QByteArray& what)
+{
     // Written in full under another name first: the file system must never
     // read half a name.
-    QFile next(control_path("block_at.new"));
+    const QString path = control_path(name);
+    QFile next(path + QStringLiteral(".new"));
     if (next.open(QIODevice::WriteOnly))
         next.write(what);
     next.close();
-    QFile::rename(control_path("block_at.new"), control_path("block_at"));
+    ::rename(QFile::encodeName(path + QStringLiteral(".new")).constData(), QFile::encodeName(path).constData());
+}
+
+void unanswering_disk::fail_calls(const QString& call, const QString& pattern, const QString& error_name)
+{
+    QFile rules(control_path("fail"));
+    QByteArray all = rules.open(QIODevice::ReadOnly) ? rules.readAll() : QByteArray();
+    rules.close();
+    all += call.toUtf8() + ' ' + pattern.toUtf8() + ' ' + error_name.toUtf8() + '\n';
+    write_control("fail", all);
+}
+
+void unanswering_disk::stop_failing()
+{
+    QFile::remove(control_path("fail"));
 }
 
 QStringList unanswering_disk::calls() const

@@ -63,9 +63,20 @@ public:
     // call of a program that was killed meanwhile; later ones are answered.
     void drop_held_calls();
 
+    // From now on every `call` (as in stop_answering_from_call()) on a name
+    // that matches `pattern` (shell wildcards; a pattern that begins with
+    // "/" is matched against the whole path in the file system) fails with
+    // the error `error_name` ("EIO", "EACCES") and is not done; rules add up.
+    void fail_calls(const QString& call, const QString& pattern, const QString& error_name);
+    // No call fails any more.
+    void stop_failing();
+
 private:
     QString control_path(const char* name) const;
     void stop_answering_at(const QByteArray& what);
+    // Gives the control file `name` the text `what` in one step: the file
+    // system never reads half of it.
+    void write_control(const char* name, const QByteArray& what);
 
     QTemporaryDir dir;
     QProcess helper;

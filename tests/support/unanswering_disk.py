@@ -14,6 +14,10 @@
 #   "calls"     with --log-calls, each operation is added to it as it comes,
 #               one "operation path" a line (with the second path of a
 #               rename or link after it).
+#   "fail"      lines "operation pattern error" ("fsync /photo.jpg EIO"):
+#               every such operation on a name that matches the pattern
+#               (shell wildcards; one that begins with "/" is matched
+#               against the whole path) fails with that error, undone.
 # A blocked operation goes on by itself after RELEASE seconds at the latest,
 # the way such a disk comes back, so that a broken test ends.
 # With --no-size, statfs reports nothing at all (every field 0), as some FUSE
@@ -21,6 +25,7 @@
 # as plain pass-throughs over some disks do. Prints "mounted" once the file
 # system is in place.
 import errno
+import fnmatch
 import os
 import sys
 import time
@@ -39,6 +44,19 @@ class UnansweringDisk(fusepy.Operations):
 
     def _real(self, path):
         return os.path.join(self.backing, path.lstrip('/'))
+
+    def _matches(self, pattern, path):
+        return fnmatch.fnmatchcase(path if pattern.startswith('/') else os.path.basename(path), pattern)
+
+    def _fail(self, op, path):
+        try:
+            with open(os.path.join(self.control, 'fail')) as f:
+                rules = [line.split() for line in f.read().splitlines() if line.strip()]
+        except FileNotFoundError:
+            return
+        for rule_op, pattern, error in rules:
+            if rule_op == op and self._matches(pattern, path):
+                raise fusepy.FuseOSError(getattr(errno, error))
 
     def _gate(self, op, path, args):
         block = os.path.join(self.control, 'block')
@@ -72,6 +90,7 @@ class UnansweringDisk(fusepy.Operations):
                     names = [path] + [a for a in args if isinstance(a, str)]
                     f.write('%s %s\n' % (op, ' '.join(names)))
             self._gate(op, path, args)
+            self._fail(op, path)
         try:
             return super().__call__(op, path, *args)
         except OSError as e:
