@@ -3,7 +3,7 @@
 #include "app/load_candidates.h"
 #include "app/off_window.h"
 
-#include "exiftool/disk_call_watch.h"
+#include "photo_write/disk_call_watch.h"
 #include "orv/message_handler.h"
 
 #include <QCoreApplication>

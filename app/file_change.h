@@ -1,6 +1,6 @@
 #pragma once
 
-#include "exiftool/file_identity.h"
+#include "photo_write/file_identity.h"
 
 #include <QString>
 

@@ -4,7 +4,7 @@
 
 #include "exiftool/exif_tag_map.h"
 #include "exiftool/exiftool_arguments.h"
-#include "exiftool/file_identity.h"
+#include "photo_write/file_identity.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "app/load_candidates.h"
 
-#include "exiftool/disk_call_watch.h"
+#include "photo_write/disk_call_watch.h"
 
 #include <QDir>
 #include <QFile>

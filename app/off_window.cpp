@@ -1,6 +1,6 @@
 #include "app/off_window.h"
 
-#include "exiftool/disk_call_watch.h"
+#include "photo_write/disk_call_watch.h"
 #include "exiftool/unanswered_disk_notice.h"
 
 #include <QCoreApplication>

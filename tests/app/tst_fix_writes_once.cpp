@@ -9,7 +9,7 @@
 #include "support/test_files.h"
 #include "support/window_test_fixture.h"
 
-#include "exiftool/file_identity.h"
+#include "photo_write/file_identity.h"
 
 #include <QFile>
 #include <QPushButton>

@@ -4,7 +4,7 @@
 // not fixed; Datewell's own files are never loaded as photos. Real files, the
 // real ExifTool.
 #include "app/mainwindow.h"
-#include "exiftool/in_place_write.h"
+#include "photo_write/in_place_write.h"
 #include "support/main_window_driver.h"
 #include "support/modal_answerer.h"
 #include "support/test_files.h"

@@ -6,8 +6,8 @@
 // photo's date. Real ExifTool, real files.
 
 #include "exiftool/exiftool.h"
-#include "exiftool/in_place_write.h"
-#include "exiftool/read_precheck.h"
+#include "photo_write/in_place_write.h"
+#include "photo_write/read_precheck.h"
 #include "support/child_process.h"
 #include "support/test_files.h"
 #include "support/unanswering_disk.h"

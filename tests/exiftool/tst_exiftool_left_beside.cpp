@@ -5,9 +5,9 @@
 // side is a real process that the test kills.
 
 #include "exiftool/exiftool.h"
-#include "exiftool/in_place_write.h"
-#include "exiftool/leftover_sweep.h"
-#include "exiftool/read_precheck.h"
+#include "photo_write/in_place_write.h"
+#include "photo_write/leftover_sweep.h"
+#include "photo_write/read_precheck.h"
 #include "support/child_process.h"
 #include "support/test_files.h"
 

@@ -9,7 +9,7 @@
 // itself where the card cannot be made.
 
 #include "exiftool/exiftool.h"
-#include "exiftool/file_identity.h"
+#include "photo_write/file_identity.h"
 #include "support/child_process.h"
 #include "support/test_files.h"
 
