@@ -115,15 +115,26 @@ void unanswering_disk::stop_answering_from_call(const QString& call, const QStri
     stop_answering_at(call.toUtf8() + '\n' + name.toUtf8());
 }
 
+void unanswering_disk::hold_file_from(const QString& name, const QString& call)
+{
+    write_control("hold_at", call.isEmpty() ? name.toUtf8() : call.toUtf8() + '\n' + name.toUtf8());
+}
+
 void unanswering_disk::stop_answering_at(const QByteArray& what)
+{
+    write_control("block_at", what);
+}
+
+void unanswering_disk::write_control(const char* name, const QByteArray& what)
 {
     // Written in full under another name first: the file system must never
     // read half a name.
-    QFile next(control_path("block_at.new"));
+    const QString path = control_path(name);
+    QFile next(path + QStringLiteral(".new"));
     if (next.open(QIODevice::WriteOnly))
         next.write(what);
     next.close();
-    QFile::rename(control_path("block_at.new"), control_path("block_at"));
+    QFile::rename(path + QStringLiteral(".new"), path);
 }
 
 QStringList unanswering_disk::calls() const
@@ -136,7 +147,7 @@ QStringList unanswering_disk::calls() const
 
 bool unanswering_disk::holding() const
 {
-    return QFileInfo::exists(control_path("block"));
+    return QFileInfo::exists(control_path("block")) || QFileInfo::exists(control_path("held"));
 }
 
 void unanswering_disk::drop_held_calls()
@@ -148,7 +159,9 @@ void unanswering_disk::drop_held_calls()
 void unanswering_disk::answer_again()
 {
     QFile::remove(control_path("block_at"));
+    QFile::remove(control_path("hold_at"));
     QFile::remove(control_path("block"));
+    QFile::remove(control_path("held"));
 }
 
 } // namespace test_support
