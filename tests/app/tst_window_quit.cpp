@@ -487,9 +487,10 @@ void tst_window_quit::quit_while_the_photos_disk_does_not_answer()
     QCOMPARE(driver->rows().size(), files.size());
     driver->type_offset("hour", "1");
 
-    // The disk stops answering as the second photo's turn comes; once it
-    // holds, the quit comes.
-    disk.stop_answering_from(QStringLiteral("photo1.jpg"));
+    // The disk stops answering for the second photo as its turn comes (the
+    // first one may still be put in place meanwhile); once it holds, the
+    // quit comes.
+    disk.hold_file_from(QStringLiteral("photo1.jpg"));
     QList<qint64> children;
     QTimer watch;
     watch.setInterval(10);
