@@ -13,6 +13,7 @@
 #include <QProgressDialog>
 #include <QSet>
 
+#include <deque>
 #include <utility>
 
 namespace {
@@ -95,17 +96,32 @@ int fix_run::write_ahead(int count, const std::function<queued_write(int)>& star
     work.between_files();
 
     // A request to quit that came before the first file starts nothing.
-    queued_write next = count > 0 && !quit_requested() ? start(0) : queued_write();
+    std::deque<queued_write> queued;
+    int started = 0;
+    const auto queue_more = [&] {
+        while (started < count && int(queued.size()) < orv::exiftool::writes_worth_queuing && !quit_requested())
+            queued.push_back(start(started++));
+    };
+    queue_more();
+    bool taken_back = false;
     int taken = 0;
-    for (; taken < count; ++taken) {
-        queued_write current = std::move(next);
-        next = queued_write();
-        // After a request to quit only a write that ExifTool has already
-        // begun is waited for; a queued one is taken back.
-        if (quit_requested() && (!current.write || orv::exiftool::withdraw(current.write)))
-            break;
-        if (taken + 1 < count && !quit_requested())
-            next = start(taken + 1);
+    while (!queued.empty()) {
+        // After a request to quit only the writes that ExifTool has already
+        // begun are waited for; the queued ones are taken back, the last
+        // first, so that any it begins meanwhile is the first of them: the
+        // files written are the first ones, none skipped.
+        if (quit_requested() && !taken_back) {
+            taken_back = true;
+            for (auto later = queued.rbegin(); later != queued.rend(); ++later) {
+                if (later->write && orv::exiftool::withdraw(later->write))
+                    later->write.reset();
+            }
+        }
+        queued_write current = std::move(queued.front());
+        queued.pop_front();
+        if (taken_back && !current.write)
+            continue;
+        queue_more();
         written_file result;
         result.path = current.path;
         result.reason = current.why_not;
@@ -113,7 +129,7 @@ int fix_run::write_ahead(int count, const std::function<queued_write(int)>& star
             result.written = orv::exiftool::tags_written_by(std::move(current.write), current.tags, &result.reason,
                                                             &result.warnings, &result.identity_after);
         take(current, result);
-        progress.setValue(taken + 1);
+        progress.setValue(++taken);
         work.between_files();
     }
     progress.reset();

@@ -25,11 +25,13 @@ using undo_information = QMap<QString, QList<undo_entry>>;
 using undo_identity_map = QMap<QString, std::optional<file_identity>>;
 
 // The writing loops of a fix and of its undo, on the GUI thread. Each works
-// through its files in order and keeps ExifTool busy: the next file's write
-// is queued before the current one's result is waited for. The progress
-// dialog shows how many files are done; between two files `work` lets the
-// event loop run. After a request to quit a loop finishes the file ExifTool
-// is writing and starts nothing more.
+// through its files in order and keeps ExifTool busy: the writes of the next
+// files (orv::exiftool::writes_worth_queuing in all) are queued before the
+// current one's result is waited for, so that ExifTool writes on while the
+// files before are put in place. The progress dialog shows how many files
+// are done; between two files `work` lets the event loop run. After a
+// request to quit a loop finishes the files ExifTool has begun and starts
+// nothing more.
 class fix_run
 {
 public:
@@ -67,9 +69,9 @@ private:
         std::optional<file_identity> identity_after; // of a file written, right after the write
     };
 
-    // Works through `count` files, queuing each with `start` one file ahead
-    // and handing each result to `take` in order. Returns how many files it
-    // took before a request to quit ended it.
+    // Works through `count` files, queuing each with `start` ahead of the
+    // one waited for and handing each result to `take` in order. Returns how
+    // many files it took before a request to quit ended it.
     int write_ahead(int count, const std::function<queued_write(int)>& start,
                     const std::function<void(const queued_write&, const written_file&)>& take);
     // Lists `file` in `report` when ExifTool wrote it with warnings.

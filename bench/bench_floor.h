@@ -74,6 +74,14 @@ inline QByteArray write_command(const QString& path, const exif_tag_map& tags,
            + orv::exiftool_arguments::output_arguments(new_version_of(path)).value_or(QByteArray());
 }
 
+// The command lines that have ExifTool write `tags` into the file itself, in
+// place, the way a user's exiftool with -overwrite_original_in_place does.
+inline QByteArray in_place_write_command(const QString& path, const exif_tag_map& tags,
+                                         orv::write_mode mode = orv::write_mode::create_missing)
+{
+    return orv::exiftool_arguments::write_command(path, QString(), tags, mode).value_or(QByteArray());
+}
+
 // The least a write can do once ExifTool has written the new version of
 // `path`: rename it over the file.
 inline bool put_in_place(const QString& path)

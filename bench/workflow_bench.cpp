@@ -5,9 +5,13 @@
 //   2. Datewell's road: MainWindow::load_files, the fix-time slot and the undo,
 //      headless (the undo timed against the fix);
 //   3. what a user would type instead: one exiftool command over the folder.
+// The floor and Datewell's road once more while another program writes and
+// flushes a file in a loop beside them; then Datewell's fix on a FUSE disk
+// that answers each flush late, against ExifTool writing in place there.
 // Then the file table with many rows: sorting and a scroll pass.
 // Run it through bench/run_workflow_bench.sh (see the README).
 
+#include "bench_disks.h"
 #include "bench_files.h"
 #include "bench_floor.h"
 #include "bench_measure.h"
@@ -37,6 +41,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include <fcntl.h>
@@ -57,6 +62,9 @@ struct options
     int files = 300;
     int rows = 5000;
     int rounds = 1;
+    int slow_files = 100;     // photos of the slow-flush road; 0 skips it
+    int flush_delay_ms = 15;  // how late the slow disk answers each flush
+    bool neighbour = true;    // the road beside a program that flushes a file
     QString folder; // empty: a temporary folder
     bool keep = false;
 };
@@ -134,8 +142,9 @@ bool check_fixed(const char* road, const QStringList& paths)
 // ---- 1. The floor ---------------------------------------------------------
 
 // The write commands the fix sends for the files, built by the application's
-// own code from what the floor read.
-QList<QByteArray> fix_commands(const QStringList& paths, const QList<QByteArray>& answers)
+// own code from what the floor read; with `in_place`, the commands that have
+// ExifTool write each file in place instead.
+QList<QByteArray> fix_commands(const QStringList& paths, const QList<QByteArray>& answers, bool in_place = false)
 {
     const auto cache = exif_cache::instance();
     table_data_model offsets;
@@ -148,7 +157,8 @@ QList<QByteArray> fix_commands(const QStringList& paths, const QList<QByteArray>
             without_unsettable_file_dates(
                 fix_tag_map(cache->tags[path], cache->values[path], offsets.new_recording_time(path), false, path)),
             cache->tags[path]);
-        commands << bench::write_command(path, tags, fix_write_mode(cache->tags[path], tags));
+        const orv::write_mode mode = fix_write_mode(cache->tags[path], tags);
+        commands << (in_place ? bench::in_place_write_command(path, tags, mode) : bench::write_command(path, tags, mode));
     }
     // Datewell's rows are loaded meanwhile and keep their entries.
     for (const QString& path : paths) {
@@ -186,6 +196,21 @@ std::optional<bench::span> floor_fix(bench::floor_exiftool& floor, const QList<Q
         if (!answer || orv::exif_answer::reports_failed_write(orv::exif_answer::text(*answer))
             || !bench::put_in_place(paths.at(i))) {
             fail("the floor's ExifTool did not write a file");
+            return std::nullopt;
+        }
+    }
+    return watch.finish();
+}
+
+// Sends the commands that have ExifTool write each file in place; nothing
+// when a file was not written.
+std::optional<bench::span> floor_fix_in_place(bench::floor_exiftool& floor, const QList<QByteArray>& commands)
+{
+    const bench::stopwatch watch(floor.pid());
+    for (const QByteArray& command : commands) {
+        std::optional<QByteArray> answer = floor.request(command);
+        if (!answer || orv::exif_answer::reports_failed_write(orv::exif_answer::text(*answer))) {
+            fail("ExifTool did not write a file in place");
             return std::nullopt;
         }
     }
@@ -307,6 +332,67 @@ bool run_side_by_side(bench::floor_exiftool& floor, const QStringList& floor_pat
     return check_time("Datewell's undo", datewell_paths, expected_restored_time);
 }
 
+// ---- The slow-flush disk ------------------------------------------------------
+
+struct slow_road_figures
+{
+    std::vector<bench::span> in_place; // ExifTool writing the photos in place
+    std::vector<bench::span> fix;      // Datewell's fix
+    std::vector<double> datewell_flushes; // per photo
+    std::vector<double> in_place_flushes; // per photo
+};
+
+// `count` copies of `photo` on `disk`, in its folder `name`, by their paths
+// through the disk; empty when they could not be made.
+QStringList photos_on(const bench::slow_flush_disk& disk, const QString& photo, const QString& name, int count)
+{
+    QStringList mounted;
+    for (const QString& behind : bench::copy_photos(photo, disk.backing_path(name), count))
+        mounted << disk.mounted_path(name + QLatin1Char('/') + QFileInfo(behind).fileName());
+    return mounted;
+}
+
+// Datewell's fix of `count` photos on the slow disk, between the two halves
+// of ExifTool writing as many photos in place there (the floor's ExifTool,
+// with -overwrite_original_in_place).
+bool run_on_slow_disk(bench::floor_exiftool& floor, datewell_road& road, pid_t bridge_exiftool,
+                      const bench::slow_flush_disk& disk, const QString& photo, int round, int count,
+                      slow_road_figures& figures)
+{
+    const QStringList in_place_paths =
+        photos_on(disk, photo, QStringLiteral("in_place_%1").arg(round), count);
+    const QStringList datewell_paths = photos_on(disk, photo, QStringLiteral("datewell_%1").arg(round), count);
+    if (in_place_paths.isEmpty() || datewell_paths.isEmpty())
+        return fail("could not copy the photos onto the slow disk");
+    QList<QByteArray> answers;
+    if (!floor_load(floor, in_place_paths, answers))
+        return false;
+    const QList<QByteArray> commands = fix_commands(in_place_paths, answers, true);
+    if (!road.load(datewell_paths))
+        return fail("MainWindow::load_files did not fill the table from the slow disk");
+    const int half = count / 2;
+
+    bench::settle_disk();
+    const long before_in_place = disk.flushes();
+    const std::optional<bench::span> first = floor_fix_in_place(floor, commands.mid(0, half));
+    if (!first)
+        return false;
+    const long before_fix = disk.flushes();
+    const bench::stopwatch fix_watch(bridge_exiftool);
+    if (!road.fix())
+        return fail("the fix on the slow disk did not end with an empty table");
+    figures.fix.push_back(fix_watch.finish());
+    const long after_fix = disk.flushes();
+    const std::optional<bench::span> second = floor_fix_in_place(floor, commands.mid(half));
+    if (!second)
+        return false;
+    figures.in_place.push_back(*first + *second);
+    figures.datewell_flushes.push_back(double(after_fix - before_fix) / count);
+    figures.in_place_flushes.push_back(double(disk.flushes() - after_fix + before_fix - before_in_place) / count);
+    return check_fixed("ExifTool in place on the slow disk", in_place_paths)
+        && check_fixed("Datewell on the slow disk", datewell_paths);
+}
+
 // ---- 3. One command over the folder ---------------------------------------
 
 // The command a user would type to shift the same date tags by the offset.
@@ -361,13 +447,24 @@ options parse_options(const QCoreApplication& app)
     const QCommandLineOption folder(QStringLiteral("dir"), QStringLiteral("Working folder (default: a temporary one)."),
                                     QStringLiteral("folder"));
     const QCommandLineOption keep(QStringLiteral("keep"), QStringLiteral("Keep the working folder."));
-    parser.addOptions({files, rows, rounds, folder, keep});
+    const QCommandLineOption slow_files(QStringLiteral("slow-files"),
+                                        QStringLiteral("Photos fixed on the slow-flush FUSE disk, 0 skips it (default 100)."),
+                                        QStringLiteral("N"), "100");
+    const QCommandLineOption flush_delay(QStringLiteral("flush-delay"),
+                                         QStringLiteral("How late the slow disk answers each flush, ms (default 15)."),
+                                         QStringLiteral("ms"), "15");
+    const QCommandLineOption no_neighbour(QStringLiteral("no-neighbour"),
+                                          QStringLiteral("Skip the road beside a program that flushes a file in a loop."));
+    parser.addOptions({files, rows, rounds, folder, keep, slow_files, flush_delay, no_neighbour});
     parser.process(app);
 
     options result;
     result.files = std::max(1, parser.value(files).toInt());
     result.rows = std::max(0, parser.value(rows).toInt());
     result.rounds = std::max(1, parser.value(rounds).toInt());
+    result.slow_files = std::max(0, parser.value(slow_files).toInt());
+    result.flush_delay_ms = std::max(0, parser.value(flush_delay).toInt());
+    result.neighbour = !parser.isSet(no_neighbour);
     result.folder = parser.value(folder);
     result.keep = parser.isSet(keep);
     return result;
@@ -378,6 +475,42 @@ QString load_average()
     QFile file(QStringLiteral("/proc/loadavg"));
     return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).section(QLatin1Char(' '), 0, 2)
                                           : QStringLiteral("?");
+}
+
+void print_beside_neighbour(const road_figures& floor_figures, const road_figures& datewell_figures,
+                            const options& opts)
+{
+    std::printf("\nBeside another program that writes and flushes a file in a loop, on the same disk\n");
+    bench::print_header();
+    bench::print_span("1 floor: fix", bench::median(floor_figures.fix), opts.files);
+    bench::print_span("2 Datewell: fix", bench::median(datewell_figures.fix), opts.files);
+    bench::print_span("2 Datewell: undo", bench::median(datewell_figures.undo), opts.files);
+    bench::print_ratio("fix, Datewell / floor", bench::median_ratio(datewell_figures.fix, floor_figures.fix), 1.15);
+    bench::print_ratio("undo, Datewell / floor's fix", bench::median_ratio(datewell_figures.undo, floor_figures.fix),
+                       1.15);
+    if (opts.rounds > 1) {
+        bench::print_round_ratios("  fix, Datewell / floor", datewell_figures.fix, floor_figures.fix);
+        bench::print_round_ratios("  undo, Datewell / floor's fix", datewell_figures.undo, floor_figures.fix);
+    }
+    bench::print_share("fixing (the fix-time slot)", bench::median(datewell_figures.fix), 20);
+}
+
+void print_slow_disk(const bench::slow_flush_disk& disk, const slow_road_figures& figures, const options& opts)
+{
+    std::printf("\nOn a FUSE disk that answers each flush %d ms late, %d photos\n", opts.flush_delay_ms,
+                opts.slow_files);
+    if (!disk.why_not().isEmpty()) {
+        std::printf("  skipped: %s\n", qPrintable(disk.why_not()));
+        return;
+    }
+    bench::print_header();
+    bench::print_span("4 ExifTool in place: fix", bench::median(figures.in_place), opts.slow_files);
+    bench::print_span("4 Datewell: fix", bench::median(figures.fix), opts.slow_files);
+    std::printf("  flushes per photo: Datewell %.2f, ExifTool in place %.2f\n",
+                bench::median(figures.datewell_flushes), bench::median(figures.in_place_flushes));
+    bench::print_ratio("fix, Datewell / ExifTool in place", bench::median_ratio(figures.fix, figures.in_place), 1.15);
+    if (opts.rounds > 1)
+        bench::print_round_ratios("  fix, Datewell / ExifTool in place", figures.fix, figures.in_place);
 }
 
 bool run(const options& opts, const QString& work)
@@ -412,6 +545,12 @@ bool run(const options& opts, const QString& work)
     road_figures datewell_figures;
     std::vector<bench::part_figures> part_rounds;
     std::vector<bench::span> command_fixes;
+    road_figures neighbour_floor_figures;
+    road_figures neighbour_datewell_figures;
+    slow_road_figures slow_figures;
+    std::unique_ptr<bench::slow_flush_disk> slow_disk;
+    if (opts.slow_files > 0)
+        slow_disk = std::make_unique<bench::slow_flush_disk>(work + QStringLiteral("/slow_disk"), opts.flush_delay_ms);
     memory_growth loaded_memory;
     for (int round = 0; round < opts.rounds; ++round) {
         const QString base = work + QStringLiteral("/round_%1").arg(round);
@@ -438,6 +577,29 @@ bool run(const options& opts, const QString& work)
             return false;
         if (round == 0)
             loaded_memory = growth;
+
+        // The same pair while another program writes and flushes a file on
+        // the same disk.
+        if (opts.neighbour) {
+            const QStringList busy_floor_paths =
+                bench::copy_photos(photo, base + QStringLiteral("/beside_floor"), opts.files);
+            const QStringList busy_datewell_paths =
+                bench::copy_photos(photo, base + QStringLiteral("/beside_datewell"), opts.files);
+            if (busy_floor_paths.isEmpty() || busy_datewell_paths.isEmpty())
+                return fail("could not copy the photos");
+            bench::settle_disk();
+            const bench::flushing_neighbour neighbour(base);
+            if (!neighbour.running())
+                return fail("could not start the program that flushes a file beside the work");
+            memory_growth ignored;
+            if (!run_side_by_side(floor, busy_floor_paths, road, bridge_exiftool, busy_datewell_paths,
+                                  neighbour_floor_figures, neighbour_datewell_figures, ignored))
+                return false;
+        }
+        if (slow_disk && slow_disk->why_not().isEmpty()
+            && !run_on_slow_disk(floor, road, bridge_exiftool, *slow_disk, photo, round, opts.slow_files,
+                                 slow_figures))
+            return false;
         if (!opts.keep)
             QDir(base).removeRecursively();
     }
@@ -474,6 +636,8 @@ bool run(const options& opts, const QString& work)
     std::printf("  (Datewell / floor: the median of the rounds' ratios, each round's pair side by side)\n");
     bench::print_ratio("load, Datewell / floor", bench::median_ratio(datewell_figures.load, floor_figures.load), 1.15);
     bench::print_ratio("fix, Datewell / floor", bench::median_ratio(datewell_figures.fix, floor_figures.fix), 1.15);
+    bench::print_ratio("undo, Datewell / floor's fix", bench::median_ratio(datewell_figures.undo, floor_figures.fix),
+                       1.15);
     bench::print_ratio("undo / fix, Datewell, per file",
                        bench::median_ratio(datewell_figures.undo, datewell_figures.fix), 1.1);
     bench::print_ratio("load, ExifTool's CPU, Datewell / floor",
@@ -489,6 +653,7 @@ bool run(const options& opts, const QString& work)
         std::printf("  each round, in order:\n");
         bench::print_round_ratios("  load, Datewell / floor", datewell_figures.load, floor_figures.load);
         bench::print_round_ratios("  fix, Datewell / floor", datewell_figures.fix, floor_figures.fix);
+        bench::print_round_ratios("  undo, Datewell / floor's fix", datewell_figures.undo, floor_figures.fix);
         bench::print_round_ratios("  undo / fix, Datewell", datewell_figures.undo, datewell_figures.fix);
     }
     bench::print_ratio("load + fix, Datewell / one command", (datewell_load.wall + datewell_fix.wall) / command_fix.wall, 0);
@@ -497,6 +662,10 @@ bool run(const options& opts, const QString& work)
     bench::print_share("fixing (the fix-time slot)", datewell_fix, 20);
     bench::print_share("bridge read_tags alone (waits, parses)", parts.bridge_read, 20);
     bench::print_share("bridge write_tags alone", parts.bridge_write, 20);
+    if (opts.neighbour)
+        print_beside_neighbour(neighbour_floor_figures, neighbour_datewell_figures, opts);
+    if (slow_disk)
+        print_slow_disk(*slow_disk, slow_figures, opts);
     std::printf("Memory held per loaded file (growth over the load / %d): heap %.1f KiB, VmRSS %.1f KiB\n",
                 opts.files, loaded_memory.heap_bytes / 1024.0 / opts.files,
                 double(loaded_memory.resident_kib) / opts.files);
@@ -529,6 +698,8 @@ bool run(const options& opts, const QString& work)
 
 int main(int argc, char* argv[])
 {
+    if (argc == 3 && std::strcmp(argv[1], bench::flush_loop_option) == 0)
+        bench::run_flush_loop(argv[2]);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     std::signal(SIGPIPE, SIG_IGN);

@@ -139,6 +139,14 @@ QString unanswered_disk_call(int ms)
     return exiftool_worker_instance ? exiftool_worker_instance->unanswered_disk_call(ms) : QString();
 }
 
+// Whether a call on `photo`, the worker's or its placement's, has waited at
+// least `ms` for the photo's disk.
+bool disk_call_unanswered(const QString& photo, int ms)
+{
+    QMutexLocker lock(&exiftool_worker_mutex());
+    return exiftool_worker_instance && exiftool_worker_instance->disk_call_unanswered(photo, ms);
+}
+
 // What has held the worker for at least `ms`: a photo's disk, or ExifTool.
 unanswered_call unanswered(int ms)
 {
@@ -213,13 +221,13 @@ QString left_at(const QString& photo, const QString& kept, write_phase::step pha
 }
 
 // Why the application's quit ends the wait for the write of `photo`, which
-// the worker is putting in place, all the same: the worker is held by the
+// the bridge is putting in place, all the same: its placement is held by the
 // photo's disk, and the process ends before the disk answers. Empty while
-// the disk answers: the worker finishes the file first. A file that holds
+// the disk answers: the placement finishes the file first. A file that holds
 // anything but its old bytes is also kept for the user (take_what_a_quit_left).
 QString cut_off_by_quit(const QString& photo, const QString& kept, const write_phase& phase)
 {
-    if (unanswered_disk_call(unanswered_disk_notice::held_after_ms()) != photo)
+    if (!disk_call_unanswered(photo, unanswered_disk_notice::held_after_ms()))
         return {};
     const write_phase::step reached = phase.now();
     const QString left = left_at(photo, kept, reached);

@@ -3,6 +3,7 @@
 #include "exiftool/exif_tag_map.h"
 #include "exiftool/exiftool_arguments.h"
 #include "photo_write/file_identity.h"
+#include "photo_write/photo_placer.h"
 #include "photo_write/read_precheck.h"
 
 #include <QByteArray>
@@ -48,6 +49,12 @@ class exiftool : public QObject
 public:
     exiftool() = delete;
     ~exiftool() override;
+
+    // How many writes a caller that works through many files keeps queued
+    // to keep ExifTool busy: the one it writes, the one that follows at
+    // once, and those whose new versions are put in place meanwhile, at most
+    // photo_placer::max_in_flight.
+    static constexpr int writes_worth_queuing = photo_placer::max_in_flight + 2;
 
     // All tags of `file`; an empty map when the request failed or timed out.
     // Then `reason` (when given) receives why the bridge did not send it or

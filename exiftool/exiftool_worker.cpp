@@ -1,5 +1,6 @@
 #include "exiftool/exiftool_worker.h"
 
+#include "exiftool/bridge_times.h"
 #include "exiftool/exif_answer.h"
 #include "exiftool/exiftool_arguments.h"
 #include "exiftool/exiftool_config.h"
@@ -47,6 +48,12 @@ QByteArray printable(QByteArray bytes)
 
 } // namespace
 
+struct exiftool_worker::wake_up
+{
+    QMutex mutex;
+    exiftool_worker* worker = nullptr; // null once the worker goes
+};
+
 exiftool_worker::exiftool_worker()
     : exiftool_worker(QStringLiteral("perl"), stay_open_arguments(script_path()))
 {
@@ -62,7 +69,16 @@ exiftool_worker::exiftool_worker(const QString& program, const QStringList& argu
     : process(nullptr)
     , error_token(QByteArray::number(QRandomGenerator::system()->generate64(), 16))
     , abandon_check(new QTimer(this))
+    , waker(std::make_shared<wake_up>())
 {
+    waker->worker = this;
+    // A photo put in place leaves room for the next write, and lets the
+    // requests on that photo go.
+    placer = std::make_unique<photo_placer>([waker = waker] {
+        QMutexLocker lock(&waker->mutex);
+        if (waker->worker)
+            QMetaObject::invokeMethod(waker->worker, &exiftool_worker::execute_task, Qt::QueuedConnection);
+    });
     make_process(program, arguments);
     abandon_check->setInterval(abandon_check_interval_ms);
     connect(abandon_check, &QTimer::timeout, this, &exiftool_worker::check_abandoned_task);
@@ -70,6 +86,10 @@ exiftool_worker::exiftool_worker(const QString& program, const QStringList& argu
 
 exiftool_worker::~exiftool_worker()
 {
+    {
+        QMutexLocker lock(&waker->mutex);
+        waker->worker = nullptr;
+    }
     shutdown();
 }
 
@@ -219,6 +239,11 @@ bool exiftool_worker::shutdown()
     // Nobody answers the queued commands any more: their callers learn it now.
     fail_all_tasks();
     forget_output();
+    // The photos being put in place are finished first, as long as their
+    // disks answer; one that a disk holds reports on its own once the disk
+    // lets it go (its caller has heard at the quit how far it got).
+    const bridge_times times = bridge_times::current();
+    placer->finish(times.unanswered_after_ms, times.worker_end_wait_ms / 2);
     return ended;
 }
 
@@ -422,9 +447,30 @@ bool exiftool_worker::claim(const exiftool_task& task)
     return wanted;
 }
 
+int exiftool_worker::next_sendable() const
+{
+    QStringList waiting; // photos a task is left waiting for
+    for (int index = 0; index < queue.size(); ++index) {
+        const exiftool_task& task = queue.at(index);
+        if (task.about.isEmpty())
+            return index;
+        const bool waits = waiting.contains(task.about) || placer->placing(task.about)
+                           || (task.operation == exiftool_task::write_operation() && !placer->has_room());
+        if (!waits)
+            return index;
+        waiting << task.about;
+    }
+    return -1;
+}
+
 void exiftool_worker::execute_task()
 {
     while (!busy && !queue.isEmpty() && !abandoned.load()) {
+        // The one sent is the head of the queue from now on.
+        const int next = next_sendable();
+        if (next < 0)
+            return;
+        queue.move(next, 0);
         const exiftool_task& task = queue.first();
         if (!head_response_alive()) {
             // A request taken back (or given up on) before it was sent is no
@@ -566,42 +612,46 @@ void exiftool_worker::finish_head_task()
     const QByteArray text = output.take_part();
     const QByteArray errors = error_output.take_part();
     set_busy(false);
-    const in_place_write::outcome written =
-        complete_write(task, exif_answer::text(text), exif_answer::text(errors));
+    if (!place_written(task, text, errors))
+        report(task, text, errors, {});
+    execute_task();
+}
+
+void exiftool_worker::report(const exiftool_task& task, const QByteArray& text, const QByteArray& errors,
+                             const in_place_write::outcome& placed)
+{
     const bool delivered = exif_response::use_if_alive(task.response, task.response_id, [&](exif_response& r) {
         r.data = text;
         r.error_output = errors;
         // Told as ExifTool's own warnings are: the file holds its new tags.
-        if (!written.warning.isEmpty())
-            r.error_output += "Warning: " + written.warning.toUtf8() + '\n';
+        if (!placed.warning.isEmpty())
+            r.error_output += "Warning: " + placed.warning.toUtf8() + '\n';
         // The undo writes back only into a file that is still the one written.
-        r.identity_after = written.identity_after;
-        if (written.failure.isEmpty())
+        r.identity_after = placed.identity_after;
+        if (placed.failure.isEmpty())
             r.mark_ready();
         else
-            r.fail(task_aborted, written.failure);
+            r.fail(task_aborted, placed.failure);
     });
     if (!delivered)
         qCCritical(exiftool_log(), "%s: Current task response object was unset!", Q_FUNC_INFO);
-    execute_task();
 }
 
-in_place_write::outcome exiftool_worker::complete_write(const exiftool_task& task, const QString& answer,
-                                                        const QString& errors)
+bool exiftool_worker::place_written(const exiftool_task& task, const QByteArray& text, const QByteArray& errors)
 {
     // ExifTool has finished with the photo: only Datewell changes it now.
     if (!write_in_progress)
-        return {};
+        return false;
     const in_place_write write = *write_in_progress;
     write_in_progress.reset();
-    const disk_call_watch::call call(disk_calls, write.photo());
     // A write ExifTool refused, did in part or found nothing to do in leaves
     // the photo as it is, its times included: its caller lists it as not
     // written.
-    if (!exif_answer::counts_as_written(answer, errors, task.written_tags,
+    if (!exif_answer::counts_as_written(exif_answer::text(text), exif_answer::text(errors), task.written_tags,
                                         exiftool_arguments::file_argument(task.photo))) {
+        const disk_call_watch::call call(disk_calls, write.photo());
         write.discard();
-        return {};
+        return false;
     }
     bool claimed = false;
     exif_response::use_if_alive(task.response, task.response_id, [&](exif_response& r) { claimed = r.claim(); });
@@ -610,17 +660,19 @@ in_place_write::outcome exiftool_worker::complete_write(const exiftool_task& tas
         // it was.
         qCWarning(exiftool_log(), "%s: Not putting the new version of '%s' in place: its caller gave up.",
                   Q_FUNC_INFO, qUtf8Printable(write.photo()));
+        const disk_call_watch::call call(disk_calls, write.photo());
         write.discard();
-        return {};
+        return false;
     }
     if (task.phase)
         task.phase->set(write_phase::checking);
-    const write_phase::in_hand phase(task.phase);
-    const in_place_write::outcome outcome = write.put_in_place();
-    for (const QString& said : {outcome.failure, outcome.warning})
-        if (!said.isEmpty())
-            qCWarning(exiftool_log(), "%s: %s", Q_FUNC_INFO, qUtf8Printable(said));
-    return outcome;
+    placer->place(write, task.phase, [task, text, errors](const in_place_write::outcome& placed) {
+        for (const QString& said : {placed.failure, placed.warning})
+            if (!said.isEmpty())
+                qCWarning(exiftool_log(), "Putting a new version in place: %s", qUtf8Printable(said));
+        report(task, text, errors, placed);
+    });
+    return true;
 }
 
 void exiftool_worker::forget_output()
@@ -744,9 +796,16 @@ QString exiftool_worker::unanswered_disk_call(int ms) const
     return disk_calls.unanswered_for(ms);
 }
 
+bool exiftool_worker::disk_call_unanswered(const QString& photo, int ms) const
+{
+    return (!photo.isEmpty() && disk_calls.unanswered_for(ms) == photo) || placer->unanswered(photo, ms);
+}
+
 unanswered_call exiftool_worker::unanswered(int ms) const
 {
-    const QString photo = disk_calls.unanswered_for(ms);
+    QString photo = disk_calls.unanswered_for(ms);
+    if (photo.isEmpty())
+        photo = placer->unanswered_for(ms);
     if (!photo.isEmpty())
         return {photo};
     return sent_request.unanswered_for(ms);

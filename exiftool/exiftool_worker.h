@@ -5,6 +5,7 @@
 #include "exiftool/exiftool_process.h"
 #include "photo_write/in_place_write.h"
 #include "photo_write/leftover_sweep.h"
+#include "photo_write/photo_placer.h"
 #include "exiftool/exiftool_task.h"
 #include "exiftool/unanswered_request.h"
 
@@ -18,6 +19,7 @@
 #include <QMutex>
 
 #include <atomic>
+#include <memory>
 #include <optional>
 
 class QTimer;
@@ -33,8 +35,13 @@ class exif_response;
 // waits for it without a time limit (see abandon()).
 //
 // Writes: ExifTool writes a photo's new version into a file beside it and
-// answers; then the worker itself puts it in place (in_place_write), so the
-// child never touches the photo.
+// answers; then the worker hands it to the photo_placer, which puts it in
+// place (in_place_write) on a thread of its own and reports to the caller,
+// so the child never touches the photo, and it writes the next photos while
+// the disk takes the ones before. The worker sends a write only while the
+// placer has room for it, and nothing about a photo that is being put in
+// place: a later request on it waits (the commands of other photos pass
+// it), so the requests of one photo reach it in the order they came.
 //
 // Recovery: a command whose child ends or is killed before the answer is
 // written once more on a fresh process; when that fails too, or the process
@@ -89,10 +96,14 @@ public:
     // `ms`: its disk does not answer. Empty when none has. Safe to call from
     // any thread.
     QString unanswered_disk_call(int ms) const;
-    // What has held the worker for at least `ms`: the disk of a photo in a
-    // call of its own or, when none, ExifTool, which has not answered the
-    // request it was sent. Nothing when neither has. Safe to call from any
-    // thread.
+    // Whether a file-system call on `photo` (the worker's own or its
+    // placement's) has gone unanswered for at least `ms`. Safe to call from
+    // any thread.
+    bool disk_call_unanswered(const QString& photo, int ms) const;
+    // What has held the worker or the placement of a photo for at least
+    // `ms`: the disk of a photo in a call of its own or, when none, ExifTool,
+    // which has not answered the request it was sent. Nothing when neither
+    // has. Safe to call from any thread.
     unanswered_call unanswered(int ms) const;
     // Marks the photo call that holds the worker (if on `photo`) as given up
     // on, and tells which one is; see disk_call_watch. Safe to call from any
@@ -141,11 +152,22 @@ private:
     void make_process(const QString& program, const QStringList& arguments);
     void let_go_of_process();
     void settle_interrupted_write();
-    // Puts the new version that ExifTool made for the write `task` in place,
-    // unless its `answer` and `errors` say that the write failed, was done in
-    // part or changed nothing. Its failure is empty when it did not fail (or
-    // `task` is no such write).
-    in_place_write::outcome complete_write(const exiftool_task& task, const QString& answer, const QString& errors);
+    // Hands the new version that ExifTool made for the write `task` to the
+    // placer, unless its answer `text` and `errors` say that the write
+    // failed, was done in part or changed nothing, or its caller gave up;
+    // then the new version goes. True when the placer took it: the placer
+    // reports to the caller.
+    bool place_written(const exiftool_task& task, const QByteArray& text, const QByteArray& errors);
+    // Hands the caller of `task` ExifTool's answer `text` and `errors` and
+    // what putting the new version in place came to (`placed`). Safe to call
+    // from any thread.
+    static void report(const exiftool_task& task, const QByteArray& text, const QByteArray& errors,
+                       const in_place_write::outcome& placed);
+    // The index in `queue` of the task to send next: the first one whose
+    // photo is not being put in place and comes after no task of the same
+    // photo left waiting, a write only while the placer has room. -1 when
+    // none may go now.
+    int next_sendable() const;
     bool head_response_alive() const;
     void finish_head_task();
     void forget_output();
@@ -186,6 +208,11 @@ private:
     QString end_reason;    // why it does so, for the log
     std::atomic<bool> abandoned{false};
     disk_call_watch disk_calls; // the photo file-system call in progress
+    // Lets a placement that has ended have the worker look at its queue
+    // again, for as long as the worker exists.
+    struct wake_up;
+    std::shared_ptr<wake_up> waker;
+    std::unique_ptr<photo_placer> placer; // the photos being put in place
     unanswered_request sent_request; // the request ExifTool has not answered yet
     leftover_sweep leftovers;   // what ended Datewells left in the photos' folders
     child_handle child;         // the running child, for abandon()

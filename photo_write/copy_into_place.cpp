@@ -4,7 +4,6 @@
 #include "photo_write/photo_write_log.h"
 #include "photo_write/open_file.h"
 
-#include <QByteArray>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,7 +17,7 @@ namespace orv {
 
 namespace {
 
-constexpr qint64 chunk_size = 256 * 1024;
+constexpr qint64 chunk_size = 64 * 1024;
 
 QString system_error(int code)
 {
@@ -112,8 +111,10 @@ copy_into_place_result copy_into_place(int source, int target)
         return failed(copy_into_place_result::untouched, error);
     }
 
-    QByteArray wanted(int(chunk_size), Qt::Uninitialized);
-    QByteArray present(int(chunk_size), Qt::Uninitialized);
+    // On the stack: buffers this large, fresh on every call, are mapped and
+    // cleared by the system anew each time, which costs more than the copy.
+    char wanted[chunk_size];
+    char present[chunk_size];
     bool touched = false;
     const auto stop = [&](int error) {
         if (!touched)
@@ -124,16 +125,16 @@ copy_into_place_result copy_into_place(int source, int target)
         // A large file takes long on a slow disk that answers all the same.
         disk_call_watch::disk_answered();
         const qint64 length = qMin(chunk_size, size - offset);
-        const qint64 got = read_at(source, offset, length, wanted.data());
+        const qint64 got = read_at(source, offset, length, wanted);
         if (got != length)
             return stop(got < 0 ? errno : EIO);
-        const qint64 had = offset < old_size ? read_at(target, offset, length, present.data()) : 0;
+        const qint64 had = offset < old_size ? read_at(target, offset, length, present) : 0;
         if (had < 0)
             return stop(errno);
-        if (had == length && std::memcmp(wanted.constData(), present.constData(), size_t(length)) == 0)
+        if (had == length && std::memcmp(wanted, present, size_t(length)) == 0)
             continue;
         touched = true;
-        if (!write_at(target, offset, wanted.constData(), length))
+        if (!write_at(target, offset, wanted, length))
             return stop(errno);
     }
     if (old_size > size) {

@@ -9,9 +9,15 @@
 
 #include <cerrno>
 #include <cstring>
-#include <vector>
 
 namespace orv {
+
+namespace {
+
+// How much of each file same_contents() compares at a time.
+constexpr qint64 compared_chunk_size = 64 * 1024;
+
+} // namespace
 
 open_file::open_file(const QString& path, int flags)
     : descriptor(::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC))
@@ -52,13 +58,15 @@ bool same_contents(int a, int b)
     if (::fstat(a, &a_status) != 0 || ::fstat(b, &b_status) != 0 || !S_ISREG(a_status.st_mode)
         || !S_ISREG(b_status.st_mode) || a_status.st_size != b_status.st_size)
         return false;
-    constexpr qint64 chunk = 1024 * 1024;
-    std::vector<char> a_bytes(chunk);
-    std::vector<char> b_bytes(chunk);
-    for (qint64 offset = 0;; offset += chunk) {
-        const qint64 a_count = read_at(a, offset, chunk, a_bytes.data());
-        const qint64 b_count = read_at(b, offset, chunk, b_bytes.data());
-        if (a_count < 0 || a_count != b_count || std::memcmp(a_bytes.data(), b_bytes.data(), size_t(a_count)) != 0)
+    // On the stack: a buffer of a megabyte, fresh on every call, is mapped
+    // and cleared by the system anew each time, which costs more than
+    // reading the file into it.
+    char a_bytes[compared_chunk_size];
+    char b_bytes[compared_chunk_size];
+    for (qint64 offset = 0;; offset += compared_chunk_size) {
+        const qint64 a_count = read_at(a, offset, compared_chunk_size, a_bytes);
+        const qint64 b_count = read_at(b, offset, compared_chunk_size, b_bytes);
+        if (a_count < 0 || a_count != b_count || std::memcmp(a_bytes, b_bytes, size_t(a_count)) != 0)
             return false;
         if (a_count == 0)
             return true;

@@ -138,9 +138,10 @@ void tst_window_disk_quit::quit_while_the_disk_does_not_answer()
     const QString before = undo ? shifted_time : original_time;
     const QString after = undo ? original_time : shifted_time;
 
-    // The disk stops answering as the second photo's turn comes; the user
-    // asks to quit once the dialog says so.
-    disk.stop_answering_from(QStringLiteral("photo1.jpg"));
+    // The disk stops answering for the second photo as its turn comes (the
+    // first one may still be put in place meanwhile); the user asks to quit
+    // once the dialog says so.
+    disk.hold_file_from(QStringLiteral("photo1.jpg"));
     QList<qint64> children;
     message_watch watch(driver->window(), files.at(1), [&](QProgressDialog* progress) {
         children = test_support::children_of(QCoreApplication::applicationPid(), QStringLiteral("exiftool"));
@@ -244,7 +245,7 @@ void tst_window_disk_quit::the_work_goes_on_once_the_disk_answers()
     const QStringList files = loaded_photos(disk);
     QVERIFY(!files.isEmpty());
 
-    disk.stop_answering_from(QStringLiteral("photo1.jpg"));
+    disk.hold_file_from(QStringLiteral("photo1.jpg"));
     QString text_after;
     message_watch watch(driver->window(), files.at(1), [&](QProgressDialog* progress) {
         disk.answer_again();

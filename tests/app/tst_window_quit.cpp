@@ -5,6 +5,7 @@
 #include "app/quit_request.h"
 #include "app/termination_signals.h"
 #include "app/failed_files_question.h"
+#include "exiftool/exiftool.h"
 #include "support/child_process.h"
 #include "support/exiftool_reader.h"
 #include "support/hung_exiftool.h"
@@ -334,10 +335,12 @@ void tst_window_quit::quit_answers_the_failed_files_question_with_keep()
 
 void tst_window_quit::quit_during_a_fix_finishes_the_file_in_flight()
 {
-    const QStringList files = dated_photos(6);
+    // More than the fix queues at once.
+    const QStringList files = dated_photos(2 * orv::exiftool::writes_worth_queuing);
     QVERIFY(!files.isEmpty());
     driver->load(files);
     driver->type_offset("hour", "1");
+    const QStringList in_table_order = driver->paths();
 
     QVERIFY(quit_after_the_first_file(driver->window()));
     test_support::message_capture log;
@@ -346,10 +349,11 @@ void tst_window_quit::quit_during_a_fix_finishes_the_file_in_flight()
 
     QVERIFY(quit_requested());
     QCOMPARE(no_question_expected.seen, QStringList());
-    // Written in order, none skipped, every file old or new.
-    const int written = leading_files_changed(files, shifted_time, original_time);
+    // Written in order, none skipped, every file old or new; after the first
+    // only those ExifTool had begun or written were finished.
+    const int written = leading_files_changed(in_table_order, shifted_time, original_time);
     QVERIFY(written >= 1);
-    QVERIFY2(written < files.size(), "the fix went on after the quit");
+    QVERIFY2(written <= 1 + orv::exiftool::writes_worth_queuing, "the fix went on after the quit");
     const QString said = QStringLiteral("the fix wrote %1 of %2 files").arg(written).arg(files.size());
     QVERIFY2(log.contains(said), qPrintable(log.messages().join(QLatin1Char('\n'))));
     QCOMPARE(QDir(dir->path()).entryList({QStringLiteral("*_exiftool_tmp"), QStringLiteral("*.datewell-*")},
@@ -359,7 +363,8 @@ void tst_window_quit::quit_during_a_fix_finishes_the_file_in_flight()
 
 void tst_window_quit::quit_during_an_undo_finishes_the_file_in_flight()
 {
-    const QStringList files = dated_photos(4);
+    // More than the undo queues at once.
+    const QStringList files = dated_photos(2 * orv::exiftool::writes_worth_queuing);
     QVERIFY(!files.isEmpty());
     driver->load(files);
     driver->type_offset("hour", "1");
@@ -374,13 +379,16 @@ void tst_window_quit::quit_during_an_undo_finishes_the_file_in_flight()
 
     QVERIFY(quit_requested());
     QCOMPARE(no_question_expected.seen, QStringList());
-    // The undo goes file by file: the first is restored, and after it at
-    // most the one ExifTool had begun, never one further on; restored in
-    // order, none skipped, every file old or new.
-    const int restored = leading_files_changed(files, original_time, shifted_time);
+    // The undo goes file by file, in the order of their paths: the first is
+    // restored, and after it at most those ExifTool had begun or written,
+    // never one further on; restored in order, none skipped, every file old
+    // or new.
+    QStringList in_path_order = files;
+    in_path_order.sort();
+    const int restored = leading_files_changed(in_path_order, original_time, shifted_time);
     QVERIFY(restored >= 1);
-    QVERIFY2(restored <= 2, "the undo went on after the quit");
-    const QString said = QStringLiteral("the undo restored %1 of 4 files").arg(restored);
+    QVERIFY2(restored <= 1 + orv::exiftool::writes_worth_queuing, "the undo went on after the quit");
+    const QString said = QStringLiteral("the undo restored %1 of %2 files").arg(restored).arg(files.size());
     QVERIFY2(log.contains(said), qPrintable(log.messages().join(QLatin1Char('\n'))));
 }
 
@@ -430,13 +438,11 @@ void tst_window_quit::quit_during_a_fix_with_a_hung_exiftool()
     finish_quit();
     QVERIFY(!test_support::process_alive(hung.first()));
 
-    // The first file is written; the one ExifTool hung on is old or new in
-    // full; nothing after it was started.
-    QCOMPARE(recording_time_in(files.at(0)), shifted_time);
-    const QString second = recording_time_in(files.at(1));
-    QVERIFY2(second == shifted_time || second == original_time, qPrintable(second));
-    QCOMPARE(recording_time_in(files.at(2)), original_time);
-    QCOMPARE(recording_time_in(files.at(3)), original_time);
+    // The first file is written, and those after it that ExifTool had
+    // written and that were put in place meanwhile; the one it hung on is
+    // old or new in full; nothing after it was started: written in order,
+    // none skipped.
+    QVERIFY(leading_files_changed(files, shifted_time, original_time) >= 1);
     QCOMPARE(QDir(dir->path()).entryList({QStringLiteral("*_exiftool_tmp"), QStringLiteral("*.datewell-*")},
                                          QDir::Files),
              QStringList());
@@ -487,9 +493,10 @@ void tst_window_quit::quit_while_the_photos_disk_does_not_answer()
     QCOMPARE(driver->rows().size(), files.size());
     driver->type_offset("hour", "1");
 
-    // The disk stops answering as the second photo's turn comes; once it
-    // holds, the quit comes.
-    disk.stop_answering_from(QStringLiteral("photo1.jpg"));
+    // The disk stops answering for the second photo as its turn comes (the
+    // first one may still be put in place meanwhile); once it holds, the
+    // quit comes.
+    disk.hold_file_from(QStringLiteral("photo1.jpg"));
     QList<qint64> children;
     QTimer watch;
     watch.setInterval(10);

@@ -19,13 +19,18 @@
 #include "support/unanswering_disk.h"
 #include "support/window_test_fixture.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QFile>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
 
 using namespace test_support;
 
@@ -34,6 +39,17 @@ namespace {
 QString recording_time_in(const QString& path)
 {
     return exiftool_reader::value(path, QStringLiteral("ExifIFD:DateTimeOriginal"));
+}
+
+// Whether `file` has the modification date the fix gives it, and nothing of
+// its write is left beside it: its new version is in place.
+bool holds_new_file_date(const QString& file)
+{
+    const QDateTime fixed = QDateTime::fromString(shifted_time, QStringLiteral("yyyy:MM:dd HH:mm:ss"));
+    const QStringList beside = QDir(QFileInfo(file).path())
+                                   .entryList({QFileInfo(file).fileName() + QStringLiteral(".datewell-*")},
+                                              QDir::Files | QDir::Hidden);
+    return QFileInfo(file).lastModified() == fixed && beside.isEmpty();
 }
 
 } // namespace
@@ -80,9 +96,9 @@ void tst_window_quit_leaves::cleanup()
 
 void tst_window_quit_leaves::quit_while_the_copy_into_place_does_not_answer_data()
 {
-    // Where the disk stops answering as Datewell puts the second photo's new
-    // version, which ExifTool has written, in place; what the log then says
-    // of that photo, and what it holds once the disk answers again.
+    // Where the disk stops answering for the second photo as Datewell puts
+    // its new version, which ExifTool has written, in place; what the log
+    // then says of that photo, and what it holds once the disk answers again.
     QTest::addColumn<QString>("call");
     QTest::addColumn<QString>("said");
     QTest::addColumn<QString>("time_after");
@@ -109,6 +125,8 @@ void tst_window_quit_leaves::quit_while_the_copy_into_place_does_not_answer_data
         << shifted_time;
 }
 
+// The disk holds one photo while the others are put in place: each of them
+// gets its own verdict, and the quit is told what the held one holds.
 void tst_window_quit_leaves::quit_while_the_copy_into_place_does_not_answer()
 {
     QFETCH(QString, call);
@@ -119,14 +137,25 @@ void tst_window_quit_leaves::quit_while_the_copy_into_place_does_not_answer()
         QSKIP(qPrintable(disk.why_not()));
     const QStringList files = loaded(*driver, dated_photos(disk.mounted_path(QString()), disk.backing_path(QString())));
     QVERIFY(!files.isEmpty());
+    const QStringList others{disk.backing_path(QStringLiteral("photo0.jpg")),
+                             disk.backing_path(QStringLiteral("photo2.jpg")),
+                             disk.backing_path(QStringLiteral("photo3.jpg"))};
 
-    disk.stop_answering_from_call(call, QStringLiteral("/photo1.jpg"));
+    // Once the dialog names the held photo and the other photos hold their
+    // new dates, the user quits.
+    disk.hold_file_from(QStringLiteral("/photo1.jpg"), call);
     QStringList beside_while_held;
-    message_watch watch(driver->window(), files.at(1), [&](QProgressDialog* progress) {
+    QTimer others_written;
+    others_written.setInterval(10);
+    connect(&others_written, &QTimer::timeout, this, [&] {
+        if (!std::all_of(others.cbegin(), others.cend(), holds_new_file_date))
+            return;
+        others_written.stop();
         beside_while_held = QDir(disk.backing_path(QString()))
                                 .entryList({QStringLiteral("photo1.jpg.datewell-*")}, QDir::Files | QDir::Hidden);
-        ask_to_quit(quit_road::ctrl_q, driver->window(), progress);
+        ask_to_quit(quit_road::ctrl_q, driver->window(), shown_progress(driver->window()));
     });
+    message_watch watch(driver->window(), files.at(1), [&](QProgressDialog*) { others_written.start(); });
     test_support::message_capture log;
     QElapsedTimer quitting;
     quitting.start();
@@ -146,6 +175,7 @@ void tst_window_quit_leaves::quit_while_the_copy_into_place_does_not_answer()
     const qint64 quit_ms = quitting.elapsed();
 
     QVERIFY2(!watch.text.isEmpty(), "the progress dialog never told of the disk");
+    QVERIFY2(!others_written.isActive(), "the other photos were never written");
     QVERIFY(disk.holding());
     QVERIFY2(loop_ms < 20000, qPrintable(QString::number(loop_ms)));
     QVERIFY2(quit_ms < 30000, qPrintable(QString::number(quit_ms)));
@@ -160,12 +190,13 @@ void tst_window_quit_leaves::quit_while_the_copy_into_place_does_not_answer()
     QVERIFY2(log.contains(expected), qPrintable(messages));
     if (!said.contains(QLatin1String("damaged")))
         QVERIFY2(!log.contains(QStringLiteral("damaged")), qPrintable(messages));
-    QVERIFY2(log.contains(QStringLiteral("the fix wrote 1 of 4 files")), qPrintable(messages));
+    // The others were written, each with its own verdict.
+    QVERIFY2(log.contains(QStringLiteral("the fix wrote 3 of 4 files")), qPrintable(messages));
     if (damaged_or_changed)
-        QVERIFY2(box_text.contains(expected), qPrintable(box_text));
+        QVERIFY2(box_text.contains(expected) && !box_text.contains(QStringLiteral("photo2")), qPrintable(box_text));
 
     // What the photos held at the quit, taken behind the disk while it still
-    // holds the worker that the quit left behind (which goes on once the
+    // holds the placement that the quit left behind (which goes on once the
     // disk answers); read once the disk answers, since no program starts
     // while a file of that disk is open in this process.
     QTemporaryDir at_quit;
@@ -175,7 +206,7 @@ void tst_window_quit_leaves::quit_while_the_copy_into_place_does_not_answer()
     QTRY_VERIFY(!disk.holding());
     if (!time_after.isEmpty())
         QCOMPARE(recording_time_in(at_quit.filePath(QStringLiteral("photo1.jpg"))), time_after);
-    QCOMPARE(recording_time_in(at_quit.filePath(QStringLiteral("photo2.jpg"))), original_time);
+    QCOMPARE(recording_time_in(at_quit.filePath(QStringLiteral("photo2.jpg"))), shifted_time);
 }
 
 void tst_window_quit_leaves::quit_while_exiftool_does_not_answer_data()

@@ -27,6 +27,8 @@
 
 #include <signal.h>
 
+#include <vector>
+
 using orv::exiftool;
 
 namespace {
@@ -76,49 +78,60 @@ void tst_exiftool_copy_on_disk::new_version_is_on_the_disk_before_the_photo_is_o
     test_support::unanswering_disk disk(options);
     if (!disk.why_not().isEmpty())
         QSKIP(qPrintable(disk.why_not()));
-    const QString photo = photo_on(disk);
-    QVERIFY(!photo.isEmpty());
+    // Several photos, all queued at once: ExifTool writes the next ones while
+    // those before are put in place.
+    const QStringList names{"photo0.jpg", "photo1.jpg", "photo2.jpg", "photo3.jpg", "photo4.jpg", "photo5.jpg"};
+    std::vector<orv::owned_response> writes;
+    for (const QString& name : names) {
+        QVERIFY(test_files::write_jpeg(disk.backing_path(name)));
+        writes.push_back(exiftool::write_tags_async(disk.mounted_path(name), new_tags));
+    }
+    for (size_t i = 0; i < writes.size(); ++i) {
+        QString reason;
+        QVERIFY2(exiftool::tags_written_by(std::move(writes[i]), new_tags, &reason), qPrintable(reason));
+        QCOMPARE(exiftool::read_tags(disk.mounted_path(names.at(int(i)))).value(date_tag), new_date);
+    }
 
-    QString reason;
-    QVERIFY2(exiftool::write_tags(photo, new_tags, &reason), qPrintable(reason));
-    QCOMPARE(exiftool::read_tags(photo).value(date_tag), new_date);
-
-    // A power cut at any moment leaves the photo's old bytes, its new ones,
-    // or a complete new version on the disk under its complete name: that
+    // A power cut at any moment leaves each photo's old bytes, its new ones,
+    // or a complete new version on the disk under its kept copy's name: that
     // version and its name are flushed before the first byte of the photo
     // is overwritten, and the photo before the version goes.
     const QStringList calls = disk.calls();
     const QString all = calls.join(QLatin1Char('\n'));
-    const int overwritten = calls.indexOf(QStringLiteral("write /photo.jpg"));
-    QVERIFY2(overwritten >= 0, qPrintable(all));
-    // The kept copy's name is made by a rename or a link from the new
-    // version.
-    int named = -1;
-    QString made;
-    QString kept;
-    for (int i = 0; i < calls.size() && named < 0; ++i) {
-        const QStringList words = calls.at(i).split(QLatin1Char(' '));
-        if (words.size() != 3
-            || (words.first() != QLatin1String("rename") && words.first() != QLatin1String("link")))
-            continue;
-        for (const int k : {1, 2}) {
-            if (words.at(k).startsWith(QLatin1String("/photo.jpg.datewell-new-"))) {
-                named = i;
-                kept = words.at(k);
-                made = words.at(3 - k);
+    for (const QString& name : names) {
+        const QString photo = QLatin1Char('/') + name;
+        const QString told = name + QLatin1Char('\n') + all;
+        const int overwritten = calls.indexOf(QStringLiteral("write ") + photo);
+        QVERIFY2(overwritten >= 0, qPrintable(told));
+        // The kept copy's name is made by a rename or a link from the new
+        // version.
+        int named = -1;
+        QString made;
+        QString kept;
+        for (int i = 0; i < calls.size() && named < 0; ++i) {
+            const QStringList words = calls.at(i).split(QLatin1Char(' '));
+            if (words.size() != 3
+                || (words.first() != QLatin1String("rename") && words.first() != QLatin1String("link")))
+                continue;
+            for (const int k : {1, 2}) {
+                if (words.at(k).startsWith(photo + QStringLiteral(".datewell-new-"))) {
+                    named = i;
+                    kept = words.at(k);
+                    made = words.at(3 - k);
+                }
             }
         }
-    }
-    QVERIFY2(named >= 0 && named < overwritten && !made.isEmpty(), qPrintable(all));
-    QVERIFY2(calls.mid(0, named).contains(QStringLiteral("fsync ") + made), qPrintable(all));
-    const int name_flushed = calls.indexOf(QStringLiteral("fsyncdir /"), named);
-    QVERIFY2(name_flushed > named && name_flushed < overwritten, qPrintable(all));
+        QVERIFY2(named >= 0 && named < overwritten && !made.isEmpty(), qPrintable(told));
+        QVERIFY2(calls.mid(0, named).contains(QStringLiteral("fsync ") + made), qPrintable(told));
+        const int name_flushed = calls.indexOf(QStringLiteral("fsyncdir /"), named);
+        QVERIFY2(name_flushed > named && name_flushed < overwritten, qPrintable(told));
 
-    const int last_written = calls.lastIndexOf(QStringLiteral("write /photo.jpg"));
-    const int removed = calls.indexOf(QStringLiteral("unlink ") + kept, last_written);
-    QVERIFY2(removed > last_written, qPrintable(all));
-    const int photo_flushed = calls.indexOf(QStringLiteral("fsync /photo.jpg"), last_written);
-    QVERIFY2(photo_flushed > last_written && photo_flushed < removed, qPrintable(all));
+        const int last_written = calls.lastIndexOf(QStringLiteral("write ") + photo);
+        const int removed = calls.indexOf(QStringLiteral("unlink ") + kept, last_written);
+        QVERIFY2(removed > last_written, qPrintable(told));
+        const int photo_flushed = calls.indexOf(QStringLiteral("fsync ") + photo, last_written);
+        QVERIFY2(photo_flushed > last_written && photo_flushed < removed, qPrintable(told));
+    }
 }
 
 void tst_exiftool_copy_on_disk::disk_whose_link_answers_read_only_is_written()

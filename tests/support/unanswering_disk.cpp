@@ -117,6 +117,11 @@ void unanswering_disk::stop_answering_from_call(const QString& call, const QStri
     stop_answering_at(call.toUtf8() + '\n' + name.toUtf8());
 }
 
+void unanswering_disk::hold_file_from(const QString& name, const QString& call)
+{
+    write_control("hold_at", call.isEmpty() ? name.toUtf8() : call.toUtf8() + '\n' + name.toUtf8());
+}
+
 void unanswering_disk::stop_answering_at(const QByteArray& what)
 {
     write_control("block_at", what);
@@ -158,7 +163,7 @@ QStringList unanswering_disk::calls() const
 
 bool unanswering_disk::holding() const
 {
-    return QFileInfo::exists(control_path("block"));
+    return QFileInfo::exists(control_path("block")) || QFileInfo::exists(control_path("held"));
 }
 
 void unanswering_disk::drop_held_calls()
@@ -170,7 +175,9 @@ void unanswering_disk::drop_held_calls()
 void unanswering_disk::answer_again()
 {
     QFile::remove(control_path("block_at"));
+    QFile::remove(control_path("hold_at"));
     QFile::remove(control_path("block"));
+    QFile::remove(control_path("held"));
 }
 
 } // namespace test_support

@@ -51,11 +51,15 @@ public:
     // call as the FUSE library names it ("write", "utimens", "fsync", ...),
     // or "open_write", an open for writing.
     void stop_answering_from_call(const QString& call, const QString& name);
+    // From the first call on the file `name` on (of the kind `call`, as
+    // above, when given), no call on that file is answered; calls on other
+    // files are, as when one file of a network share is held by its server.
+    void hold_file_from(const QString& name, const QString& call = QString());
     // The calls made so far, one "operation /path" each (a rename or link
     // with its second path after it), in order (with
     // options::log_calls).
     QStringList calls() const;
-    // Whether calls are held (the disk does not answer).
+    // Whether calls are held (the disk, or a file of it, does not answer).
     bool holding() const;
     // Every call held goes on; later ones are answered.
     void answer_again();

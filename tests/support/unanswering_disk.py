@@ -9,6 +9,10 @@
 #               creates "block" (from then on nothing answers). A name
 #               that begins with "/" is the whole path in the file system
 #               ("/photo.jpg": that file, not one of its name in a folder).
+#   "hold_at"   as "block_at", but the first operation on that name (of
+#               that kind) creates "held", which holds that name: from then
+#               on no operation on that file answers, and those on any other
+#               file do.
 #   "drop_held" while it exists, a held operation that goes on fails (EIO)
 #               instead of being done, as for a caller that is gone;
 #   "calls"     with --log-calls, each operation is added to it as it comes,
@@ -58,26 +62,42 @@ class UnansweringDisk(fusepy.Operations):
             if rule_op == op and self._matches(pattern, path):
                 raise fusepy.FuseOSError(getattr(errno, error))
 
-    def _gate(self, op, path, args):
-        block = os.path.join(self.control, 'block')
-        block_at = os.path.join(self.control, 'block_at')
+    @staticmethod
+    def _names(name, path):
+        # A name that begins with "/" is the whole path.
+        return name and (path if name.startswith('/') else os.path.basename(path)) == name
+
+    def _trigger(self, trigger, made, op, path, args, keep_name):
         try:
-            with open(block_at) as f:
+            with open(os.path.join(self.control, trigger)) as f:
                 words = f.read().split('\n', 1)
             name = words[-1].strip()
             kind = words[0] if len(words) == 2 else op
             kinds = {op}
             if op == 'open' and args and args[0] & (os.O_WRONLY | os.O_RDWR):
                 kinds.add('open_write')
-            named = path if name.startswith('/') else os.path.basename(path)
-            if name and named == name and kind in kinds:
-                open(block, 'w').close()
-                os.remove(block_at)
+            if self._names(name, path) and kind in kinds:
+                with open(os.path.join(self.control, made), 'w') as f:
+                    f.write(name if keep_name else '')
+                os.remove(os.path.join(self.control, trigger))
         except FileNotFoundError:
             pass
+
+    def _holds(self, path):
+        if os.path.exists(os.path.join(self.control, 'block')):
+            return True
+        try:
+            with open(os.path.join(self.control, 'held')) as f:
+                return self._names(f.read(), path)
+        except FileNotFoundError:
+            return False
+
+    def _gate(self, op, path, args):
+        self._trigger('block_at', 'block', op, path, args, False)
+        self._trigger('hold_at', 'held', op, path, args, True)
         waited = 0.0
-        held = os.path.exists(block)
-        while os.path.exists(block) and waited < self.release_after:
+        held = self._holds(path)
+        while self._holds(path) and waited < self.release_after:
             time.sleep(0.05)
             waited += 0.05
         if held and os.path.exists(os.path.join(self.control, 'drop_held')):
