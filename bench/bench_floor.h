@@ -79,7 +79,7 @@ inline QByteArray write_command(const QString& path, const exif_tag_map& tags,
 inline QByteArray in_place_write_command(const QString& path, const exif_tag_map& tags,
                                          orv::write_mode mode = orv::write_mode::create_missing)
 {
-    return orv::exiftool_arguments::write_command(path, QString(), tags, mode).value_or(QByteArray());
+    return orv::exiftool_arguments::write_command(path, false, tags, mode).value_or(QByteArray());
 }
 
 // The least a write can do once ExifTool has written the new version of
