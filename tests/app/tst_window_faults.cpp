@@ -11,10 +11,8 @@
 
 #include <QAbstractItemModel>
 #include <QDir>
-#include <QProgressBar>
-#include <QProgressDialog>
-
-#include <signal.h>
+#include <QFile>
+#include <QScopeGuard>
 
 namespace {
 
@@ -94,22 +92,15 @@ void tst_window_faults::hung_exiftool_costs_one_file_of_a_fix()
     driver->load(files);
     driver->type_offset("hour", "1");
 
-    // Stops ExifTool when the first file is written, while it writes the next.
-    QProgressDialog* progress = nullptr;
-    for (auto* dialog : driver->window()->findChildren<QProgressDialog*>()) {
-        if (dialog->labelText() == QLatin1String("Fixing time"))
-            progress = dialog;
-    }
-    QVERIFY(progress);
-    QList<qint64> hung;
-    QObject::connect(progress->findChild<QProgressBar*>(), &QProgressBar::valueChanged, progress, [&hung](int value) {
-        if (value == 1 && hung.isEmpty())
-            hung = test_support::stop_exiftool();
-    });
+    // ExifTool writes the first file and hangs in the second, while the
+    // window takes the first one's result.
+    const QString flag = path_of(QStringLiteral("hung.flag"));
+    test_support::stop_next_exiftool_at(QStringLiteral("created"), QStringLiteral("stop"), flag, 1);
+    const auto run_through = qScopeGuard([] { test_support::let_exiftool_run_through(); });
     answerer->queue(QMessageBox::Yes); // keep the changes in the other files
     driver->click("button_fix_time");
 
-    QCOMPARE(hung.size(), 1);
+    QVERIFY2(QFile::exists(flag), "ExifTool never hung in a write");
     QCOMPARE(answerer->seen.size(), 1);
     // One file, not the first, is named as failed: the one ExifTool was
     // writing when it stopped. It keeps its old time, as the message says;
@@ -128,7 +119,7 @@ void tst_window_faults::hung_exiftool_costs_one_file_of_a_fix()
         QCOMPARE(recording_time_in(file), file == named.first() ? original_time : new_time);
     QCOMPARE(QDir(folder()).entryList({QStringLiteral("*_exiftool_tmp"), QStringLiteral("*.datewell-*")}, QDir::Files),
              QStringList());
-    QVERIFY(!test_support::process_alive(hung.first()));
+    QVERIFY(!test_support::exiftool_stopped());
 }
 
 int main(int argc, char* argv[])

@@ -8,6 +8,8 @@
 #   COPY_PHASE_STOP_HOW  "kill" (SIGKILL) or "stop" (SIGSTOP: the child hangs).
 #   COPY_PHASE_STOP_FLAG a file made just before; a child that finds it goes on,
 #                        so a write sent again runs through.
+#   COPY_PHASE_STOP_PASS how many writes pass the moment before the one that
+#                        stops there (0 unless set).
 package CopyPhaseStop;
 use strict;
 use warnings;
@@ -16,6 +18,7 @@ use Symbol qw(qualify_to_ref);
 my $at   = $ENV{COPY_PHASE_STOP_AT} // '';
 my $how  = $ENV{COPY_PHASE_STOP_HOW} // 'kill';
 my $flag = $ENV{COPY_PHASE_STOP_FLAG} // '';
+my $pass = $ENV{COPY_PHASE_STOP_PASS} // 0;
 my $in_place_temporary = qr/_exiftool_tmp$/;
 
 sub is_output_handle {
@@ -33,6 +36,7 @@ sub name_of {
 sub stop_here {
     my ($moment) = @_;
     return if $at ne $moment or $flag eq '' or -e $flag;
+    return if $pass-- > 0;
     my $made;
     close($made) if open($made, '>', $flag);
     kill($how eq 'stop' ? 'STOP' : 'KILL', $$);

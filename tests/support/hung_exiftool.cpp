@@ -48,19 +48,21 @@ void kill_exiftool()
         ::kill(pid_t(pid), SIGKILL);
 }
 
-void stop_next_exiftool_at(const QString& moment, const QString& how, const QString& flag)
+void stop_next_exiftool_at(const QString& moment, const QString& how, const QString& flag, int passing)
 {
     orv::exiftool::shutdown(); // the next request starts a child with these settings
     qputenv("PERL5OPT", "-I" DATEWELL_SOURCE_DIR "/tests/exiftool -MCopyPhaseStop");
     qputenv("COPY_PHASE_STOP_AT", moment.toUtf8());
     qputenv("COPY_PHASE_STOP_HOW", how.toUtf8());
     qputenv("COPY_PHASE_STOP_FLAG", QFile::encodeName(flag));
+    qputenv("COPY_PHASE_STOP_PASS", QByteArray::number(passing));
 }
 
 void let_exiftool_run_through()
 {
     orv::exiftool::shutdown();
-    for (const char* name : {"PERL5OPT", "COPY_PHASE_STOP_AT", "COPY_PHASE_STOP_HOW", "COPY_PHASE_STOP_FLAG"})
+    for (const char* name :
+         {"PERL5OPT", "COPY_PHASE_STOP_AT", "COPY_PHASE_STOP_HOW", "COPY_PHASE_STOP_FLAG", "COPY_PHASE_STOP_PASS"})
         qunsetenv(name);
 }
 

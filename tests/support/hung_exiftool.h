@@ -23,9 +23,10 @@ void kill_exiftool();
 // Makes the next ExifTool child stop at `moment` of a write ("created": the
 // file for the new version is made, still empty; "finished": the write is
 // done, the answer not yet given), `how` ("kill" or "stop"), the first time
-// it gets there while the file `flag` does not exist (it makes the file then).
+// it gets there while the file `flag` does not exist (it makes the file then),
+// after letting `passing` writes through that moment.
 // See tests/exiftool/CopyPhaseStop.pm. Ends the running child.
-void stop_next_exiftool_at(const QString& moment, const QString& how, const QString& flag);
+void stop_next_exiftool_at(const QString& moment, const QString& how, const QString& flag, int passing = 0);
 // Ends that arrangement and the child that was started with it.
 void let_exiftool_run_through();
 
