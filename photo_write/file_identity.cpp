@@ -1,9 +1,9 @@
 #include "photo_write/file_identity.h"
 
 #include "photo_write/open_file.h"
+#include "photo_write/xxh64_checksum.h"
 
 #include <QFile>
-#include <QHash>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -27,30 +27,22 @@ bool read_exactly_at(int descriptor, qint64 offset, qint64 length, QByteArray* b
     return read_at(descriptor, offset, length, bytes->data()) == length;
 }
 
-// Hashes of `block` (Qt's fast hash of bytes, with two seeds): they tell an
-// accidental change, not one forged to go unnoticed.
-void add_hashes(const QByteArray& block, QByteArray* fingerprint)
-{
-    for (const uint seed : {0x2545f491u, 0x9e3779b9u}) {
-        const uint hash = qHashBits(block.constData(), size_t(block.size()), seed);
-        fingerprint->append(reinterpret_cast<const char*>(&hash), int(sizeof hash));
-    }
-}
-
-// The hashes of the first and the last block of a file of `size` bytes.
+// A checksum of the first and the last block of a file of `size` bytes: it
+// tells an accidental change, not one forged to go unnoticed.
 std::optional<QByteArray> fingerprint_of(int descriptor, qint64 size)
 {
-    QByteArray fingerprint;
+    xxh64_checksum checksum;
     QByteArray block;
     const qint64 head = qMin(size, file_identity::fingerprinted_block);
     if (!read_exactly_at(descriptor, 0, head, &block))
         return std::nullopt;
-    add_hashes(block, &fingerprint);
+    checksum.add(block.constData(), block.size());
     const qint64 tail_start = qMax(head, size - file_identity::fingerprinted_block);
     if (!read_exactly_at(descriptor, tail_start, size - tail_start, &block))
         return std::nullopt;
-    add_hashes(block, &fingerprint);
-    return fingerprint;
+    checksum.add(block.constData(), block.size());
+    const quint64 value = checksum.result();
+    return QByteArray(reinterpret_cast<const char*>(&value), int(sizeof value));
 }
 
 } // namespace
