@@ -15,6 +15,13 @@ QString group_of(const QString& tag)
     return tag.section(QLatin1Char(':'), 0, 0);
 }
 
+// What follows the group ("Title#" of "XMP-dc:Title#"); nothing without one.
+QStringRef name_of(const QString& tag)
+{
+    const int colon = tag.indexOf(QLatin1Char(':'));
+    return colon < 0 ? QStringRef() : tag.midRef(colon + 1);
+}
+
 bool writes_group(const exif_tag_map& written, const QString& prefix)
 {
     for (auto it = written.cbegin(); it != written.cend(); ++it) {
@@ -32,9 +39,9 @@ exif_tag_map::const_iterator find_written(const exif_tag_map& file_tags, const Q
     if (own != file_tags.cend() || group_of(tag) != QLatin1String("IPTC"))
         return own;
     static const QRegularExpression further_iptc_copy(QStringLiteral("^IPTC\\d+$"));
-    const QString name = tag.section(QLatin1Char(':'), 1);
+    const QStringRef name = name_of(tag);
     for (auto it = file_tags.cbegin(); it != file_tags.cend(); ++it) {
-        if (it.key().section(QLatin1Char(':'), 1) == name && further_iptc_copy.match(group_of(it.key())).hasMatch())
+        if (name_of(it.key()) == name && further_iptc_copy.match(group_of(it.key())).hasMatch())
             return it;
     }
     return file_tags.cend();
