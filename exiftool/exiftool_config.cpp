@@ -1,22 +1,9 @@
 #include "exiftool/exiftool_config.h"
 
-#include "exiftool/exiftool_log.h"
-#include "photo_write/open_file.h"
+#include "exiftool/definitions_file.h"
+#include "exiftool/definitions_in_memory.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QMutex>
-#include <QRandomGenerator>
-#include <QRegularExpression>
-
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
+#include <atomic>
 
 namespace orv::exiftool_config {
 
@@ -24,7 +11,7 @@ namespace {
 
 // Perl, read by ExifTool. Each date is written and shifted as ExifTool's own
 // XMP dates are; its value reads back as before.
-constexpr char definitions[] = R"(%Image::ExifTool::UserDefined = (
+const QByteArray definitions = QByteArrayLiteral(R"(%Image::ExifTool::UserDefined = (
     'Image::ExifTool::XMP::exif' => {
         DateTime => {
             Groups => { 2 => 'Time' },
@@ -36,137 +23,43 @@ constexpr char definitions[] = R"(%Image::ExifTool::UserDefined = (
     },
 );
 1;
-)";
-constexpr qint64 definitions_size = qint64(sizeof(definitions) - 1);
+)");
 
-// "datewell-exiftool-<process id>-<token>.config". The process id only tells
-// a reader whose file it is; the lock decides whether that one still runs.
-const QLatin1String name_start("datewell-exiftool-");
+std::atomic<bool> in_file_only{false};
+// Read in a child between fork and exec: a plain lock-free load there.
+std::atomic<int> handed_over{-1};
 
-QByteArray encoded(const QString& path)
+const definitions_in_memory& in_memory()
 {
-    return QFile::encodeName(path);
+    static const definitions_in_memory kept(definitions);
+    // What Datewells that ended before they could remove their files left
+    // in the temporary folder goes once.
+    static const bool swept = (definitions_file::remove_left_by_ended_datewells(definitions), true);
+    Q_UNUSED(swept)
+    return kept;
 }
 
-// Whether the open file `descriptor` holds the definitions and nothing else.
-bool holds_definitions(int descriptor)
+definitions_file& in_file()
 {
-    QByteArray bytes(int(definitions_size + 1), Qt::Uninitialized);
-    return read_at(descriptor, 0, bytes.size(), bytes.data()) == definitions_size
-           && std::memcmp(bytes.constData(), definitions, size_t(definitions_size)) == 0;
+    static definitions_file kept(definitions);
+    return kept;
 }
-
-// Whether `path` names the open file `descriptor` itself: no link, and no
-// other file put in its place.
-bool names(const QString& path, int descriptor)
-{
-    struct stat by_name;
-    struct stat held;
-    return ::lstat(encoded(path).constData(), &by_name) == 0 && ::fstat(descriptor, &held) == 0
-           && S_ISREG(by_name.st_mode) && by_name.st_dev == held.st_dev && by_name.st_ino == held.st_ino;
-}
-
-bool write_all(int descriptor, const char* bytes, qint64 size)
-{
-    qint64 done = 0;
-    while (done < size) {
-        const ssize_t written = ::write(descriptor, bytes + done, size_t(size - done));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        done += written;
-    }
-    return true;
-}
-
-// This process's file of definitions, open and locked while it exists.
-class own_definitions
-{
-public:
-    ~own_definitions()
-    {
-        QMutexLocker lock(&mutex);
-        let_go();
-    }
-
-    QString current()
-    {
-        QMutexLocker lock(&mutex);
-        if (descriptor >= 0 && names(file_path, descriptor) && holds_definitions(descriptor))
-            return file_path;
-        if (descriptor >= 0)
-            qCWarning(exiftool_log(), "%s: ExifTool's definitions of date tags in '%s' were removed or changed; "
-                                      "they are written again.",
-                      Q_FUNC_INFO, qUtf8Printable(file_path));
-        let_go();
-        remove_left_by_ended_datewells();
-        write_new();
-        return file_path;
-    }
-
-private:
-    // Removes the file only while its name still leads to the file this
-    // process wrote; what another put in its place stays.
-    void let_go()
-    {
-        if (descriptor < 0)
-            return;
-        if (names(file_path, descriptor))
-            ::unlink(encoded(file_path).constData());
-        ::close(descriptor);
-        descriptor = -1;
-        file_path.clear();
-    }
-
-    void write_new()
-    {
-        const QDir folder(QDir::tempPath());
-        QString failure;
-        for (int attempt = 0; attempt < 16 && descriptor < 0; ++attempt) {
-            const QString candidate =
-                folder.filePath(name_start
-                                + QStringLiteral("%1-%2.config")
-                                      .arg(QCoreApplication::applicationPid())
-                                      .arg(QRandomGenerator::system()->generate64(), 0, 36));
-            const int created =
-                ::open(encoded(candidate).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-            if (created < 0) {
-                failure = QString::fromLocal8Bit(std::strerror(errno));
-                if (errno == EEXIST)
-                    continue;
-                break;
-            }
-            // Locked before the definitions are in it: a file that holds them
-            // never has a free lock while this process runs.
-            const bool written = ::flock(created, LOCK_EX | LOCK_NB) == 0
-                                 && write_all(created, definitions, definitions_size);
-            if (!written) {
-                failure = QString::fromLocal8Bit(std::strerror(errno));
-                ::unlink(encoded(candidate).constData());
-                ::close(created);
-                continue;
-            }
-            descriptor = created;
-            file_path = candidate;
-        }
-        if (descriptor < 0)
-            qCWarning(exiftool_log(), "%s: Could not write ExifTool's definitions of date tags into '%s' (%s); tags "
-                                      "such as XMP-exif:DateTime keep their value.",
-                      Q_FUNC_INFO, qUtf8Printable(folder.path()), qUtf8Printable(failure));
-    }
-
-    QMutex mutex;
-    int descriptor = -1;
-    QString file_path;
-};
 
 } // namespace
 
 QString path()
 {
-    static own_definitions own;
-    return own.current();
+    if (!in_file_only && in_memory().made()) {
+        handed_over = in_memory().descriptor();
+        return in_memory().path();
+    }
+    handed_over = -1;
+    return in_file().current();
+}
+
+int descriptor_to_hand_over()
+{
+    return handed_over.load(std::memory_order_relaxed);
 }
 
 QStringList with_current_definitions(QStringList arguments)
@@ -179,26 +72,12 @@ QStringList with_current_definitions(QStringList arguments)
 
 void remove_left_by_ended_datewells()
 {
-    static const QRegularExpression form(QStringLiteral("^datewell-exiftool-\\d+-\\w+\\.config$"));
-    const QDir folder(QDir::tempPath());
-    const QStringList entries = folder.entryList({name_start + QLatin1String("*.config")},
-                                                 QDir::Files | QDir::System | QDir::Hidden);
-    for (const QString& name : entries) {
-        if (!form.match(name).hasMatch())
-            continue;
-        const QString entry = folder.filePath(name);
-        const open_file file(entry, O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
-        struct stat status;
-        if (!file.is_open() || ::fstat(file.handle(), &status) != 0 || !S_ISREG(status.st_mode)
-            || status.st_uid != ::geteuid())
-            continue;
-        // Its Datewell holds the lock for as long as it runs. The lock taken
-        // here goes with the descriptor.
-        if (::flock(file.handle(), LOCK_EX | LOCK_NB) != 0)
-            continue;
-        if (holds_definitions(file.handle()) && names(entry, file.handle()))
-            ::unlink(encoded(entry).constData());
-    }
+    definitions_file::remove_left_by_ended_datewells(definitions);
+}
+
+void keep_in_a_file_for_tests(bool in_a_file)
+{
+    in_file_only = in_a_file;
 }
 
 } // namespace orv::exiftool_config

@@ -9,6 +9,7 @@
 #ifdef Q_OS_UNIX
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 #ifdef Q_OS_LINUX
@@ -127,6 +128,12 @@ void exiftool_process::setupChildProcess()
     // The parent may have ended before the request took effect.
     if (::getppid() != pid_t(parent_pid))
         ::_exit(1);
+#endif
+#ifdef Q_OS_UNIX
+    // ExifTool reads its definitions from this descriptor.
+    const int definitions = exiftool_config::descriptor_to_hand_over();
+    if (definitions >= 0)
+        ::fcntl(definitions, F_SETFD, 0);
 #endif
 }
 

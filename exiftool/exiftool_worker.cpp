@@ -144,9 +144,9 @@ QString exiftool_worker::script_path()
 
 QStringList exiftool_worker::stay_open_arguments(const QString& script)
 {
-    // "-config" must come first: ExifTool reads it before anything else. Its
-    // file is made sure of again at every start; without one, ExifTool reads
-    // none (not the user's own either).
+    // "-config" must come first: ExifTool reads it before anything else. The
+    // definitions are made sure of again at every start; without them,
+    // ExifTool reads none (not the user's own either).
     return QStringList{script, QStringLiteral("-config"), exiftool_config::path()}
         + QStringList{
             QStringLiteral("-stay_open"),

@@ -1,9 +1,8 @@
 #include "photo_write/copy_into_place.h"
 
 #include "photo_write/disk_call_watch.h"
-#include "photo_write/photo_write_log.h"
 #include "photo_write/open_file.h"
-
+#include "photo_write/photo_write_log.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -22,24 +21,6 @@ constexpr qint64 chunk_size = 64 * 1024;
 QString system_error(int code)
 {
     return QString::fromLocal8Bit(std::strerror(code));
-}
-
-bool write_at(int descriptor, qint64 offset, const char* bytes, qint64 length)
-{
-    qint64 done = 0;
-    while (done < length) {
-        const ssize_t put = ::pwrite(descriptor, bytes + done, size_t(length - done), off_t(offset + done));
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put < 0)
-            return false;
-        if (put == 0) {
-            errno = ENOSPC;
-            return false;
-        }
-        done += put;
-    }
-    return true;
 }
 
 // Whether the free space of the target's disk holds what the target grows

@@ -51,6 +51,24 @@ qint64 read_at(int descriptor, qint64 offset, qint64 length, char* buffer)
     return done;
 }
 
+bool write_at(int descriptor, qint64 offset, const char* bytes, qint64 length)
+{
+    qint64 done = 0;
+    while (done < length) {
+        const ssize_t put = ::pwrite(descriptor, bytes + done, size_t(length - done), off_t(offset + done));
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put < 0)
+            return false;
+        if (put == 0) {
+            errno = ENOSPC;
+            return false;
+        }
+        done += put;
+    }
+    return true;
+}
+
 bool same_contents(int a, int b)
 {
     struct stat a_status = {};

@@ -29,6 +29,11 @@ private:
 // `buffer`: how many (fewer only at the end of the file), -1 on an error.
 qint64 read_at(int descriptor, qint64 offset, qint64 length, char* buffer);
 
+// Writes all `length` bytes of `bytes` at `offset` of the open file
+// `descriptor`; false with errno set when it could not (ENOSPC for a disk
+// that took no more).
+bool write_at(int descriptor, qint64 offset, const char* bytes, qint64 length);
+
 // Whether the open regular files `a` and `b` hold the same bytes.
 bool same_contents(int a, int b);
 

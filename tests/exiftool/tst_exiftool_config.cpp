@@ -1,7 +1,8 @@
-// The file of date-tag definitions that ExifTool loads at its start: private
-// to this user, there with its definitions at every start of ExifTool, and
-// those of Datewells that ended (nobody holds their lock) removed, whatever
-// process id their names bear.
+// The date-tag definitions that ExifTool loads at its start: in memory, out
+// of reach of any other program, and handed to every ExifTool started; where
+// they must go into a file, one private to this user, there with its
+// definitions at every start of ExifTool, and those of Datewells that ended
+// (nobody holds their lock) removed, whatever process id their names bear.
 #include "exiftool/exiftool.h"
 #include "exiftool/exiftool_config.h"
 #include "support/child_process.h"
@@ -13,10 +14,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <memory>
 
@@ -29,7 +33,8 @@ class tst_exiftool_config : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
-    void own_definitions_are_private();
+    void definitions_in_memory_are_out_of_reach();
+    void own_definitions_file_is_private();
     void definitions_of_other_datewells_data();
     void definitions_of_other_datewells();
     void definitions_lost_between_starts_data();
@@ -122,8 +127,27 @@ void tst_exiftool_config::cleanupTestCase()
     exiftool::shutdown(false);
 }
 
-void tst_exiftool_config::own_definitions_are_private()
+void tst_exiftool_config::definitions_in_memory_are_out_of_reach()
 {
+    const QString kept = orv::exiftool_config::path();
+    QVERIFY2(kept.startsWith(QLatin1String("/proc/self/fd/")), qPrintable(kept));
+    QVERIFY(contents_of(kept).contains("XMP::exif"));
+    // No name in any folder, and not a byte can be changed.
+    QCOMPARE(QDir(QDir::tempPath()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList());
+    const int written = ::open(QFile::encodeName(kept).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (written >= 0) {
+        QCOMPARE(::write(written, "1;\n", 3), ssize_t(-1));
+        QCOMPARE(::ftruncate(written, 0), -1);
+        ::close(written);
+    }
+    QVERIFY(contents_of(kept).contains("XMP::exif"));
+    QCOMPARE(orv::exiftool_config::path(), kept);
+}
+
+void tst_exiftool_config::own_definitions_file_is_private()
+{
+    orv::exiftool_config::keep_in_a_file_for_tests(true);
+    const auto in_memory = qScopeGuard([] { orv::exiftool_config::keep_in_a_file_for_tests(false); });
     const QString written = orv::exiftool_config::path();
     QVERIFY(!written.isEmpty());
     QCOMPARE(QFileInfo(written).path(), QDir::tempPath());
@@ -176,17 +200,23 @@ void tst_exiftool_config::definitions_of_other_datewells()
 
 void tst_exiftool_config::definitions_lost_between_starts_data()
 {
+    QTest::addColumn<bool>("in_a_file");
     QTest::addColumn<QString>("loss");
-    QTest::newRow("removed by a cleaner") << QStringLiteral("removed");
-    QTest::newRow("emptied") << QStringLiteral("emptied");
-    QTest::newRow("replaced by a symbolic link") << QStringLiteral("link");
+    QTest::newRow("in memory, temporary folder emptied") << false << QStringLiteral("cleaner");
+    QTest::newRow("file removed by a cleaner") << true << QStringLiteral("removed");
+    QTest::newRow("file emptied") << true << QStringLiteral("emptied");
+    QTest::newRow("file replaced by a symbolic link") << true << QStringLiteral("link");
 }
 
 void tst_exiftool_config::definitions_lost_between_starts()
 {
     // ExifTool knows how to write XMP-exif:DateTime only from Datewell's
     // definitions, which it reads at each start.
+    QFETCH(bool, in_a_file);
     QFETCH(QString, loss);
+    orv::exiftool_config::keep_in_a_file_for_tests(in_a_file);
+    const auto in_memory = qScopeGuard([] { orv::exiftool_config::keep_in_a_file_for_tests(false); });
+    exiftool::shutdown(); // the next ExifTool starts with definitions kept this way
     const QString photo = photos.filePath(loss + QStringLiteral(".jpg"));
     QVERIFY(test_files::write_jpeg(photo));
     const exif_tag_map first{{QStringLiteral("XMP-exif:DateTime"), QStringLiteral("2024:05:10 09:15:30+02:00")}};
@@ -194,7 +224,11 @@ void tst_exiftool_config::definitions_lost_between_starts()
 
     const QString used = orv::exiftool_config::path();
     const QString elsewhere = photos.filePath(loss + QStringLiteral(".pl"));
-    if (loss == QLatin1String("removed")) {
+    if (loss == QLatin1String("cleaner")) {
+        QDir folder(QDir::tempPath());
+        for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System))
+            QVERIFY(folder.remove(name));
+    } else if (loss == QLatin1String("removed")) {
         QVERIFY(QFile::remove(used));
     } else if (loss == QLatin1String("emptied")) {
         QFile file(used);
