@@ -4,12 +4,12 @@
 // program writes and flushes a file in a loop beside the work, and a FUSE
 // pass-through that answers each flush late, as a slow card does.
 
+#include "fuse_disk/disk_process.h"
+
 #include <QByteArray>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QString>
 
 #include <cerrno>
@@ -18,7 +18,6 @@
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -87,49 +86,17 @@ public:
     slow_flush_disk(const QString& folder, int delay_ms)
         : root(folder)
     {
-        if (!QFileInfo::exists(QStringLiteral("/dev/fuse"))) {
-            failure = QStringLiteral("no /dev/fuse on this machine");
-            return;
-        }
-        if (!QFileInfo::exists(QStringLiteral("/usr/lib/python3/dist-packages/fusepy.py"))) {
-            failure = QStringLiteral("python3-fusepy is not installed (tools/dev.sh deps)");
-            return;
-        }
         QDir(root).mkpath(QStringLiteral("backing"));
         QDir(root).mkpath(QStringLiteral("mount"));
-        helper.setProcessChannelMode(QProcess::SeparateChannels);
-        helper.start(QStringLiteral("/usr/bin/python3"),
-                     {QStringLiteral(DATEWELL_SOURCE_DIR "/bench/slow_flush_disk.py"), backing_path(QString()),
-                      mounted_path(QString()), count_file(), QString::number(delay_ms)});
-        const QDeadlineTimer deadline(30000);
-        QByteArray said;
-        while (!said.contains("mounted") && helper.state() != QProcess::NotRunning && !deadline.hasExpired()) {
-            helper.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
-            said += helper.readAllStandardOutput();
-        }
-        if (!said.contains("mounted")) {
-            helper.kill();
-            helper.waitForFinished();
-            failure = QStringLiteral("the FUSE file system could not be mounted: %1")
-                          .arg(QString::fromLocal8Bit(helper.readAllStandardError()).trimmed());
-        }
-    }
-    ~slow_flush_disk()
-    {
-        if (!failure.isEmpty())
-            return;
-        helper.terminate(); // the file system unmounts itself as it ends
-        if (!helper.waitForFinished(10000)) {
-            helper.kill();
-            helper.waitForFinished();
-        }
-        ::umount2(QFile::encodeName(mounted_path(QString())).constData(), MNT_DETACH);
+        disk.start(QStringLiteral(DATEWELL_SOURCE_DIR "/bench/slow_flush_disk.py"),
+                   {backing_path(QString()), mounted_path(QString()), count_file(), QString::number(delay_ms)},
+                   mounted_path(QString()));
     }
     slow_flush_disk(const slow_flush_disk&) = delete;
     slow_flush_disk& operator=(const slow_flush_disk&) = delete;
 
     // Why the disk could not be made; empty when it is mounted.
-    QString why_not() const { return failure; }
+    QString why_not() const { return disk.why_not(); }
     QString backing_path(const QString& name) const { return root + QStringLiteral("/backing/") + name; }
     QString mounted_path(const QString& name) const { return root + QStringLiteral("/mount/") + name; }
     // The flushes answered so far.
@@ -143,8 +110,7 @@ private:
     QString count_file() const { return root + QStringLiteral("/flushes"); }
 
     QString root;
-    QProcess helper;
-    QString failure;
+    fuse_disk::disk_process disk;
 };
 
 } // namespace bench

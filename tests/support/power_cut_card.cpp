@@ -2,10 +2,8 @@
 
 #include "support/child_process.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <sys/mount.h>
@@ -18,8 +16,6 @@ namespace test_support {
 namespace {
 
 constexpr qint64 card_size = 16 * 1024 * 1024;
-constexpr int mount_wait_ms = 30000;
-const char* const python = "/usr/bin/python3";
 
 bool ran(const QString& program, const QStringList& arguments, QString* output, QString* why)
 {
@@ -36,10 +32,9 @@ QString missing_tool()
 {
     if (::geteuid() != 0)
         return QStringLiteral("A memory card on a loop device needs root.");
-    if (!QFileInfo::exists(QStringLiteral("/dev/fuse")))
-        return QStringLiteral("no /dev/fuse on this machine");
-    if (!QFileInfo::exists(QStringLiteral("/usr/lib/python3/dist-packages/fusepy.py")))
-        return QStringLiteral("python3-fusepy is not installed (tools/dev.sh deps)");
+    const QString fuse_missing = fuse_disk::what_is_missing();
+    if (!fuse_missing.isEmpty())
+        return fuse_missing;
     for (const char* tool : {"mkfs.exfat", "mount.exfat-fuse", "losetup"}) {
         if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty()
             && QStandardPaths::findExecutable(QLatin1String(tool), {QStringLiteral("/sbin"), QStringLiteral("/usr/sbin")})
@@ -105,19 +100,10 @@ power_cut_card::power_cut_card()
     if (!run(QStringLiteral("mkfs.exfat"), {image}))
         return;
 
-    disk.setProcessChannelMode(QProcess::SeparateChannels);
-    disk.start(QString::fromLatin1(python), {QStringLiteral(DATEWELL_SOURCE_DIR "/tests/support/power_cut_disk.py"),
-                                             image, dir.filePath(QStringLiteral("disk")),
-                                             dir.filePath(QStringLiteral("control"))});
-    const QDeadlineTimer deadline(mount_wait_ms);
-    QByteArray said;
-    while (!said.contains("mounted") && disk.state() != QProcess::NotRunning && !deadline.hasExpired()) {
-        disk.waitForReadyRead(int(deadline.remainingTime()));
-        said += disk.readAllStandardOutput();
-    }
-    if (!said.contains("mounted")) {
-        failure = QStringLiteral("the FUSE disk could not be mounted: %1")
-                      .arg(QString::fromLocal8Bit(disk.readAllStandardError()).trimmed());
+    if (!disk.start(QStringLiteral(DATEWELL_SOURCE_DIR "/tests/support/power_cut_disk.py"),
+                    {image, dir.filePath(QStringLiteral("disk")), dir.filePath(QStringLiteral("control"))},
+                    dir.filePath(QStringLiteral("disk")))) {
+        failure = disk.why_not();
         return;
     }
     if (!run(QStringLiteral("losetup"),
@@ -133,14 +119,7 @@ power_cut_card::~power_cut_card()
         ::umount2(QFile::encodeName(path(QString())).constData(), MNT_DETACH);
     if (!loop_device.isEmpty())
         run(QStringLiteral("losetup"), {QStringLiteral("-d"), loop_device});
-    if (disk.state() != QProcess::NotRunning) {
-        disk.terminate(); // the file system unmounts itself as it ends
-        if (!disk.waitForFinished(10000)) {
-            disk.kill();
-            disk.waitForFinished();
-        }
-        ::umount2(QFile::encodeName(dir.filePath(QStringLiteral("disk"))).constData(), MNT_DETACH);
-    }
+    // The FUSE disk under the loop device ends after this.
 }
 
 bool power_cut_card::run(const QString& program, const QStringList& arguments, QString* output)

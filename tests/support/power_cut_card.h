@@ -1,8 +1,9 @@
 #pragma once
 
+#include "fuse_disk/disk_process.h"
+
 #include <QByteArray>
 #include <QList>
-#include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -52,7 +53,7 @@ private:
     bool unmount_card();
 
     QTemporaryDir dir;
-    QProcess disk;
+    fuse_disk::disk_process disk;
     QString loop_device;
     bool card_mounted = false;
     QByteArray start; // the disk when the record began

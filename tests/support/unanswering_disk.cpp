@@ -1,11 +1,8 @@
 #include "unanswering_disk.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
-#include <sys/mount.h>
 
 #include <cstdio>
 
@@ -16,9 +13,6 @@ namespace {
 // A held call goes on by itself after this long, the way such a disk comes
 // back: a test that fails ends instead of hanging.
 constexpr int release_after_s = 150;
-constexpr int mount_wait_ms = 30000;
-constexpr int unmount_wait_ms = 10000;
-const char* const python = "/usr/bin/python3";
 
 } // namespace
 
@@ -29,22 +23,13 @@ unanswering_disk::unanswering_disk(bool report_no_size)
 
 unanswering_disk::unanswering_disk(const options& chosen)
 {
-    if (!QFileInfo::exists(QStringLiteral("/dev/fuse"))) {
-        failure = QStringLiteral("no /dev/fuse on this machine");
-        return;
-    }
-    if (!QFileInfo::exists(QStringLiteral("/usr/lib/python3/dist-packages/fusepy.py"))) {
-        failure = QStringLiteral("python3-fusepy is not installed (tools/dev.sh deps)");
-        return;
-    }
     QDir root(dir.path());
     if (!dir.isValid() || !root.mkdir(QStringLiteral("backing")) || !root.mkdir(QStringLiteral("mount"))
         || !root.mkdir(QStringLiteral("control"))) {
         failure = QStringLiteral("the folders could not be made");
         return;
     }
-    QStringList arguments{QStringLiteral(DATEWELL_SOURCE_DIR "/tests/support/unanswering_disk.py"),
-                          root.filePath(QStringLiteral("backing")), root.filePath(QStringLiteral("mount")),
+    QStringList arguments{root.filePath(QStringLiteral("backing")), root.filePath(QStringLiteral("mount")),
                           root.filePath(QStringLiteral("control")), QString::number(release_after_s)};
     if (chosen.report_no_size)
         arguments << QStringLiteral("--no-size");
@@ -52,34 +37,14 @@ unanswering_disk::unanswering_disk(const options& chosen)
         arguments << QStringLiteral("--link-read-only");
     if (chosen.log_calls)
         arguments << QStringLiteral("--log-calls");
-    helper.setProcessChannelMode(QProcess::SeparateChannels);
-    helper.start(QString::fromLatin1(python), arguments);
-    const QDeadlineTimer deadline(mount_wait_ms);
-    QByteArray said;
-    while (!said.contains("mounted") && helper.state() != QProcess::NotRunning && !deadline.hasExpired()) {
-        helper.waitForReadyRead(int(deadline.remainingTime()));
-        said += helper.readAllStandardOutput();
-    }
-    if (!said.contains("mounted")) {
-        helper.kill();
-        helper.waitForFinished();
-        failure = QStringLiteral("the FUSE file system could not be mounted: %1")
-                      .arg(QString::fromLocal8Bit(helper.readAllStandardError()).trimmed());
-    }
+    if (!disk.start(QStringLiteral(DATEWELL_SOURCE_DIR "/tests/support/unanswering_disk.py"), arguments,
+                    root.filePath(QStringLiteral("mount"))))
+        failure = disk.why_not();
 }
 
 unanswering_disk::~unanswering_disk()
 {
-    if (!failure.isEmpty())
-        return;
-    answer_again();
-    const QByteArray mount_point = QFile::encodeName(dir.filePath(QStringLiteral("mount")));
-    helper.terminate(); // the file system unmounts itself as it ends
-    if (!helper.waitForFinished(unmount_wait_ms)) {
-        helper.kill();
-        helper.waitForFinished();
-    }
-    ::umount2(mount_point.constData(), MNT_DETACH); // when it could not
+    answer_again(); // before the disk is ended: a held call goes on
 }
 
 QString unanswering_disk::backing_path(const QString& name) const

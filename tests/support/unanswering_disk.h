@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QProcess>
+#include "fuse_disk/disk_process.h"
+
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -83,7 +84,7 @@ private:
     void write_control(const char* name, const QByteArray& what);
 
     QTemporaryDir dir;
-    QProcess helper;
+    fuse_disk::disk_process disk;
     QString failure;
 };
 

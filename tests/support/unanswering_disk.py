@@ -28,26 +28,28 @@
 # drivers do. With --link-read-only, link() answers "read-only file system",
 # as plain pass-throughs over some disks do. Prints "mounted" once the file
 # system is in place.
+#   unanswering_disk.py BACKING MOUNT_POINT CONTROL RELEASE [--no-size]
+#                       [--link-read-only] [--log-calls]
 import errno
 import fnmatch
 import os
 import sys
 import time
 
+# The plain pass-through this disk is built on.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'tools', 'fuse_disk'))
 import fusepy
+from pass_through import PassThrough, serve
 
 
-class UnansweringDisk(fusepy.Operations):
+class UnansweringDisk(PassThrough):
     def __init__(self, backing, control, release, options):
-        self.backing = backing
+        super().__init__(backing)
         self.control = control
         self.release_after = release
         self.no_size = '--no-size' in options
         self.link_read_only = '--link-read-only' in options
         self.log_calls = '--log-calls' in options
-
-    def _real(self, path):
-        return os.path.join(self.backing, path.lstrip('/'))
 
     def _matches(self, pattern, path):
         return fnmatch.fnmatchcase(path if pattern.startswith('/') else os.path.basename(path), pattern)
@@ -111,100 +113,26 @@ class UnansweringDisk(fusepy.Operations):
                     f.write('%s %s\n' % (op, ' '.join(names)))
             self._gate(op, path, args)
             self._fail(op, path)
-        try:
-            return super().__call__(op, path, *args)
-        except OSError as e:
-            raise fusepy.FuseOSError(e.errno or errno.EIO)
-
-    def init(self, path):
-        print('mounted', flush=True)
-
-    def getattr(self, path, fh=None):
-        st = os.lstat(self._real(path))
-        return {k: getattr(st, k) for k in ('st_atime', 'st_ctime', 'st_gid', 'st_mode', 'st_mtime', 'st_nlink',
-                                            'st_size', 'st_uid', 'st_ino')}
-
-    def access(self, path, mode):
-        if not os.access(self._real(path), mode):
-            raise fusepy.FuseOSError(errno.EACCES)
-
-    def readdir(self, path, fh):
-        return ['.', '..'] + os.listdir(self._real(path))
-
-    def readlink(self, path):
-        return os.readlink(self._real(path))
+        return super().__call__(op, path, *args)
 
     def statfs(self, path):
         if self.no_size:
             return {}
-        sv = os.statvfs(self._real(path))
-        return {k: getattr(sv, k) for k in ('f_bavail', 'f_bfree', 'f_blocks', 'f_bsize', 'f_favail', 'f_ffree',
-                                            'f_files', 'f_flag', 'f_frsize', 'f_namemax')}
-
-    def chmod(self, path, mode):
-        os.chmod(self._real(path), mode)
-
-    def chown(self, path, uid, gid):
-        os.chown(self._real(path), uid, gid)
-
-    def utimens(self, path, times=None):
-        os.utime(self._real(path), times)
-
-    def mkdir(self, path, mode):
-        os.mkdir(self._real(path), mode)
-
-    def rmdir(self, path):
-        os.rmdir(self._real(path))
-
-    def unlink(self, path):
-        os.unlink(self._real(path))
-
-    def rename(self, old, new):
-        os.rename(self._real(old), self._real(new))
+        return super().statfs(path)
 
     def link(self, target, source):
         if self.link_read_only:
             raise fusepy.FuseOSError(errno.EROFS)
-        os.link(self._real(source), self._real(target))
-
-    def symlink(self, target, source):
-        os.symlink(source, self._real(target))
-
-    def open(self, path, flags):
-        return os.open(self._real(path), flags)
-
-    def create(self, path, mode, fi=None):
-        return os.open(self._real(path), os.O_WRONLY | os.O_CREAT | os.O_TRUNC, mode)
-
-    def read(self, path, size, offset, fh):
-        return os.pread(fh, size, offset)
-
-    def write(self, path, data, offset, fh):
-        return os.pwrite(fh, data, offset)
-
-    def truncate(self, path, length, fh=None):
-        if fh is not None:
-            os.ftruncate(fh, length)
-        else:
-            os.truncate(self._real(path), length)
-
-    def flush(self, path, fh):
-        return 0
-
-    def fsync(self, path, datasync, fh):
-        os.fsync(fh)
-
-    def release(self, path, fh):
-        os.close(fh)
+        super().link(target, source)
 
 
 def main():
     arguments = [a for a in sys.argv[1:] if not a.startswith('--')]
     backing, mount_point, control, release = arguments
     disk = UnansweringDisk(backing, control, float(release), [a for a in sys.argv[1:] if a.startswith('--')])
-    # No caching in the kernel: every call reaches this process.
-    fusepy.FUSE(disk, mount_point, foreground=True, nothreads=False, attr_timeout=0, entry_timeout=0,
-                negative_timeout=0, direct_io=True)
+    # No caching of contents in the kernel either: every call reaches this
+    # process.
+    serve(disk, mount_point, direct_io=True)
 
 
 if __name__ == '__main__':
