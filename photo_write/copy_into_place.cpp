@@ -1,6 +1,7 @@
 #include "photo_write/copy_into_place.h"
 
 #include "photo_write/disk_call_watch.h"
+#include "photo_write/new_version_bytes.h"
 #include "photo_write/open_file.h"
 #include "photo_write/photo_write_log.h"
 
@@ -78,13 +79,12 @@ copy_into_place_result failed(copy_into_place_result::state_t state, int error)
 
 } // namespace
 
-copy_into_place_result copy_into_place(int source, int target)
+copy_into_place_result copy_into_place(const new_version_bytes& source, int target)
 {
-    struct stat source_status = {};
     struct stat target_status = {};
-    if (::fstat(source, &source_status) != 0 || ::fstat(target, &target_status) != 0)
+    if (::fstat(target, &target_status) != 0)
         return failed(copy_into_place_result::untouched, errno);
-    const qint64 size = source_status.st_size;
+    const qint64 size = source.size();
     const qint64 old_size = target_status.st_size;
 
     if (const int error = reserve(target, size)) {
@@ -106,7 +106,7 @@ copy_into_place_result copy_into_place(int source, int target)
         // A large file takes long on a slow disk that answers all the same.
         disk_call_watch::disk_answered();
         const qint64 length = qMin(chunk_size, size - offset);
-        const qint64 got = read_at(source, offset, length, wanted);
+        const qint64 got = source.read_at(offset, length, wanted);
         if (got != length)
             return stop(got < 0 ? errno : EIO);
         const qint64 had = offset < old_size ? read_at(target, offset, length, present) : 0;

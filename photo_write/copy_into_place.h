@@ -4,6 +4,8 @@
 
 namespace orv {
 
+class new_version_bytes;
+
 // How a copy of one file's bytes over another, in place, ended.
 struct copy_into_place_result
 {
@@ -17,7 +19,7 @@ struct copy_into_place_result
     QString error; // the system's words for what went wrong; empty when done
 };
 
-// Copies every byte of the open file `source` over the open file `target`
+// Copies every byte of `source` over the open file `target`
 // into the same inode, so that its links, owner, mode and extended
 // attributes stay, and cuts it to the source's size. The room is reserved
 // first (where the file system cannot, its free space must hold the
@@ -25,6 +27,6 @@ struct copy_into_place_result
 // the copy before a byte is overwritten. Only
 // the blocks that differ are written. Nothing is flushed to the disk here:
 // the caller flushes the target once its time is set as well.
-copy_into_place_result copy_into_place(int source, int target);
+copy_into_place_result copy_into_place(const new_version_bytes& source, int target);
 
 } // namespace orv

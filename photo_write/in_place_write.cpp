@@ -4,7 +4,7 @@
 #include "photo_write/exif_file_time.h"
 #include "photo_write/kept_copy_name.h"
 #include "photo_write/kept_new_version.h"
-#include "photo_write/new_version_fingerprint.h"
+#include "photo_write/new_version_bytes.h"
 #include "photo_write/photo_write_log.h"
 #include "photo_write/move_without_replacing.h"
 #include "photo_write/open_file.h"
@@ -242,16 +242,17 @@ in_place_write::outcome in_place_write::place_new_version(QString& named, struct
     // copy, as after any write.
     const std::optional<struct timespec> time =
         modify_date.isEmpty() ? std::nullopt : modification_time(made.handle());
+    new_version_bytes bytes(made.handle());
     QByteArray fingerprint;
-    const QString not_prepared = prepare_new_version(made.handle(), time, fingerprint);
+    const QString not_prepared = prepare_new_version(made.handle(), time, bytes, fingerprint);
     if (!not_prepared.isEmpty())
         return {false, untouched_text(photo_path, not_prepared)};
     std::optional<open_file> photo_again;
-    const outcome copied = copy_over_photo(made.handle(), fingerprint, named, kept, photo_again);
+    const outcome copied = copy_over_photo(bytes, fingerprint, named, kept, photo_again);
     // The descriptor the photo was written through is closed by now: some
     // file systems (exFAT through FUSE) give a file that was written the
     // time it is closed.
-    return copied.placed ? finish_photo(photo_again->handle(), made.handle(), time, named) : copied;
+    return copied.placed ? finish_photo(photo_again->handle(), bytes, time, named) : copied;
 }
 
 in_place_write::outcome in_place_write::set_time_to_the_nanosecond() const
@@ -276,7 +277,7 @@ in_place_write::outcome in_place_write::set_time_to_the_nanosecond() const
 }
 
 QString in_place_write::prepare_new_version(int made, const std::optional<struct timespec>& time,
-                                            QByteArray& fingerprint) const
+                                            new_version_bytes& bytes, QByteArray& fingerprint) const
 {
     // Whatever mode ExifTool gave it: its private folder goes before it is
     // seen beside the photo. A file system without modes (FAT) keeps none.
@@ -296,14 +297,15 @@ QString in_place_write::prepare_new_version(int made, const std::optional<struct
     if (const int error = flush(made))
         return system_error(error);
     // What proves it whole later, in its kept copy's name.
-    const std::optional<QByteArray> taken = new_version_fingerprint::of_file(made);
+    const std::optional<QByteArray> taken = bytes.take() ? bytes.fingerprint() : std::nullopt;
     if (!taken)
         return system_error();
     fingerprint = *taken;
     return {};
 }
 
-in_place_write::outcome in_place_write::copy_over_photo(int made, const QByteArray& fingerprint, QString& named,
+in_place_write::outcome in_place_write::copy_over_photo(const new_version_bytes& bytes, const QByteArray& fingerprint,
+                                                        QString& named,
                                                         struct stat& kept_status,
                                                         std::optional<open_file>& photo_again) const
 {
@@ -357,7 +359,7 @@ in_place_write::outcome in_place_write::copy_over_photo(int made, const QByteArr
             return {false, untouched_text(photo_path, system_error(error))};
 
         write_phase::reached(write_phase::copying_into_place);
-        copy = copy_into_place(made, photo.handle());
+        copy = copy_into_place(bytes, photo.handle());
     }
     if (copy.state == copy_into_place_result::untouched) {
         // Not a byte changed, but reserving the room and cutting the photo
@@ -370,7 +372,8 @@ in_place_write::outcome in_place_write::copy_over_photo(int made, const QByteArr
     return {true, {}};
 }
 
-in_place_write::outcome in_place_write::finish_photo(int photo, int made, const std::optional<struct timespec>& time,
+in_place_write::outcome in_place_write::finish_photo(int photo, const new_version_bytes& bytes,
+                                                     const std::optional<struct timespec>& time,
                                                      const QString& named) const
 {
     write_phase::reached(write_phase::setting_dates);
@@ -389,7 +392,7 @@ in_place_write::outcome in_place_write::finish_photo(int photo, int made, const 
     const int not_flushed = flush(photo);
     // Another program that wrote the photo while it was copied (appended to
     // it, cut it short) has left neither version in it.
-    if (!same_contents(photo, made))
+    if (!bytes.held_by(photo))
         return {false,
                 QCoreApplication::translate("orv::exiftool",
                                             "\"%1\" was changed by another program while Datewell put its new "

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "photo_write/file_identity.h"
+#include "photo_write/new_version_bytes.h"
 #include "photo_write/open_file.h"
 #include "photo_write/private_folder.h"
 
@@ -123,21 +124,20 @@ private:
     // in place: gives the photo its modification date to the nanosecond.
     outcome set_time_to_the_nanosecond() const;
     // Makes the new version, open as `made`, this user's alone, gives it
-    // `time` (when given), flushes it and takes its fingerprint into
-    // `fingerprint`; the system's words when that failed.
-    QString prepare_new_version(int made, const std::optional<struct timespec>& time, QByteArray& fingerprint) const;
-    // Copies the new version, open as `made`, with `fingerprint` over the
-    // photo. `named` is the new version's name, its kept copy's once renamed,
+    // `time` (when given), flushes it, takes its `bytes` and their fingerprint
+    // into `fingerprint`; the system's words when that failed.
+    QString prepare_new_version(int made, const std::optional<struct timespec>& time, new_version_bytes& bytes,
+                                QByteArray& fingerprint) const;
+    // Copies the new version's `bytes`, with `fingerprint`, over the photo. `named` is the new version's name, its kept copy's once renamed,
     // and `kept` what that name held just after; `photo_again` receives a
     // read-only descriptor of the photo whose identity was checked, open
     // before the copy and still open after the descriptor it was written
     // through is closed.
-    outcome copy_over_photo(int made, const QByteArray& fingerprint, QString& named, struct stat& kept,
-                            std::optional<open_file>& photo_again) const;
+    outcome copy_over_photo(const new_version_bytes& bytes, const QByteArray& fingerprint, QString& named,
+                            struct stat& kept, std::optional<open_file>& photo_again) const;
     // Gives the photo, open as `photo`, the modification `time` (when
-    // given), flushes it and checks that it holds the bytes of the new
-    // version, open as `made`.
-    outcome finish_photo(int photo, int made, const std::optional<struct timespec>& time,
+    // given), flushes it and checks that it holds the new version's `bytes`.
+    outcome finish_photo(int photo, const new_version_bytes& bytes, const std::optional<struct timespec>& time,
                          const QString& named) const;
     // The modification time the photo is to get: the one the write asked for
     // (to the nanosecond; ExifTool sets it to the microsecond at best), else

@@ -6,6 +6,8 @@
 // inside at exact points (tests/exiftool/CopyPhaseStop.pm).
 
 #include "exiftool/exiftool.h"
+#include "photo_write/new_version_bytes.h"
+#include "support/exiftool_reader.h"
 #include "support/hung_exiftool.h"
 #include "support/test_files.h"
 
@@ -13,6 +15,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -47,6 +51,7 @@ private slots:
     void long_names_data();
     void long_names();
     void new_version_gone_before_it_is_put_in_place();
+    void file_too_large_to_hold_in_memory_is_put_in_place_whole();
 
 private:
     // A fresh copy of the photo under `name`, in a folder of its own.
@@ -195,6 +200,27 @@ void tst_exiftool_new_version::new_version_gone_before_it_is_put_in_place()
              qPrintable(reason));
     QCOMPARE(test_files::bytes(path), before);
     QCOMPARE(beside(path), QStringList());
+}
+
+void tst_exiftool_new_version::file_too_large_to_hold_in_memory_is_put_in_place_whole()
+{
+    // A picture of noise, which PNG cannot make smaller than its pixels.
+    QImage noise(3400, 3400, QImage::Format_RGB32);
+    QRandomGenerator random(7);
+    for (int y = 0; y < noise.height(); ++y)
+        random.fillRange(reinterpret_cast<quint32*>(noise.scanLine(y)), noise.width());
+    const QString path = dir.filePath(QStringLiteral("large.png"));
+    QVERIFY(noise.save(path, "PNG", 100));
+    QVERIFY(QFileInfo(path).size() > orv::new_version_bytes::most_in_memory);
+
+    QString reason;
+    const QString created = QStringLiteral("2021:03:04 05:06:07");
+    QVERIFY2(exiftool::write_tags(path, {{QStringLiteral("XMP-xmp:CreateDate"), created}}, &reason),
+             qPrintable(reason));
+
+    QCOMPARE(exiftool_reader::value(path, QStringLiteral("XMP-xmp:CreateDate")), created);
+    QCOMPARE(QImage(path).convertToFormat(QImage::Format_RGB32), noise);
+    QCOMPARE(beside(path).filter(QStringLiteral(".datewell")), QStringList());
 }
 
 QTEST_GUILESS_MAIN(tst_exiftool_new_version)
