@@ -15,6 +15,8 @@ namespace {
 
 // How much of the file is compared at a time.
 constexpr qint64 compared_chunk_size = 64 * 1024;
+// How much of it is read into memory at a time.
+constexpr qint64 read_chunk_size = 1024 * 1024;
 
 } // namespace
 
@@ -32,15 +34,18 @@ bool new_version_bytes::take()
     if (byte_count > most_in_memory)
         return true;
     QByteArray bytes(int(byte_count), Qt::Uninitialized);
-    // A disk that answers slowly, but answers, is not taken for one that
-    // stopped.
-    disk_call_watch::disk_answered();
-    const qint64 got = orv::read_at(descriptor, 0, byte_count, bytes.data());
-    if (got < 0)
-        return false;
-    if (got != byte_count) {
-        errno = EIO; // cut short since it was looked at
-        return false;
+    for (qint64 offset = 0; offset < byte_count; offset += read_chunk_size) {
+        // A disk that answers slowly, but answers, is not taken for one that
+        // stopped.
+        disk_call_watch::disk_answered();
+        const qint64 length = qMin(read_chunk_size, byte_count - offset);
+        const qint64 got = orv::read_at(descriptor, offset, length, bytes.data() + offset);
+        if (got < 0)
+            return false;
+        if (got != length) {
+            errno = EIO; // cut short since it was looked at
+            return false;
+        }
     }
     in_memory = bytes;
     return true;

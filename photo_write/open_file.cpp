@@ -1,5 +1,7 @@
 #include "photo_write/open_file.h"
 
+#include "photo_write/disk_call_watch.h"
+
 #include <QFile>
 
 #include <fcntl.h>
@@ -82,6 +84,8 @@ bool same_contents(int a, int b)
     char a_bytes[compared_chunk_size];
     char b_bytes[compared_chunk_size];
     for (qint64 offset = 0;; offset += compared_chunk_size) {
+        // A large file takes long on a slow disk that answers all the same.
+        disk_call_watch::disk_answered();
         const qint64 a_count = read_at(a, offset, compared_chunk_size, a_bytes);
         const qint64 b_count = read_at(b, offset, compared_chunk_size, b_bytes);
         if (a_count < 0 || a_count != b_count || std::memcmp(a_bytes, b_bytes, size_t(a_count)) != 0)
