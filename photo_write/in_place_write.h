@@ -110,7 +110,6 @@ public:
     outcome put_in_place() const;
 
     const QString& photo() const { return photo_path; }
-    const QString& new_version() const { return new_version_path; }
 
 private:
     in_place_write(const QString& photo, const QString& new_version, const QString& modify_date,

@@ -1,7 +1,5 @@
 #include "photo_write/move_without_replacing.h"
 
-#include <QFile>
-
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
@@ -10,11 +8,6 @@
 #include <cerrno>
 
 namespace orv {
-
-int move_without_replacing(const QString& from, const QString& to)
-{
-    return move_without_replacing_at(AT_FDCWD, QFile::encodeName(from), AT_FDCWD, QFile::encodeName(to));
-}
 
 int move_without_replacing_at(int from_folder, const QByteArray& source, int to_folder, const QByteArray& target)
 {
