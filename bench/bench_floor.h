@@ -8,6 +8,7 @@
 
 #include "exiftool/exif_tag_map.h"
 #include "exiftool/exiftool_arguments.h"
+#include "exiftool/exiftool_config.h"
 #include "exiftool/exiftool_worker.h"
 
 #include <QByteArray>
@@ -118,6 +119,10 @@ public:
         posix_spawn_file_actions_adddup2(&actions, to_child[0], STDIN_FILENO);
         posix_spawn_file_actions_adddup2(&actions, from_child[1], STDOUT_FILENO);
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        // The definitions the bridge hands its ExifTool: a descriptor given
+        // itself stays open in the child.
+        if (const int definitions = orv::exiftool_config::descriptor_to_hand_over(); definitions >= 0)
+            posix_spawn_file_actions_adddup2(&actions, definitions, definitions);
         const int spawned = posix_spawnp(&child, "perl", &actions, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
         close(to_child[0]);

@@ -33,8 +33,8 @@ const definitions_in_memory& in_memory()
 {
     static const definitions_in_memory kept(definitions);
     // What Datewells that ended before they could remove their files left
-    // in the temporary folder goes once.
-    static const bool swept = (definitions_file::remove_left_by_ended_datewells(definitions), true);
+    // in the temporary folder goes once; the file road sweeps by itself.
+    static const bool swept = kept.made() && (definitions_file::remove_left_by_ended_datewells(definitions), true);
     Q_UNUSED(swept)
     return kept;
 }
