@@ -45,7 +45,7 @@ bool names(const QString& path, int descriptor)
     struct stat by_name;
     struct stat held;
     return ::lstat(encoded(path).constData(), &by_name) == 0 && ::fstat(descriptor, &held) == 0
-           && S_ISREG(by_name.st_mode) && by_name.st_dev == held.st_dev && by_name.st_ino == held.st_ino;
+           && S_ISREG(by_name.st_mode) && same_file(by_name, held);
 }
 
 } // namespace

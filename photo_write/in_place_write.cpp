@@ -58,7 +58,7 @@ int remove_new_version(int folder, const QString& name, const struct stat& made)
     int error = 0;
     if (::fstatat(folder, encoded.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0)
         error = errno == ENOENT ? 0 : errno;
-    else if (named.st_dev != made.st_dev || named.st_ino != made.st_ino)
+    else if (!same_file(named, made))
         error = EEXIST;
     else if (::unlinkat(folder, encoded.constData(), 0) != 0 && errno != ENOENT)
         error = errno;
@@ -80,8 +80,7 @@ bool open_again_read_only(int descriptor, const QString& path, std::optional<ope
     if (!again->is_open() && errno == ENOENT)
         again.emplace(path, O_RDONLY);
     struct stat opened = {};
-    if (again->is_open() && ::fstat(again->handle(), &opened) == 0 && opened.st_dev == original.st_dev
-        && opened.st_ino == original.st_ino)
+    if (again->is_open() && ::fstat(again->handle(), &opened) == 0 && same_file(opened, original))
         return true;
     if (again->is_open())
         errno = EBUSY;

@@ -71,6 +71,11 @@ bool write_at(int descriptor, qint64 offset, const char* bytes, qint64 length)
     return true;
 }
 
+bool same_file(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 bool same_contents(int a, int b)
 {
     struct stat a_status = {};

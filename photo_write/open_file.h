@@ -4,6 +4,8 @@
 #include <QString>
 #include <QtGlobal>
 
+struct stat;
+
 namespace orv {
 
 // A file opened with open(2) (O_CLOEXEC added), closed when this goes out of
@@ -33,6 +35,9 @@ qint64 read_at(int descriptor, qint64 offset, qint64 length, char* buffer);
 // `descriptor`; false with errno set when it could not (ENOSPC for a disk
 // that took no more).
 bool write_at(int descriptor, qint64 offset, const char* bytes, qint64 length);
+
+// Whether `a` and `b` tell of one and the same file (device and inode).
+bool same_file(const struct stat& a, const struct stat& b);
 
 // Whether the open regular files `a` and `b` hold the same bytes.
 bool same_contents(int a, int b);

@@ -1,6 +1,7 @@
 #include "photo_write/private_folder.h"
 
 #include "photo_write/in_place_write.h"
+#include "photo_write/open_file.h"
 #include "photo_write/photo_write_log.h"
 
 #include <QCoreApplication>
@@ -55,11 +56,6 @@ int open_folder_at(int parent, const QByteArray& name)
 bool only_this_user_may_change(const struct stat& status)
 {
     return S_ISDIR(status.st_mode) && status.st_uid == ::geteuid() && (status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
-}
-
-bool same_file(const struct stat& a, const struct stat& b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 // The names in the open folder `folder`, "." and ".." left out; nothing when
